@@ -1,0 +1,26 @@
+#include "game/common/PrefsKeys.hpp"
+
+#include "platform/core/Prefs.hpp"
+
+namespace bq {
+namespace {
+
+// Declared so that a preferences file with a key of the wrong type is caught when it loads.
+[[maybe_unused]] const bool kDeclared = [] {
+    using T = Prefs::Type;
+    for (const char* k : {PrefsKeys::levelReached, PrefsKeys::JumpCount, PrefsKeys::DiedCount,
+                          PrefsKeys::BrokeHeartCount, PrefsKeys::BirdsCollected, PrefsKeys::CheckpointCount,
+                          PrefsKeys::CloudLandOn, PrefsKeys::langueIndex, PrefsKeys::SessionCount, PrefsKeys::HasRate,
+                          PrefsKeys::HasDenyRate, PrefsKeys::LastDayShowSoft, PrefsKeys::DelineLoggin_,
+                          PrefsKeys::IsRemoveAds, PrefsKeys::IsFirstTimeLoadingVideo, PrefsKeys::WasAskedToChangeMode})
+        Prefs::declare(k, T::Int);
+    Prefs::declare(PrefsKeys::TotalFallLength, T::Float);
+    Prefs::declare(PrefsKeys::scroll_Reached, T::Float);
+    Prefs::declare(PrefsKeys::SFX_State, T::String);
+    Prefs::declare(PrefsKeys::MUSIC_State, T::String);
+    Prefs::declare(PrefsKeys::TrajectoryStatePrefix, T::Int, true);
+    return true;
+}();
+
+} // namespace
+} // namespace bq

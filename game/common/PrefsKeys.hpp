@@ -1,0 +1,34 @@
+#pragma once
+
+namespace bq {
+
+/// The names of every saved preference, so that no Part spells a key on its own.
+struct PrefsKeys {
+    static constexpr const char* levelReached = "levelReached";
+    static constexpr const char* TotalFallLength = "TotalFallLength";
+    static constexpr const char* JumpCount = "JumpCount";
+    static constexpr const char* DiedCount = "DiedCount";
+    static constexpr const char* BrokeHeartCount = "BrokeHeartCount";
+    static constexpr const char* BirdsCollected = "BirdsCollected";
+    static constexpr const char* CheckpointCount = "CheckpointCount";
+    static constexpr const char* CloudLandOn = "CloudLandOn";
+    static constexpr const char* SFX_State = "SFX_State";
+    static constexpr const char* MUSIC_State = "MUSIC_State";
+    static constexpr const char* langueIndex = "langueIndex";
+    static constexpr const char* SessionCount = "SessionCount";
+    static constexpr const char* HasRate = "HasRate";
+    static constexpr const char* HasDenyRate = "HasDenyRate";
+    static constexpr const char* LastDayShowSoft = "LastDayShowSoft";
+    static constexpr const char* DelineLoggin_ = "DelineLoggin_";
+    static constexpr const char* IsRemoveAds = "IsRemoveAds";
+    static constexpr const char* IsFirstTimeLoadingVideo = "IsFirstTimeLoadingVideo";
+    static constexpr const char* WasAskedToChangeMode = "PauseMenuActivityChecker_WasAskedToChangeMode";
+    /// Followed by the build index in decimal: the easy mode of one level.
+    static constexpr const char* TrajectoryStatePrefix = "TRAJECTORY_State_";
+    static constexpr const char* scroll_Reached = "scroll_Reached";
+
+    static constexpr const char* On = "ON";
+    static constexpr const char* Off = "OFF";
+};
+
+} // namespace bq

@@ -1,0 +1,88 @@
+// The game's entry point: parse the command line, start the engine, play, report.
+#include <csignal>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "platform/core/CommandLine.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/Paths.hpp"
+#include "platform/core/Time.hpp"
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+void onSignal(int) { g_stop = 1; }
+
+bool writeReport(const std::string& file, const nlohmann::json& report) {
+    std::ofstream out(file, std::ios::trunc);
+    out << report.dump(2) << "\n";
+    out.close();
+    if (!out) {
+        bq::Log::error("report ", file, ": could not be written");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using namespace bq;
+    Options options;
+    try {
+        options = CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const UsageError& e) {
+        std::cerr << "bonquil: " << e.what() << "\n" << CommandLine::usage();
+        return 2;
+    }
+    if (options.has("--help")) {
+        std::cout << CommandLine::usage();
+        return 0;
+    }
+
+    EngineConfig config;
+    const bool demo = options.has("--demo");
+    config.headless = options.has("--headless") || demo;
+    config.dataDir = options.has("--data-dir") ? std::filesystem::path(options.value("--data-dir"))
+                                               : Paths::defaultDataDir();
+    if (options.has("--window")) {
+        const std::string w = options.value("--window");
+        config.width = std::stoi(w.substr(0, w.find('x')));
+        config.height = std::stoi(w.substr(w.find('x') + 1));
+    }
+    config.options = options;
+
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+
+    int status = 0;
+    {
+        Engine engine(config);
+        if (options.has("--scene")) engine.loadSceneNow(std::filesystem::path(options.value("--scene")));
+        else if (options.has("--level")) engine.loadSceneNow(static_cast<int>(options.intValue("--level", 1)) + 1);
+        else engine.loadSceneNow(SceneManager::kStartScene);
+
+        std::optional<long> frames;
+        if (options.has("--frames")) frames = options.intValue("--frames", 1);
+        else if (demo) frames = 600; // ten seconds of game time: bounded, as a demo should be
+        if (demo)
+            Log::info("demo: scene \"", engine.activeScene().name(), "\" (build index ", engine.activeScene().buildIndex(),
+                      ") with ", engine.activeScene().objects().size(), " objects; running ", *frames, " frames");
+
+        long done = 0;
+        while (!engine.quitRequested() && !g_stop && (!frames || done < *frames)) {
+            engine.frame();
+            ++done;
+            if (demo && done % 120 == 0)
+                Log::info("demo: t=", Time::time(), " s, scene \"", engine.activeScene().name(), "\", ",
+                          engine.activeScene().objects().size(), " objects");
+        }
+        status = engine.exitStatus();
+        if (demo) Log::info("demo: finished after ", done, " frames");
+        if (options.has("--report") && !writeReport(options.value("--report"), engine.report())) status = 1;
+    }
+    return status;
+}

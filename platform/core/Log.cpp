@@ -1,0 +1,89 @@
+#include "platform/core/Log.hpp"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <map>
+
+namespace bq {
+namespace {
+
+struct LogState {
+    std::ofstream file;
+    bool echo = true;
+    int counts[3] = {0, 0, 0};
+    std::map<int, Log::Listener> listeners;
+    int nextListener = 1;
+};
+
+LogState& state() {
+    static LogState s;
+    return s;
+}
+
+const char* tag(LogLevel level) {
+    switch (level) {
+    case LogLevel::Info: return "info";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
+    }
+    return "?";
+}
+
+std::string stamp() {
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t t = system_clock::to_time_t(now);
+    const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", tm.tm_year + 1900, tm.tm_mon + 1,
+                  tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
+    return buf;
+}
+
+} // namespace
+
+void Log::write(LogLevel level, std::string_view message) {
+    LogState& s = state();
+    ++s.counts[static_cast<int>(level)];
+    if (s.echo || s.file.is_open()) {
+        const std::string line = stamp() + " [" + tag(level) + "] " + std::string(message) + "\n";
+        if (s.echo) std::cerr << line << std::flush;
+        if (s.file.is_open()) s.file << line << std::flush;
+    }
+    // Copy first: a listener may remove itself while being told.
+    const auto listeners = s.listeners;
+    for (const auto& [id, listener] : listeners) listener(level, message);
+}
+
+void Log::openFile(const std::filesystem::path& file) {
+    LogState& s = state();
+    s.file.close();
+    s.file.open(file, std::ios::app);
+    if (!s.file) warning("log: cannot open ", file.string(), " for writing; logging to stderr only");
+}
+
+void Log::closeFile() { state().file.close(); }
+
+void Log::setEchoToStderr(bool echo) { state().echo = echo; }
+
+int Log::count(LogLevel level) { return state().counts[static_cast<int>(level)]; }
+
+void Log::resetCounts() {
+    for (int& c : state().counts) c = 0;
+}
+
+int Log::addListener(Listener listener) {
+    LogState& s = state();
+    const int id = s.nextListener++;
+    s.listeners.emplace(id, std::move(listener));
+    return id;
+}
+
+void Log::removeListener(int id) { state().listeners.erase(id); }
+
+} // namespace bq

@@ -1,0 +1,53 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+namespace bq {
+
+enum class LogLevel { Info, Warning, Error };
+
+/// The engine log: stamped lines to stderr and to `bonquil.log` in the data directory.
+/// Messages are the game's own text; the stamp and level are added here.
+class Log {
+public:
+    static void info(std::string_view message) { write(LogLevel::Info, message); }
+    static void warning(std::string_view message) { write(LogLevel::Warning, message); }
+    static void error(std::string_view message) { write(LogLevel::Error, message); }
+
+    /// Streams the arguments into one line: `Log::error("Krug on ", name, ": no body")`.
+    template <class... Args>
+    static void info(const Args&... args) { write(LogLevel::Info, concat(args...)); }
+    template <class... Args>
+    static void warning(const Args&... args) { write(LogLevel::Warning, concat(args...)); }
+    template <class... Args>
+    static void error(const Args&... args) { write(LogLevel::Error, concat(args...)); }
+
+    static void write(LogLevel level, std::string_view message);
+
+    /// Opens (appends to) the log file; lines written before are only on stderr.
+    static void openFile(const std::filesystem::path& file);
+    static void closeFile();
+    /// Headless tests and benchmarks may silence stderr; the counters and listeners still see every line.
+    static void setEchoToStderr(bool echo);
+
+    [[nodiscard]] static int count(LogLevel level);
+    static void resetCounts();
+
+    /// A listener sees every line's level and bare message (tests capture the log this way).
+    using Listener = std::function<void(LogLevel, std::string_view)>;
+    static int addListener(Listener listener);
+    static void removeListener(int id);
+
+    template <class... Args>
+    static std::string concat(const Args&... args) {
+        std::ostringstream out;
+        out.precision(6);
+        (out << ... << args);
+        return out.str();
+    }
+};
+
+} // namespace bq
