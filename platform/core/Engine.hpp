@@ -124,6 +124,13 @@ public:
         return nullptr;
     }
 
+    /// The object under a world point, as the systems that know colliders see it (first answer wins).
+    [[nodiscard]] SceneObject* pick(Vec2 world) const {
+        for (const auto& s : systems_)
+            if (SceneObject* o = s->pick(world.x, world.y)) return o;
+        return nullptr;
+    }
+
     /// Tells every live component (window focus, the platform's pause).
     void broadcastFocus(bool hasFocus);
     void broadcastPause(bool paused);

@@ -26,6 +26,8 @@ public:
     virtual void endFrame() {}                  // 6. after deferred destroys and a scene load
     virtual void sceneUnloading(Scene&) {}
     virtual void sceneLoaded(Scene&) {}
+    /// The scene object whose collider lies under a world point, or nullptr (pointer events).
+    [[nodiscard]] virtual class SceneObject* pick(float /*x*/, float /*y*/) const { return nullptr; }
     /// Adds this system's part to the exit report.
     virtual void report(nlohmann::json&) const {}
     /// Runs before the scenes are torn down at shutdown.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/SceneObject.hpp"
+#include "platform/core/Time.hpp"
 
 namespace bq {
 namespace {
@@ -84,6 +85,46 @@ Vec2 Transform::inverseTransformPoint(Vec2 world) const {
 }
 
 Vec2 Transform::transformDirection(Vec2 local) const { return local.rotated(rotation()); }
+
+void Transform::setRenderPose(Vec2 worldPosition, float worldDegrees, std::int64_t frame) {
+    renderPos_ = worldPosition;
+    renderRot_ = worldDegrees;
+    renderFrame_ = frame;
+}
+
+bool Transform::hasRenderPose() const { return renderFrame_ == Time::frameCount(); }
+
+Transform::Affine Transform::renderMatrix() const {
+    if (hasRenderPose()) {
+        // The render pose replaces this object's world position and rotation; scale stays.
+        const Vec3 s = lossyScale();
+        const float r = renderRot_ * kDegToRad;
+        const float c = std::cos(r), sn = std::sin(r);
+        return {c * s.x, sn * s.x, -sn * s.y, c * s.y, renderPos_.x, renderPos_.y};
+    }
+    const SceneObject* p = owner_.parent();
+    if (!p) return localMatrix();
+    const Affine q = p->transform().renderMatrix();
+    const Affine m = localMatrix();
+    return {q.a * m.a + q.c * m.b, q.b * m.a + q.d * m.b, q.a * m.c + q.c * m.d,
+            q.b * m.c + q.d * m.d, q.a * m.tx + q.c * m.ty + q.tx, q.b * m.tx + q.d * m.ty + q.ty};
+}
+
+Vec2 Transform::renderPoint(Vec2 local) const {
+    const Affine m = renderMatrix();
+    return {m.a * local.x + m.c * local.y + m.tx, m.b * local.x + m.d * local.y + m.ty};
+}
+
+Vec3 Transform::renderPosition() const {
+    const Vec2 p = renderPoint({0, 0});
+    return {p.x, p.y, position().z};
+}
+
+float Transform::renderRotation() const {
+    if (hasRenderPose()) return renderRot_;
+    const SceneObject* p = owner_.parent();
+    return (p ? p->transform().renderRotation() : 0.0f) + localEuler_.z;
+}
 
 Transform* Transform::parent() const {
     SceneObject* p = owner_.parent();

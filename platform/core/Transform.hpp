@@ -48,6 +48,13 @@ public:
     /// A descendant by a slash-separated path of names ("Strijela/Arrow"), or nullptr.
     [[nodiscard]] Transform* find(const std::string& path) const;
 
+    /// Where to draw this frame: physics may place a moving body between its last two steps so
+    /// motion looks smooth at any display rate. Game code always sees the stepped pose.
+    void setRenderPose(Vec2 worldPosition, float worldDegrees, std::int64_t frame);
+    [[nodiscard]] Vec2 renderPoint(Vec2 local) const;     // a local point, drawn where it appears
+    [[nodiscard]] Vec3 renderPosition() const;
+    [[nodiscard]] float renderRotation() const;           // degrees
+
     /// Bumped whenever this transform's local values change; physics compares world poses itself.
     [[nodiscard]] std::uint32_t version() const { return version_; }
 
@@ -56,6 +63,8 @@ private:
         float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0; // x' = a x + c y + tx, y' = b x + d y + ty
     };
     [[nodiscard]] Affine worldMatrix() const;
+    [[nodiscard]] Affine renderMatrix() const;
+    [[nodiscard]] bool hasRenderPose() const;
     [[nodiscard]] Affine localMatrix() const;
     void touch() { ++version_; }
 
@@ -64,6 +73,9 @@ private:
     Vec3 localEuler_;
     Vec3 localScale_{1, 1, 1};
     std::uint32_t version_ = 0;
+    Vec2 renderPos_;
+    float renderRot_ = 0;
+    std::int64_t renderFrame_ = -1; // the frame the render pose belongs to
 };
 
 } // namespace bq
