@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/core/Registry.hpp"
+#include "platform/core/SceneFile.hpp"
+#include "platform/core/SceneObject.hpp"
+#include "support/TestEngine.hpp"
+
+namespace bq {
+namespace {
+
+class Spring : public Component {
+public:
+    float JumpPower = 0;
+    std::string label;
+    Vec2 push;
+    Handle<SceneObject> target;
+    Handle<Spring> partner;
+    std::vector<int> steps;
+    bool awokeWithTarget = false;
+    void awake() override { awokeWithTarget = static_cast<bool>(target); }
+};
+
+} // namespace
+
+BQ_COMPONENT(Spring) {
+    type.field("JumpPower", &Spring::JumpPower)
+        .field("label", &Spring::label)
+        .field("push", &Spring::push)
+        .field("target", &Spring::target)
+        .field("partner", &Spring::partner)
+        .field("steps", &Spring::steps);
+}
+
+namespace {
+
+void write(const std::filesystem::path& file, const std::string& text) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+}
+
+struct SceneFileTest : ::testing::Test {
+    test::TempDir assets;
+    test::TestEngine t{{}, [this] {
+                           EngineConfig c;
+                           c.assetsDir = assets.path();
+                           return c;
+                       }()};
+};
+
+TEST_F(SceneFileTest, LoadsObjectsChildrenFieldsAndReferences) {
+    write(assets.path() / "scenes/a.json", R"({"name": "a", "objects": [
+        {"id": 1, "name": "pad", "tag": "ground", "layer": 5, "position": [1, 2, 0], "rotation": 90,
+         "components": [{"type": "Spring", "JumpPower": 12.5, "label": "up", "push": [0, 3],
+                         "target": {"ref": 3}, "partner": {"ref": 2}, "steps": [1, 2, 3]}],
+         "children": [{"id": 2, "name": "inner", "position": [1, 0, 0],
+                       "components": [{"type": "Spring", "target": 0}]}]},
+        {"id": 3, "name": "goal", "active": false}
+    ]})");
+    t.engine().loadSceneNow(assets.path() / "scenes/a.json");
+
+    SceneObject* pad = t.engine().find("pad");
+    ASSERT_NE(pad, nullptr);
+    EXPECT_EQ(pad->tag(), "ground");
+    EXPECT_EQ(pad->layer(), 5);
+    auto* s = pad->getComponent<Spring>();
+    ASSERT_NE(s, nullptr);
+    EXPECT_FLOAT_EQ(s->JumpPower, 12.5f);
+    EXPECT_EQ(s->label, "up");
+    EXPECT_EQ(s->push, Vec2(0, 3));
+    EXPECT_EQ(s->steps, (std::vector<int>{1, 2, 3}));
+    EXPECT_TRUE(s->awokeWithTarget) << "references resolve before anything awakes";
+    ASSERT_TRUE(s->target);
+    EXPECT_EQ(s->target->name(), "goal");
+    EXPECT_FALSE(s->target->activeSelf());
+
+    ASSERT_EQ(pad->childCount(), 1);
+    SceneObject* inner = pad->child(0);
+    EXPECT_EQ(s->partner.get(), inner->getComponent<Spring>());
+    EXPECT_FALSE(inner->getComponent<Spring>()->target) << "0 means none";
+    // The child's local offset is turned with its parent's 90 degrees.
+    EXPECT_NEAR(inner->transform().position().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(inner->transform().position().y, 3.0f, 1e-4f);
+}
+
+TEST_F(SceneFileTest, PrefabsMergeWithTheirOverridesAndCopiesStandAlone) {
+    write(assets.path() / "prefabs/Pad.json", R"({"name": "Pad", "tag": "jump",
+        "components": [{"type": "Spring", "JumpPower": 5, "label": "base"}],
+        "children": [{"name": "top", "components": [{"type": "Spring", "label": "top"}]}]})");
+    write(assets.path() / "scenes/b.json", R"({"objects": [
+        {"id": 1, "name": "big pad", "prefab": "prefabs/Pad.json",
+         "components": [{"type": "Spring", "JumpPower": 20}],
+         "children": [{"name": "top", "components": [{"type": "Spring", "label": "changed"}]},
+                      {"name": "extra"}]}]})");
+    t.engine().loadSceneNow(assets.path() / "scenes/b.json");
+
+    SceneObject* pad = t.engine().find("big pad");
+    ASSERT_NE(pad, nullptr);
+    EXPECT_EQ(pad->tag(), "jump");
+    auto* s = pad->getComponent<Spring>();
+    EXPECT_FLOAT_EQ(s->JumpPower, 20.0f);
+    EXPECT_EQ(s->label, "base") << "fields the override leaves alone keep the prefab's value";
+    ASSERT_EQ(pad->childCount(), 2);
+    EXPECT_EQ(pad->child(0)->getComponent<Spring>()->label, "changed");
+    EXPECT_EQ(pad->getComponents<Spring>().size(), 1u);
+
+    SceneObject* copy = t.engine().instantiate(*pad);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, pad);
+    EXPECT_FLOAT_EQ(copy->getComponent<Spring>()->JumpPower, 20.0f);
+    EXPECT_EQ(copy->childCount(), 2);
+}
+
+TEST_F(SceneFileTest, BadFilesNameTheFileAndThePlace) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"{\"objects\": [\n  {\"name\": \"x\",,}\n]}", "line 2, column"},
+        {R"({"objects": [{"name": "x", "components": [{"type": "NoSuchThing"}]}]})", "NoSuchThing"},
+        {R"({"objects": [{"name": "x", "components": [{"type": "Spring", "JumpPower": "high"}]}]})", "JumpPower"},
+        {R"({"objects": [{"name": "x", "components": [{"type": "Spring", "target": {"ref": 9}}]}]})", "9"},
+        {R"({"objects": [{"name": "x", "prefab": "prefabs/Missing.json"}]})", "Missing.json"},
+    };
+    for (const Case& c : cases) {
+        write(assets.path() / "scenes/bad.json", c.text);
+        try {
+            Scene scene("bad", -1, "");
+            SceneFile::load(scene, assets.path() / "scenes/bad.json");
+            ADD_FAILURE() << "loaded: " << c.text;
+        } catch (const SceneFileError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find("bad.json"), std::string::npos) << what;
+            EXPECT_NE(what.find(c.expected), std::string::npos) << what;
+        }
+    }
+}
+
+TEST_F(SceneFileTest, AMissingOrBrokenSceneLoadsEmptyAndSaysSo) {
+    test::LogCapture log;
+    t.engine().loadSceneNow(assets.path() / "scenes/nowhere.json");
+    EXPECT_EQ(log.count(LogLevel::Warning), 1);
+    EXPECT_TRUE(t.scene().objects().empty());
+
+    write(assets.path() / "scenes/broken.json", "{");
+    t.engine().loadSceneNow(assets.path() / "scenes/broken.json");
+    EXPECT_EQ(log.count(LogLevel::Error), 1);
+    t.frames(2); // the engine keeps running on the empty scene
+}
+
+} // namespace
+} // namespace bq
