@@ -147,6 +147,11 @@ std::string Prefs::getString(const std::string& key, const std::string& fallback
 }
 
 void Prefs::set(const std::string& key, json value) {
+    // A value of another type than the key's would make the next start throw the whole file away.
+    if (const auto expected = declaredType(key); expected && expected != typeOf(value)) {
+        Log::error("preferences: key \"", key, "\" holds ", typeName(*expected), "; ignored ", value.dump());
+        return;
+    }
     auto it = values_.find(key);
     if (it != values_.end() && *it == value && it->type() == value.type()) return;
     values_[key] = std::move(value);

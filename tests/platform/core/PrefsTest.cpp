@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/Prefs.hpp"
+#include "support/TestEngine.hpp"
+
+namespace bq {
+namespace {
+
+std::string slurp(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+EngineConfig inDir(const std::filesystem::path& dir) {
+    EngineConfig c;
+    c.dataDir = dir;
+    return c;
+}
+
+TEST(Prefs, ValuesSurviveARestartWithTheirTypes) {
+    test::TempDir dir;
+    {
+        test::TestEngine t({}, inDir(dir.path()));
+        Prefs& p = t.engine().prefs();
+        p.setInt("levelReached", 7);
+        p.setFloat("TotalFallLength", 150.0f);
+        p.setString("SFX_State", "OFF");
+        t.frames(1); // saved at the end of the frame that changed it
+        EXPECT_FALSE(p.dirty());
+    }
+    test::TestEngine t({}, inDir(dir.path()));
+    const Prefs& p = t.engine().prefs();
+    EXPECT_EQ(p.getInt("levelReached"), 7);
+    EXPECT_FLOAT_EQ(p.getFloat("TotalFallLength"), 150.0f) << "a whole float stays a float";
+    EXPECT_EQ(p.getString("SFX_State", "ON"), "OFF");
+    EXPECT_EQ(p.getInt("SFX_State", -1), -1) << "read as another type gives the default";
+    EXPECT_EQ(p.getInt("JumpCount"), 0);
+}
+
+TEST(Prefs, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* place;
+    };
+    const Case cases[] = {
+        {"garbage", "\x01\x02not json", "line 1"},
+        {"truncated", "{\"levelReached\": 4,\n \"JumpCount\": ", "line 2"},
+        {"not an object", "[1, 2]", "object"},
+        {"wrong type", R"({"levelReached": "four"})", "levelReached"},
+        {"wrong type in a family", R"({"TRAJECTORY_State_5": 1.5})", "TRAJECTORY_State_5"},
+        {"nested value", R"({"x": {"y": 1}})", "\"x\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const auto file = dir.path() / "prefs.json";
+        std::ofstream(file) << c.text;
+        test::LogCapture log;
+        Prefs p;
+        EXPECT_FALSE(p.open(file));
+        EXPECT_TRUE(p.values().empty());
+        ASSERT_EQ(log.count(LogLevel::Error), 1);
+        const std::string line = log.lines().front().second;
+        EXPECT_NE(line.find("prefs.json"), std::string::npos) << line;
+        EXPECT_NE(line.find(c.place), std::string::npos) << line;
+
+        int backups = 0;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+            if (e.path().filename().string().rfind("prefs.json.damaged-", 0) == 0) {
+                ++backups;
+                EXPECT_EQ(slurp(e.path()), c.text) << "the backup is the damaged file, byte for byte";
+            }
+        EXPECT_EQ(backups, 1);
+
+        p.setInt("levelReached", 1);
+        EXPECT_TRUE(p.save()) << "the fresh store writes a new file beside the backup";
+    }
+}
+
+TEST(Prefs, ASaveInterruptedBeforeTheRenameLeavesTheOldFileWhole) {
+    test::TempDir dir;
+    const auto file = dir.path() / "prefs.json";
+    Prefs p;
+    ASSERT_TRUE(p.open(file));
+    p.setInt("levelReached", 3);
+    ASSERT_TRUE(p.save());
+    const std::string before = slurp(file);
+
+    test::LogCapture log;
+    p.setInt("levelReached", 9);
+    p.beforeRename = [] { return false; }; // the machine stops between the write and the rename
+    EXPECT_FALSE(p.save());
+    EXPECT_EQ(slurp(file), before);
+    EXPECT_TRUE(p.dirty()) << "the change is kept for the next try";
+    EXPECT_EQ(log.count(LogLevel::Error), 1);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "prefs.json.tmp"));
+
+    p.beforeRename = nullptr;
+    EXPECT_TRUE(p.save());
+    Prefs again;
+    ASSERT_TRUE(again.open(file));
+    EXPECT_EQ(again.getInt("levelReached"), 9);
+}
+
+TEST(Prefs, OnlyARealChangeOfTheRightTypeIsStored) {
+    Prefs p;
+    p.setInt("JumpCount", 2);
+    ASSERT_TRUE(p.save());
+    p.setInt("JumpCount", 2);
+    EXPECT_FALSE(p.dirty());
+
+    test::LogCapture log;
+    p.setFloat("JumpCount", 2.5f); // the file would not load again
+    EXPECT_FALSE(p.dirty());
+    EXPECT_EQ(p.getInt("JumpCount"), 2);
+    EXPECT_EQ(log.count(LogLevel::Error), 1);
+
+    p.setFloat("someUndeclaredKey", 2.0f);
+    p.setInt("someUndeclaredKey", 2); // an undeclared key may change its type
+    EXPECT_TRUE(p.dirty());
+    EXPECT_EQ(p.getInt("someUndeclaredKey"), 2);
+}
+
+} // namespace
+} // namespace bq
