@@ -96,7 +96,7 @@ std::shared_ptr<TrackEntry> AnimationState::getCurrent(int track) const {
     return tracks_[static_cast<std::size_t>(track)];
 }
 
-void AnimationState::update(float dt) {
+void AnimationState::update(float dt, ClipBinder* binder) {
     dt *= timeScale;
     for (std::size_t i = 0; i < tracks_.size(); ++i) {
         std::shared_ptr<TrackEntry> cur = tracks_[i];
@@ -116,6 +116,7 @@ void AnimationState::update(float dt) {
             }
         }
         if (completed) {
+            if (binder) binder->apply(*cur->clip_, cur->animationTime(), 1.0f);
             raiseComplete(*cur);
             if (tracks_.size() <= i || tracks_[i] != cur) continue; // a handler changed the track
         }

@@ -43,8 +43,9 @@ public:
     [[nodiscard]] std::shared_ptr<TrackEntry> getCurrent(int track) const;
     [[nodiscard]] int trackCount() const { return static_cast<int>(tracks_.size()); }
 
-    /// Advances every track by `dt` seconds (before the time scales).
-    void update(float dt);
+    /// Advances every track by `dt` seconds (before the time scales). With a binder, an entry that
+    /// completes shows its final pose before its handlers run (they often clear its track).
+    void update(float dt, ClipBinder* binder = nullptr);
     /// Writes the tracks' current poses.
     void apply(ClipBinder& binder) const;
 

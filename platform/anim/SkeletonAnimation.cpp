@@ -56,7 +56,7 @@ void SkeletonAnimation::onDisable() {
 void SkeletonAnimation::advance(float dt) {
     if (!isActiveAndEnabled() || !state_.data()) return;
     Handle<SkeletonAnimation> self(this);
-    state_.update(dt * timeScale);
+    state_.update(dt * timeScale, &binder_);
     // A completion handler may have switched this off or destroyed the object.
     if (!self || !isActiveAndEnabled()) return;
     state_.apply(binder_);
