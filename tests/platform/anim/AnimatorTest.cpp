@@ -334,4 +334,21 @@ TEST(Animator, DamagedAssetIsReportedWithItsPlaceAndLeavesTheMachineIdle) {
     }
 }
 
+TEST(Animator, AMachineThatRestoresPutsBackWhatItAnimatedWhenDisabled) {
+    Rig r;
+    SceneObject& heart = r.t.make("heart");
+    heart.transform().setLocalScale({2, 2, 1});
+    auto& sprite = heart.addComponent<test::FakeSprite>();
+    auto& a = heart.addComponent<Animator>();
+    a.setController(test::writeAsset(r.t.dataDir(), "heart.json", R"({"restoreOnDisable": true,
+      "layers": [{"states": [{"name": "Blink", "clip": {"duration": 1, "loop": true, "tracks": [
+        {"property": "alpha", "keys": [[0, 1], [0.5, 0]]}, {"property": "scale.x", "keys": [[0, 1], [1, 3]]}]}}]}]})")
+                        .string());
+    r.t.frames(20);
+    ASSERT_LT(sprite.alpha(), 0.5f);
+    a.setEnabled(false);
+    EXPECT_FLOAT_EQ(sprite.alpha(), 1.0f);
+    EXPECT_FLOAT_EQ(heart.transform().localScale().x, 2.0f);
+}
+
 } // namespace bq
