@@ -44,7 +44,7 @@ struct ComponentType {
 
 namespace detail {
 template <class A>
-A methodArgAs(const MethodArg& arg) {
+std::decay_t<A> methodArgAs(const MethodArg& arg) { // by value: a reference parameter must not bind a temporary
     using T = std::decay_t<A>;
     if (const T* v = std::get_if<T>(&arg)) return *v;
     if constexpr (std::is_same_v<T, int>) {

@@ -1,0 +1,34 @@
+#include "platform/anim/SkeletonData.hpp"
+
+#include "platform/anim/AnimAssetReader.hpp"
+
+namespace bq {
+
+const AnimationClip* SkeletonData::findAnimation(const std::string& name) const {
+    auto it = animations.find(name);
+    return it == animations.end() ? nullptr : &it->second;
+}
+
+std::shared_ptr<const SkeletonData> SkeletonData::load(const std::filesystem::path& file) {
+    static std::map<std::pair<std::string, std::filesystem::file_time_type>, std::shared_ptr<const SkeletonData>> cache;
+    std::error_code ec;
+    const auto key = std::make_pair(file.string(), std::filesystem::last_write_time(file, ec));
+    if (!ec)
+        if (auto it = cache.find(key); it != cache.end()) return it->second;
+    AnimAssetReader reader(file);
+    const AssetNode root = reader.root();
+    root.object();
+    auto data = std::make_shared<SkeletonData>();
+    data->file = file.string();
+    const AssetNode animations = root["animations"];
+    for (const auto& [name, value] : animations.object().items()) {
+        (void)value;
+        data->animations.emplace(name, AnimationClip::parse(animations[name], name));
+    }
+    if (data->animations.empty()) animations.fail("a skeleton needs at least one animation");
+    std::shared_ptr<const SkeletonData> out = data;
+    if (!ec) cache[key] = out;
+    return out;
+}
+
+} // namespace bq
