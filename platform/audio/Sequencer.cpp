@@ -1,5 +1,6 @@
 #include "platform/audio/Sequencer.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -112,9 +113,11 @@ std::vector<float> Sequencer::render(const json& song) {
                                 tr.gain, out, start, loop);
         }
     }
-    const float gain = std::pow(10.0f, song.value("gain", 0.0f) / 20.0f);
+    // Songs are written by ear at any level; they all leave at one peak, then take their own gain.
+    float peak = 0;
+    for (float s : out) peak = std::max(peak, std::abs(s));
+    const float gain = (peak > 0 ? 0.8f / peak : 1.0f) * std::pow(10.0f, std::min(song.value("gain", 0.0f), 0.0f) / 20.0f);
     for (float& s : out) s *= gain;
-    Synth::limit(out, 0.9f);
     return out;
 }
 

@@ -14,6 +14,7 @@ namespace bq {
 /// ("C4+E4+G4"), "x" (the instrument's own pitch), "-" (hold the previous notes one more step)
 /// or "." (rest); "|" marks bars for the reader and counts nothing. The song lasts as long as its
 /// longest track; a looping song wraps ringing tails into its start so the loop is seamless.
+/// Every song is scaled to a peak of 0.8, then by its own "gain" (0 dB or below).
 class Sequencer {
 public:
     /// Mono samples at `Synth::kSampleRate`. Throws `RecipeError`.

@@ -54,7 +54,7 @@ class Synth {
 public:
     static constexpr int kSampleRate = 44100;
     /// Bump when rendering changes, so clips cached on disk are rendered again.
-    static constexpr int kVersion = 3;
+    static constexpr int kVersion = 4;
 
     /// Mono samples in [-1, 1] at `kSampleRate`. Throws `RecipeError`.
     [[nodiscard]] static std::vector<float> render(const nlohmann::json& recipe);
