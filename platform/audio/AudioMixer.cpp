@@ -32,12 +32,17 @@ void fromJson(const json& j, AudioMixerGroup& out, LoadContext&) {
     if (j.is_null()) out = {};
     else if (j.is_string()) out = AudioMixerGroup(j.get<std::string>());
     else throw FieldError("expected a mixer group name, got " + j.dump());
+    // A misspelt group would quietly play through the master group; say so where it is authored.
+    if (out && AudioSystem::current() && !AudioSystem::current()->mixer().hasGroup(out.name()))
+        throw FieldError("the mixer has no group \"" + out.name() + "\"");
 }
 
 void fromJson(const json& j, AudioMixerSnapshot& out, LoadContext&) {
     if (j.is_null()) out = {};
     else if (j.is_string()) out = AudioMixerSnapshot(j.get<std::string>());
     else throw FieldError("expected a mixer snapshot name, got " + j.dump());
+    if (out && AudioSystem::current() && !AudioSystem::current()->mixer().hasSnapshot(out.name()))
+        throw FieldError("the mixer has no snapshot \"" + out.name() + "\"");
 }
 
 AudioMixer& AudioMixer::current() {
@@ -119,6 +124,12 @@ int AudioMixer::findGroup(const std::string& name) const {
     for (std::size_t i = 0; i < groups_.size(); ++i)
         if (groups_[i].name == name) return static_cast<int>(i);
     return -1;
+}
+
+bool AudioMixer::hasSnapshot(const std::string& name) const {
+    for (const auto& [n, set] : snapshots_)
+        if (n == name) return true;
+    return false;
 }
 
 int AudioMixer::valueIndex(const std::string& key) const {

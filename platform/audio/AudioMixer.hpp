@@ -86,6 +86,7 @@ public:
     /// Moves to a snapshot over `seconds` of real time; false when unknown.
     bool TransitionToSnapshot(const std::string& name, float seconds);
     [[nodiscard]] const std::string& currentSnapshot() const { return snapshot_; }
+    [[nodiscard]] bool hasSnapshot(const std::string& name) const;
     /// Advances a snapshot transition.
     void update(float realSeconds);
 

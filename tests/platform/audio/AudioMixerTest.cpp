@@ -2,7 +2,10 @@
 
 #include "platform/audio/AudioLowPassFilter.hpp"
 #include "platform/audio/AudioMixer.hpp"
+#include "platform/audio/AudioSystem.hpp"
 #include "platform/core/Engine.hpp"
+#include "platform/core/JsonFields.hpp"
+#include "support/TestEngine.hpp"
 
 namespace bq {
 
@@ -78,6 +81,20 @@ TEST(AudioMixer, ABadMixerFileNamesThePlace) {
             EXPECT_NE(what.find(c.place), std::string::npos) << what;
         }
     }
+}
+
+TEST(AudioMixer, AuthoredReferencesMustNameWhatTheMixerHas) {
+    test::TestEngine t({"AudioSystem"});
+    LoadContext ctx;
+    AudioMixerGroup g;
+    fromJson(nlohmann::json("GameplaySFX"), g, ctx);
+    EXPECT_EQ(&g.audioMixer(), &t.engine().system<AudioSystem>()->mixer());
+    EXPECT_THROW(fromJson(nlohmann::json("GamePlaySFX"), g, ctx), FieldError);
+    AudioMixerSnapshot s;
+    fromJson(nlohmann::json("SFXDisbldMusicEnbld"), s, ctx);
+    s.TransitionTo(0);
+    EXPECT_EQ(AudioMixer::current().currentSnapshot(), "SFXDisbldMusicEnbld");
+    EXPECT_THROW(fromJson(nlohmann::json("SFXOff"), s, ctx), FieldError);
 }
 
 TEST(AudioLowPassFilter, CutoffToHighFrequencyGain) {
