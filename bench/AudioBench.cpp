@@ -44,7 +44,8 @@ void BM_AudioStepWith64PositionalSources(benchmark::State& state) {
     for (auto _ : state) {
         // Sources move, so every step recomputes gains and re-attaches changed filters.
         for (std::size_t i = 0; i < objects.size(); ++i)
-            objects[i]->transform().setPosition({static_cast<float>((frame + static_cast<long>(i)) % 20) - 10.0f, 0, 0});
+            objects[i]->transform().setPosition(
+                {static_cast<float>((frame + static_cast<long>(i)) % 20) - 10.0f, 0, 0});
         audio.step(bq::Time::kVirtualFrame);
         ++frame;
     }

@@ -66,10 +66,12 @@ AudioClip AudioData::GetClip() {
     }
     if (isRandom) {
         // One clip cannot differ from itself: it plays every time instead of redrawing forever.
-        if (count == 1) index = 0;
+        if (count == 1)
+            index = 0;
         else {
             std::uniform_int_distribution<int> d(0, count - 1);
-            do index = d(random());
+            do
+                index = d(random());
             while (index == previousClip);
         }
     } else {
@@ -80,16 +82,14 @@ AudioClip AudioData::GetClip() {
     return SoundAssetsList[index];
 }
 
-float AudioData::GetVol() const {
-    return index >= 0 && index < static_cast<int>(Lvl.size()) ? Lvl[index] : 0.0f;
-}
+float AudioData::GetVol() const { return index >= 0 && index < static_cast<int>(Lvl.size()) ? Lvl[index] : 0.0f; }
 
 std::shared_ptr<AudioData> AudioData::fromJson(const nlohmann::json& j, const std::string& where) {
     if (!j.is_object()) throw std::runtime_error(where + ": a sound cue is a JSON object");
     static const std::set<std::string> known = {
-        "isRandom",   "isLoop",     "pitchLerpSize", "reverbOff",   "Volume",      "Pitch",
-        "SpacialBlend", "RandomVolume", "RandomPitch", "levelCurve", "reverbCurve", "lowPassCurve",
-        "mixerGroup", "maxDistance", "SoundAssetsList", "Lvl",       "comment"};
+        "isRandom",     "isLoop",       "pitchLerpSize",   "reverbOff",  "Volume",      "Pitch",
+        "SpacialBlend", "RandomVolume", "RandomPitch",     "levelCurve", "reverbCurve", "lowPassCurve",
+        "mixerGroup",   "maxDistance",  "SoundAssetsList", "Lvl",        "comment"};
     auto cue = std::make_shared<AudioData>();
     cue->name = where;
     LoadContext ctx;
@@ -97,22 +97,38 @@ std::shared_ptr<AudioData> AudioData::fromJson(const nlohmann::json& j, const st
     for (const auto& [key, value] : j.items()) {
         if (!known.contains(key)) throw std::runtime_error(where + ": unknown key \"" + key + "\"");
         try {
-            if (key == "isRandom") bq::fromJson(value, cue->isRandom, ctx);
-            else if (key == "isLoop") bq::fromJson(value, cue->isLoop, ctx);
-            else if (key == "pitchLerpSize") bq::fromJson(value, cue->pitchLerpSize, ctx);
-            else if (key == "reverbOff") bq::fromJson(value, cue->reverbOff, ctx);
-            else if (key == "Volume") bq::fromJson(value, cue->Volume, ctx);
-            else if (key == "Pitch") bq::fromJson(value, cue->Pitch, ctx);
-            else if (key == "SpacialBlend") bq::fromJson(value, cue->SpacialBlend, ctx);
-            else if (key == "RandomVolume") bq::fromJson(value, cue->RandomVolume, ctx);
-            else if (key == "RandomPitch") bq::fromJson(value, cue->RandomPitch, ctx);
-            else if (key == "levelCurve") bq::fromJson(value, cue->levelCurve, ctx);
-            else if (key == "reverbCurve") bq::fromJson(value, cue->reverbCurve, ctx);
-            else if (key == "lowPassCurve") bq::fromJson(value, cue->lowPassCurve, ctx);
-            else if (key == "mixerGroup") bq::fromJson(value, cue->mixerGroup, ctx);
-            else if (key == "maxDistance") bq::fromJson(value, cue->maxDistance, ctx);
-            else if (key == "SoundAssetsList") bq::fromJson(value, cue->SoundAssetsList, ctx);
-            else if (key == "Lvl") bq::fromJson(value, cue->Lvl, ctx);
+            if (key == "isRandom")
+                bq::fromJson(value, cue->isRandom, ctx);
+            else if (key == "isLoop")
+                bq::fromJson(value, cue->isLoop, ctx);
+            else if (key == "pitchLerpSize")
+                bq::fromJson(value, cue->pitchLerpSize, ctx);
+            else if (key == "reverbOff")
+                bq::fromJson(value, cue->reverbOff, ctx);
+            else if (key == "Volume")
+                bq::fromJson(value, cue->Volume, ctx);
+            else if (key == "Pitch")
+                bq::fromJson(value, cue->Pitch, ctx);
+            else if (key == "SpacialBlend")
+                bq::fromJson(value, cue->SpacialBlend, ctx);
+            else if (key == "RandomVolume")
+                bq::fromJson(value, cue->RandomVolume, ctx);
+            else if (key == "RandomPitch")
+                bq::fromJson(value, cue->RandomPitch, ctx);
+            else if (key == "levelCurve")
+                bq::fromJson(value, cue->levelCurve, ctx);
+            else if (key == "reverbCurve")
+                bq::fromJson(value, cue->reverbCurve, ctx);
+            else if (key == "lowPassCurve")
+                bq::fromJson(value, cue->lowPassCurve, ctx);
+            else if (key == "mixerGroup")
+                bq::fromJson(value, cue->mixerGroup, ctx);
+            else if (key == "maxDistance")
+                bq::fromJson(value, cue->maxDistance, ctx);
+            else if (key == "SoundAssetsList")
+                bq::fromJson(value, cue->SoundAssetsList, ctx);
+            else if (key == "Lvl")
+                bq::fromJson(value, cue->Lvl, ctx);
         } catch (const FieldError& e) {
             throw std::runtime_error(where + ": " + key + ": " + e.what());
         }
@@ -138,10 +154,14 @@ std::shared_ptr<AudioData> AudioData::load(const std::string& path) {
 
 void fromJson(const nlohmann::json& j, std::shared_ptr<AudioData>& out, LoadContext& ctx) {
     try {
-        if (j.is_null()) out.reset();
-        else if (j.is_string()) out = AudioData::load(j.get<std::string>());
-        else if (j.is_object()) out = AudioData::fromJson(j, ctx.file + " (inline cue)");
-        else throw FieldError("expected a sound cue path or object, got " + j.dump());
+        if (j.is_null())
+            out.reset();
+        else if (j.is_string())
+            out = AudioData::load(j.get<std::string>());
+        else if (j.is_object())
+            out = AudioData::fromJson(j, ctx.file + " (inline cue)");
+        else
+            throw FieldError("expected a sound cue path or object, got " + j.dump());
     } catch (const FieldError&) {
         throw;
     } catch (const std::exception& e) {

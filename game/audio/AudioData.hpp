@@ -34,7 +34,7 @@ public:
     float RandomPitch = 0;  // semitones, centred on Pitch
     Curve levelCurve;       // gain over distance / maxDistance
     Curve reverbCurve;
-    Curve lowPassCurve;     // cutoff (Hz) over distance / maxDistance
+    Curve lowPassCurve; // cutoff (Hz) over distance / maxDistance
     AudioMixerGroup mixerGroup;
     float maxDistance = 10; // world units
     std::vector<AudioClip> SoundAssetsList;

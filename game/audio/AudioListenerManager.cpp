@@ -24,7 +24,9 @@ AudioListenerManager& AudioListenerManager::Instance() {
     return ref;
 }
 
-void AudioListenerManager::SetAudioListenerPos(Transform& ballPos) { ballPosRef = Handle<SceneObject>(ballPos.gameObject()); }
+void AudioListenerManager::SetAudioListenerPos(Transform& ballPos) {
+    ballPosRef = Handle<SceneObject>(ballPos.gameObject());
+}
 
 void AudioListenerManager::awake() {
     if (AudioListenerManager* m = instance.get(); m && m != this && !m->isDestroying()) {

@@ -55,7 +55,8 @@ void AudioSourceController::Stop() {
 }
 
 void AudioSourceController::lateUpdate() {
-    if (SceneObject* p = parentObject.get(); p && !p->isDestroying()) transform().setPosition(p->transform().position());
+    if (SceneObject* p = parentObject.get(); p && !p->isDestroying())
+        transform().setPosition(p->transform().position());
     const AudioSource* s = audioSource.get();
     if (_claimed && (!s || !s->isPlaying())) Stop();
 }

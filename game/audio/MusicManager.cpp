@@ -97,8 +97,10 @@ void MusicManager::PlayInGameMusic() {
 
 void MusicManager::PauseSFX() {
     const bool on = switchOn(PrefsKeys::SFX_State);
-    for (const auto& [h, field] : {std::pair{&winMusic, "winMusic"}, {&loseMusic, "loseMusic"},
-                                   {&auxButton, "auxButton"}, {&retryButton, "retryButton"}})
+    for (const auto& [h, field] : {std::pair{&winMusic, "winMusic"},
+                                   {&loseMusic, "loseMusic"},
+                                   {&auxButton, "auxButton"},
+                                   {&retryButton, "retryButton"}})
         if (AudioSource* s = source(*h, field)) s->setEnabled(on);
 }
 

@@ -46,7 +46,8 @@ bool readCache(const std::filesystem::path& file, AudioClipData& clip) {
     if (!in) return false;
     clip.sampleRate = static_cast<int>(rate);
     clip.samples.resize(count);
-    for (std::uint32_t i = 0; i < count; ++i) clip.samples[i] = static_cast<float>(pcm[i]) / 32767.0f;
+    for (std::uint32_t i = 0; i < count; ++i)
+        clip.samples[i] = static_cast<float>(pcm[i]) / 32767.0f;
     return true;
 }
 

@@ -41,8 +41,15 @@ AudioDevice::AudioDevice(bool headless) {
         device_ = d;
         mode_ = Mode::Loopback;
     }
-    const ALCint loopAttrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                ALC_FREQUENCY, kRate, ALC_HRTF_SOFT, ALC_FALSE, 0};
+    const ALCint loopAttrs[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                ALC_STEREO_SOFT,
+                                ALC_FORMAT_TYPE_SOFT,
+                                ALC_FLOAT_SOFT,
+                                ALC_FREQUENCY,
+                                kRate,
+                                ALC_HRTF_SOFT,
+                                ALC_FALSE,
+                                0};
     ALCcontext* c = alcCreateContext(dev(device_), mode_ == Mode::Loopback ? loopAttrs : nullptr);
     if (!c || !alcMakeContextCurrent(c)) {
         if (c) alcDestroyContext(c);
@@ -70,7 +77,8 @@ AudioDevice::~AudioDevice() {
         if (efx_) alDeleteFilters(1, &v.filter);
     }
     voices_.clear();
-    for (auto& [key, entry] : buffers_) alDeleteBuffers(1, &entry.second);
+    for (auto& [key, entry] : buffers_)
+        alDeleteBuffers(1, &entry.second);
     buffers_.clear();
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(static_cast<ALCcontext*>(context_));
@@ -87,8 +95,7 @@ unsigned AudioDevice::buffer(const AudioClip& clip) {
     ALuint b = 0;
     alGetError();
     alGenBuffers(1, &b);
-    alBufferData(b, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(ALshort)),
-                 clip.frequency());
+    alBufferData(b, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(ALshort)), clip.frequency());
     if (alGetError() != AL_NO_ERROR) {
         Log::error("audio: clip \"", clip.name(), "\" could not be uploaded");
         if (b) alDeleteBuffers(1, &b);

@@ -41,10 +41,10 @@ public:
     [[nodiscard]] float offset(int voice) const; // seconds into the clip
 
     struct Params {
-        Vec3 position;      // relative to the listener, world units
-        float gain = 1;     // linear, 0..1
+        Vec3 position;  // relative to the listener, world units
+        float gain = 1; // linear, 0..1
         float pitch = 1;
-        float gainHF = 1;   // low-pass gain at the 5 kHz reference
+        float gainHF = 1; // low-pass gain at the 5 kHz reference
         bool loop = false;
     };
     void apply(int voice, const Params& p);

@@ -15,7 +15,9 @@ namespace {
 
 using json = nlohmann::json;
 
-[[noreturn]] void fail(const std::string& where, const std::string& what) { throw std::runtime_error(where + ": " + what); }
+[[noreturn]] void fail(const std::string& where, const std::string& what) {
+    throw std::runtime_error(where + ": " + what);
+}
 
 float dbGain(float db) { return db <= -80.0f ? 0.0f : std::pow(10.0f, db / 20.0f); }
 
@@ -29,18 +31,24 @@ void AudioMixerSnapshot::TransitionTo(float seconds) const {
 }
 
 void fromJson(const json& j, AudioMixerGroup& out, LoadContext&) {
-    if (j.is_null()) out = {};
-    else if (j.is_string()) out = AudioMixerGroup(j.get<std::string>());
-    else throw FieldError("expected a mixer group name, got " + j.dump());
+    if (j.is_null())
+        out = {};
+    else if (j.is_string())
+        out = AudioMixerGroup(j.get<std::string>());
+    else
+        throw FieldError("expected a mixer group name, got " + j.dump());
     // A misspelt group would quietly play through the master group; say so where it is authored.
     if (out && AudioSystem::current() && !AudioSystem::current()->mixer().hasGroup(out.name()))
         throw FieldError("the mixer has no group \"" + out.name() + "\"");
 }
 
 void fromJson(const json& j, AudioMixerSnapshot& out, LoadContext&) {
-    if (j.is_null()) out = {};
-    else if (j.is_string()) out = AudioMixerSnapshot(j.get<std::string>());
-    else throw FieldError("expected a mixer snapshot name, got " + j.dump());
+    if (j.is_null())
+        out = {};
+    else if (j.is_string())
+        out = AudioMixerSnapshot(j.get<std::string>());
+    else
+        throw FieldError("expected a mixer snapshot name, got " + j.dump());
     if (out && AudioSystem::current() && !AudioSystem::current()->mixer().hasSnapshot(out.name()))
         throw FieldError("the mixer has no snapshot \"" + out.name() + "\"");
 }
@@ -90,10 +98,14 @@ AudioMixer AudioMixer::fromJson(const json& doc, const std::string& where) {
         for (const json& e : effects) {
             const std::string type = e.value("type", "");
             const std::string name = e.value("name", "");
-            if (name.empty() || name == "volume" || name == "pitch") fail(at + ".effects", "an effect needs its own name");
-            if (type == "lowpass") add(name, Kind::LowPass, e.value("cutoff", 22000.0f));
-            else if (type == "volume") add(name, Kind::Volume, e.value("volume", 0.0f));
-            else fail(at + ".effects." + name, "unknown effect type \"" + type + "\" (lowpass or volume)");
+            if (name.empty() || name == "volume" || name == "pitch")
+                fail(at + ".effects", "an effect needs its own name");
+            if (type == "lowpass")
+                add(name, Kind::LowPass, e.value("cutoff", 22000.0f));
+            else if (type == "volume")
+                add(name, Kind::Volume, e.value("volume", 0.0f));
+            else
+                fail(at + ".effects." + name, "unknown effect type \"" + type + "\" (lowpass or volume)");
         }
         m.groups_.push_back(std::move(group));
     }
@@ -109,7 +121,8 @@ AudioMixer AudioMixer::fromJson(const json& doc, const std::string& where) {
         if (!values.is_object()) fail(where + ": snapshots." + name, "a snapshot is an object of values");
         for (const auto& [key, value] : values.items()) {
             const int v = m.valueIndex(key);
-            if (v < 0 || !value.is_number()) fail(where + ": snapshots." + name + "." + key, "no such value, or not a number");
+            if (v < 0 || !value.is_number())
+                fail(where + ": snapshots." + name + "." + key, "no such value, or not a number");
             set.emplace_back(v, value.get<float>());
         }
         m.snapshots_.emplace_back(name, std::move(set));
@@ -171,7 +184,8 @@ bool AudioMixer::TransitionToSnapshot(const std::string& name, float seconds) {
     for (const auto& [n, set] : snapshots_) {
         if (n != name) continue;
         snapshot_ = n;
-        for (Value& v : values_) v.from = v.to = v.value;
+        for (Value& v : values_)
+            v.from = v.to = v.value;
         for (const auto& [index, target] : set)
             if (!values_[index].overridden) values_[index].to = target;
         transitionTime_ = std::max(seconds, 0.0f);
@@ -195,9 +209,15 @@ AudioMixer::Effect AudioMixer::effect(int group) const {
         for (int vi : groups_[g].values) {
             const Value& v = values_[vi];
             switch (v.kind) {
-            case Kind::Volume: e.gain *= dbGain(v.value); break;
-            case Kind::Pitch: e.pitch *= v.value; break;
-            case Kind::LowPass: e.gainHF *= AudioLowPassFilter::gainHFForCutoff(v.value); break;
+            case Kind::Volume:
+                e.gain *= dbGain(v.value);
+                break;
+            case Kind::Pitch:
+                e.pitch *= v.value;
+                break;
+            case Kind::LowPass:
+                e.gainHF *= AudioLowPassFilter::gainHFForCutoff(v.value);
+                break;
             }
         }
     return e;
@@ -205,7 +225,8 @@ AudioMixer::Effect AudioMixer::effect(int group) const {
 
 json AudioMixer::report() const {
     json r = {{"snapshot", snapshot_}, {"exposed", json::object()}};
-    for (const auto& [n, v] : exposed_) r["exposed"][n] = values_[v].value;
+    for (const auto& [n, v] : exposed_)
+        r["exposed"][n] = values_[v].value;
     return r;
 }
 

@@ -12,10 +12,14 @@ namespace bq {
 
 void fromJson(const nlohmann::json& j, AudioRolloffMode& out, LoadContext&) {
     const std::string s = j.is_string() ? j.get<std::string>() : "";
-    if (s == "Logarithmic") out = AudioRolloffMode::Logarithmic;
-    else if (s == "Linear") out = AudioRolloffMode::Linear;
-    else if (s == "Custom") out = AudioRolloffMode::Custom;
-    else throw FieldError("expected \"Logarithmic\", \"Linear\" or \"Custom\", got " + j.dump());
+    if (s == "Logarithmic")
+        out = AudioRolloffMode::Logarithmic;
+    else if (s == "Linear")
+        out = AudioRolloffMode::Linear;
+    else if (s == "Custom")
+        out = AudioRolloffMode::Custom;
+    else
+        throw FieldError("expected \"Logarithmic\", \"Linear\" or \"Custom\", got " + j.dump());
 }
 
 AudioSource::AudioSource() {
@@ -25,7 +29,8 @@ AudioSource::AudioSource() {
 AudioSource::~AudioSource() {
     if (AudioSystem* s = AudioSystem::current()) {
         end(main_);
-        for (Voice& v : oneShots_) end(v);
+        for (Voice& v : oneShots_)
+            end(v);
         s->remove(*this);
     }
 }
@@ -93,7 +98,8 @@ void AudioSource::Play() {
 
 void AudioSource::Stop() {
     end(main_);
-    for (Voice& v : oneShots_) end(v);
+    for (Voice& v : oneShots_)
+        end(v);
     oneShots_.clear();
     playing_ = false;
     paused_ = false;
@@ -128,7 +134,8 @@ bool AudioSource::isPlaying() const {
 float AudioSource::time() const {
     if (!playing_) return 0;
     if (main_.voice >= 0) return AudioSystem::current()->device().offset(main_.voice);
-    const float t = static_cast<float>(Time::unscaledTime() - main_.startedAt) * std::clamp(pitch, kMinPitch, kMaxPitch);
+    const float t =
+        static_cast<float>(Time::unscaledTime() - main_.startedAt) * std::clamp(pitch, kMinPitch, kMaxPitch);
     const float len = main_.clip.length();
     return len > 0 ? std::fmod(t, len) : 0.0f;
 }

@@ -36,12 +36,12 @@ public:
     static constexpr float kMaxPitch = 10.0f;
 
     AudioClip clip;
-    float volume = 1;      // linear, 0..1
-    float pitch = 1;       // factor
+    float volume = 1; // linear, 0..1
+    float pitch = 1;  // factor
     bool loop = false;
     bool playOnAwake = false;
     bool mute = false;
-    float spatialBlend = 0; // 0 flat, 1 fully positional
+    float spatialBlend = 0;                   // 0 flat, 1 fully positional
     float minDistance = 1, maxDistance = 500; // world units
     AudioRolloffMode rolloffMode = AudioRolloffMode::Logarithmic;
     Curve rolloffCurve;       // gain over distance / maxDistance
@@ -77,7 +77,7 @@ public:
 private:
     friend class AudioSystem;
     struct Voice {
-        int voice = -1;     // the device's voice, or -1 when playing silently on the clock
+        int voice = -1; // the device's voice, or -1 when playing silently on the clock
         AudioClip clip;
         float volumeScale = 1;
         bool loop = false;

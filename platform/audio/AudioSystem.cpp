@@ -40,7 +40,8 @@ bool writeWav(const std::filesystem::path& file, const std::vector<float>& stere
     out.write("data", 4);
     put32(out, bytes);
     for (float s : stereo)
-        put16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f))));
+        put16(out, static_cast<std::uint16_t>(
+                       static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f))));
     return static_cast<bool>(out);
 }
 
@@ -61,8 +62,10 @@ AudioSystem::AudioSystem(Engine& engine) : engine_(engine) {
     const Options& options = engine.config().options;
     if (options.has("--audio-capture")) {
         captureFile_ = options.value("--audio-capture");
-        if (device_->mode() == AudioDevice::Mode::Loopback) capturing_ = true;
-        else Log::warning("--audio-capture: only a run mixed on the game clock (headless) can be captured");
+        if (device_->mode() == AudioDevice::Mode::Loopback)
+            capturing_ = true;
+        else
+            Log::warning("--audio-capture: only a run mixed on the game clock (headless) can be captured");
     }
 }
 
@@ -98,7 +101,8 @@ void AudioSystem::step(float realSeconds) {
             return true;
         });
         if (s->playing_) applyVoice(*s, s->main_.voice, 1.0f, s->main_.loop);
-        for (const AudioSource::Voice& v : s->oneShots_) applyVoice(*s, v.voice, v.volumeScale, false);
+        for (const AudioSource::Voice& v : s->oneShots_)
+            applyVoice(*s, v.voice, v.volumeScale, false);
     }
 
     if (device_->mode() != AudioDevice::Mode::Loopback) return;
@@ -138,7 +142,8 @@ void AudioSystem::applyVoice(const AudioSource& s, int voice, float volumeScale,
 
 int AudioSystem::playingSources() const {
     int n = 0;
-    for (const AudioSource* s : sources_) n += s->isPlaying() ? 1 : 0;
+    for (const AudioSource* s : sources_)
+        n += s->isPlaying() ? 1 : 0;
     return n;
 }
 
@@ -158,9 +163,11 @@ void AudioSystem::shutdown() {
     if (!captureFile_.empty() && capturing_) {
         if (writeWav(captureFile_, captured_, AudioDevice::kRate))
             Log::info("audio: wrote ", captured_.size() / 2, " frames of the mix to ", captureFile_.string());
-        else Log::error("--audio-capture ", captureFile_.string(), ": could not be written");
+        else
+            Log::error("--audio-capture ", captureFile_.string(), ": could not be written");
     }
-    for (AudioSource* s : sources_) s->Stop();
+    for (AudioSource* s : sources_)
+        s->Stop();
 }
 
 BQ_SYSTEM(AudioSystem, 400);

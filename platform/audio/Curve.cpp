@@ -14,7 +14,8 @@ Curve::Curve(std::vector<CurveKey> keys) : keys_(std::move(keys)) {
 Curve Curve::linear(const std::vector<std::pair<float, float>>& points) {
     std::vector<CurveKey> keys;
     keys.reserve(points.size());
-    for (const auto& [t, v] : points) keys.push_back({t, v, 0, 0});
+    for (const auto& [t, v] : points)
+        keys.push_back({t, v, 0, 0});
     std::stable_sort(keys.begin(), keys.end(), [](const CurveKey& a, const CurveKey& b) { return a.time < b.time; });
     for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
         const float dt = keys[i + 1].time - keys[i].time;
@@ -28,8 +29,8 @@ Curve Curve::linear(const std::vector<std::pair<float, float>>& points) {
 }
 
 void Curve::addKey(CurveKey key) {
-    auto at = std::upper_bound(keys_.begin(), keys_.end(), key.time,
-                               [](float t, const CurveKey& k) { return t < k.time; });
+    auto at =
+        std::upper_bound(keys_.begin(), keys_.end(), key.time, [](float t, const CurveKey& k) { return t < k.time; });
     keys_.insert(at, key);
 }
 
@@ -59,7 +60,8 @@ std::pair<float, float> point(const nlohmann::json& p) {
 
 Curve fromPoints(const nlohmann::json& arr) {
     std::vector<std::pair<float, float>> pts;
-    for (const auto& p : arr) pts.push_back(point(p));
+    for (const auto& p : arr)
+        pts.push_back(point(p));
     return Curve::linear(pts);
 }
 

@@ -24,15 +24,19 @@ std::vector<Step> parseSteps(const std::string& text, const std::string& where) 
     while (in >> token) {
         if (token == "|") continue;
         Step s;
-        if (token == ".") s.kind = Step::Kind::Rest;
-        else if (token == "-") s.kind = Step::Kind::Hold;
+        if (token == ".")
+            s.kind = Step::Kind::Rest;
+        else if (token == "-")
+            s.kind = Step::Kind::Hold;
         else {
             s.kind = Step::Kind::Notes;
             std::size_t from = 0;
             while (from <= token.size()) {
                 const std::size_t plus = token.find('+', from);
-                const std::string note = token.substr(from, plus == std::string::npos ? std::string::npos : plus - from);
-                if (note == "x") s.freqs.push_back(0.0f);
+                const std::string note =
+                    token.substr(from, plus == std::string::npos ? std::string::npos : plus - from);
+                if (note == "x")
+                    s.freqs.push_back(0.0f);
                 else {
                     try {
                         s.freqs.push_back(Synth::noteFrequency(note));
@@ -80,15 +84,21 @@ std::vector<float> Sequencer::render(const json& song) {
         auto it = instruments.find(inst);
         if (it == instruments.end()) throw RecipeError(where + ": no instrument \"" + inst + "\"");
         std::string text;
-        if (t.contains("steps") && t["steps"].is_string()) text = t["steps"].get<std::string>();
+        if (t.contains("steps") && t["steps"].is_string())
+            text = t["steps"].get<std::string>();
         else if (t.contains("steps") && t["steps"].is_array())
-            for (const auto& line : t["steps"]) text += line.get<std::string>() + " ";
-        else throw RecipeError(where + ": \"steps\" must be a string or an array of strings");
+            for (const auto& line : t["steps"])
+                text += line.get<std::string>() + " ";
+        else
+            throw RecipeError(where + ": \"steps\" must be a string or an array of strings");
         std::vector<Step> once = parseSteps(text, where);
-        Track tr{&it->second, std::pow(10.0f, t.value("gain", 0.0f) / 20.0f),
-                 std::pow(2.0f, t.value("transpose", 0.0f) / 12.0f), {}};
+        Track tr{&it->second,
+                 std::pow(10.0f, t.value("gain", 0.0f) / 20.0f),
+                 std::pow(2.0f, t.value("transpose", 0.0f) / 12.0f),
+                 {}};
         const int repeat = std::max(1, t.value("repeat", 1));
-        for (int r = 0; r < repeat; ++r) tr.steps.insert(tr.steps.end(), once.begin(), once.end());
+        for (int r = 0; r < repeat; ++r)
+            tr.steps.insert(tr.steps.end(), once.begin(), once.end());
         longest = std::max(longest, tr.steps.size());
         tracks.push_back(std::move(tr));
     }
@@ -97,7 +107,8 @@ std::vector<float> Sequencer::render(const json& song) {
     const std::size_t loopSamples = static_cast<std::size_t>(std::llround(longest * stepSeconds * Synth::kSampleRate));
     // A stinger keeps its last notes' release; a loop folds it into its head instead.
     float tail = 0;
-    for (const auto& [name, v] : instruments) tail = std::max(tail, v.release + v.delay);
+    for (const auto& [name, v] : instruments)
+        tail = std::max(tail, v.release + v.delay);
     std::vector<float> out(loop ? loopSamples : loopSamples + static_cast<std::size_t>(tail * Synth::kSampleRate) + 1,
                            0.0f);
     for (const Track& tr : tracks) {
@@ -105,19 +116,23 @@ std::vector<float> Sequencer::render(const json& song) {
             const Step& step = tr.steps[s];
             if (step.kind != Step::Kind::Notes) continue;
             std::size_t held = 1;
-            while (s + held < tr.steps.size() && tr.steps[s + held].kind == Step::Kind::Hold) ++held;
+            while (s + held < tr.steps.size() && tr.steps[s + held].kind == Step::Kind::Hold)
+                ++held;
             const float gate = static_cast<float>(held * stepSeconds) - tr.voice->release * 0.25f;
             const std::size_t start = static_cast<std::size_t>(std::llround(s * stepSeconds * Synth::kSampleRate));
             for (float f : step.freqs)
-                Synth::addVoice(*tr.voice, (f > 0 ? f : tr.voice->freq) * tr.transpose, std::max(gate, 0.01f),
-                                tr.gain, out, start, loop);
+                Synth::addVoice(*tr.voice, (f > 0 ? f : tr.voice->freq) * tr.transpose, std::max(gate, 0.01f), tr.gain,
+                                out, start, loop);
         }
     }
     // Songs are written by ear at any level; they all leave at one peak, then take their own gain.
     float peak = 0;
-    for (float s : out) peak = std::max(peak, std::abs(s));
-    const float gain = (peak > 0 ? 0.8f / peak : 1.0f) * std::pow(10.0f, std::min(song.value("gain", 0.0f), 0.0f) / 20.0f);
-    for (float& s : out) s *= gain;
+    for (float s : out)
+        peak = std::max(peak, std::abs(s));
+    const float gain =
+        (peak > 0 ? 0.8f / peak : 1.0f) * std::pow(10.0f, std::min(song.value("gain", 0.0f), 0.0f) / 20.0f);
+    for (float& s : out)
+        s *= gain;
     return out;
 }
 

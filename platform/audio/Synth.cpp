@@ -75,8 +75,10 @@ float Synth::noteFrequency(const std::string& note) {
     if (letter < 'A' || letter > 'G') throw RecipeError("bad note \"" + note + "\"");
     int semi = kSemitone[letter - 'A'];
     std::size_t i = 1;
-    if (note[i] == '#') ++semi, ++i;
-    else if (note[i] == 'b') --semi, ++i;
+    if (note[i] == '#')
+        ++semi, ++i;
+    else if (note[i] == 'b')
+        --semi, ++i;
     if (i >= note.size()) throw RecipeError("note \"" + note + "\" has no octave");
     int octave = 0;
     try {
@@ -94,13 +96,20 @@ SynthVoice Synth::parseVoice(const json& j, const std::string& where) {
     if (!j.is_object()) throw RecipeError(where + ": a voice is an object");
     SynthVoice v;
     const std::string wave = j.value("wave", "sine");
-    if (wave == "sine") v.wave = SynthVoice::Wave::Sine;
-    else if (wave == "triangle") v.wave = SynthVoice::Wave::Triangle;
-    else if (wave == "square") v.wave = SynthVoice::Wave::Square;
-    else if (wave == "pulse") v.wave = SynthVoice::Wave::Pulse;
-    else if (wave == "saw") v.wave = SynthVoice::Wave::Saw;
-    else if (wave == "noise") v.wave = SynthVoice::Wave::Noise;
-    else throw RecipeError(where + ".wave: unknown waveform \"" + wave + "\"");
+    if (wave == "sine")
+        v.wave = SynthVoice::Wave::Sine;
+    else if (wave == "triangle")
+        v.wave = SynthVoice::Wave::Triangle;
+    else if (wave == "square")
+        v.wave = SynthVoice::Wave::Square;
+    else if (wave == "pulse")
+        v.wave = SynthVoice::Wave::Pulse;
+    else if (wave == "saw")
+        v.wave = SynthVoice::Wave::Saw;
+    else if (wave == "noise")
+        v.wave = SynthVoice::Wave::Noise;
+    else
+        throw RecipeError(where + ".wave: unknown waveform \"" + wave + "\"");
     if (j.contains("note")) v.freq = noteFrequency(j["note"].get<std::string>());
     v.freq = number(j, "freq", v.freq, where);
     if (j.contains("noteEnd")) v.freqEnd = noteFrequency(j["noteEnd"].get<std::string>());
@@ -109,7 +118,8 @@ SynthVoice Synth::parseVoice(const json& j, const std::string& where) {
     v.duty = std::clamp(number(j, "duty", 0.5f, where), 0.05f, 0.95f);
     if (j.contains("harmonics")) {
         if (!j["harmonics"].is_array()) throw RecipeError(where + ".harmonics: expected an array");
-        for (const auto& h : j["harmonics"]) v.harmonics.push_back(h.get<float>());
+        for (const auto& h : j["harmonics"])
+            v.harmonics.push_back(h.get<float>());
     }
     if (j.contains("vibrato")) {
         const json& vib = j["vibrato"];
@@ -131,10 +141,14 @@ SynthVoice Synth::parseVoice(const json& j, const std::string& where) {
     if (j.contains("filter")) {
         const json& f = j["filter"];
         const std::string type = f.value("type", "lowpass");
-        if (type == "lowpass") v.filter = SynthVoice::Filter::LowPass;
-        else if (type == "highpass") v.filter = SynthVoice::Filter::HighPass;
-        else if (type == "bandpass") v.filter = SynthVoice::Filter::BandPass;
-        else throw RecipeError(where + ".filter.type: unknown filter \"" + type + "\"");
+        if (type == "lowpass")
+            v.filter = SynthVoice::Filter::LowPass;
+        else if (type == "highpass")
+            v.filter = SynthVoice::Filter::HighPass;
+        else if (type == "bandpass")
+            v.filter = SynthVoice::Filter::BandPass;
+        else
+            throw RecipeError(where + ".filter.type: unknown filter \"" + type + "\"");
         v.cutoff = number(f, "cutoff", 2000, where + ".filter");
         v.cutoffEnd = number(f, "cutoffEnd", 0, where + ".filter");
         v.q = number(f, "q", 0.7071f, where + ".filter");
@@ -164,11 +178,13 @@ void Synth::addVoice(const SynthVoice& v, float freq, float gate, float gain, st
         // Envelope: attack, decay to sustain, hold until the gate closes, then release.
         float env;
         if (t < releaseStart) {
-            if (t < v.attack) env = t / v.attack;
+            if (t < v.attack)
+                env = t / v.attack;
             else if (t < v.attack + v.decay) {
                 const float d = (t - v.attack) / v.decay;
                 env = 1.0f - (1.0f - v.sustain) * (1.0f - (1.0f - d) * (1.0f - d));
-            } else env = v.sustain;
+            } else
+                env = v.sustain;
             level = env;
         } else {
             if (releaseFrom < 0) releaseFrom = level;
@@ -187,14 +203,19 @@ void Synth::addVoice(const SynthVoice& v, float freq, float gate, float gain, st
         float s = 0;
         switch (v.wave) {
         case SynthVoice::Wave::Sine:
-            if (v.harmonics.empty()) s = std::sin(kTwoPi * phase);
+            if (v.harmonics.empty())
+                s = std::sin(kTwoPi * phase);
             else
                 for (std::size_t h = 0; h < v.harmonics.size(); ++h)
                     if (f * static_cast<float>(h + 1) < sr * 0.45f)
                         s += v.harmonics[h] * std::sin(kTwoPi * phase * static_cast<float>(h + 1));
             break;
-        case SynthVoice::Wave::Triangle: s = 4.0f * std::abs(phase - 0.5f) - 1.0f; break;
-        case SynthVoice::Wave::Saw: s = 2.0f * phase - 1.0f - polyBlep(phase, dt); break;
+        case SynthVoice::Wave::Triangle:
+            s = 4.0f * std::abs(phase - 0.5f) - 1.0f;
+            break;
+        case SynthVoice::Wave::Saw:
+            s = 2.0f * phase - 1.0f - polyBlep(phase, dt);
+            break;
         case SynthVoice::Wave::Square:
         case SynthVoice::Wave::Pulse: {
             const float duty = v.wave == SynthVoice::Wave::Square ? 0.5f : v.duty;
@@ -228,9 +249,11 @@ void Synth::addVoice(const SynthVoice& v, float freq, float gate, float gain, st
 
 void Synth::limit(std::vector<float>& samples, float peak) {
     float top = 0;
-    for (float s : samples) top = std::max(top, std::abs(s));
+    for (float s : samples)
+        top = std::max(top, std::abs(s));
     if (top > peak)
-        for (float& s : samples) s *= peak / top;
+        for (float& s : samples)
+            s *= peak / top;
 }
 
 std::vector<float> Synth::render(const json& recipe) {
@@ -252,13 +275,15 @@ std::vector<float> Synth::renderSound(const json& recipe) {
     const bool loop = recipe.value("loop", false);
     float length = number(recipe, "length", 0, "recipe");
     if (length <= 0)
-        for (const SynthVoice& v : voices) length = std::max(length, v.length());
+        for (const SynthVoice& v : voices)
+            length = std::max(length, v.length());
     if (length <= 0 || length > 120) throw RecipeError("length: a sound lasts more than 0 and at most 120 s");
     const std::size_t n = static_cast<std::size_t>(length * kSampleRate);
     // A loop renders a little longer and folds that tail back over its head.
     const std::size_t fade = loop ? std::min<std::size_t>(n / 4, kSampleRate / 20) : 0;
     std::vector<float> out(n + fade, 0.0f);
-    for (const SynthVoice& v : voices) addVoice(v, v.freq, v.attack + v.decay + v.hold, 1.0f, out, 0, false);
+    for (const SynthVoice& v : voices)
+        addVoice(v, v.freq, v.attack + v.decay + v.hold, 1.0f, out, 0, false);
     if (loop) {
         for (std::size_t i = 0; i < fade; ++i) {
             const float w = static_cast<float>(i) / static_cast<float>(fade);
@@ -267,7 +292,8 @@ std::vector<float> Synth::renderSound(const json& recipe) {
         out.resize(n);
     }
     const float gain = dbToGain(number(recipe, "gain", 0, "recipe"));
-    for (float& s : out) s *= gain;
+    for (float& s : out)
+        s *= gain;
     limit(out, 0.98f);
     return out;
 }

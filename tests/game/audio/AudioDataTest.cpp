@@ -17,8 +17,8 @@ using json = nlohmann::json;
 namespace {
 
 json tone(float freq, float seconds = 0.05f) {
-    return {{"wave", "triangle"}, {"freq", freq}, {"attack", 0.0}, {"decay", 0.0}, {"sustain", 1.0}, {"hold", seconds},
-            {"release", 0.01}};
+    return {{"wave", "triangle"}, {"freq", freq},    {"attack", 0.0},  {"decay", 0.0},
+            {"sustain", 1.0},     {"hold", seconds}, {"release", 0.01}};
 }
 
 std::shared_ptr<AudioData> cue(json fields) {
@@ -28,7 +28,8 @@ std::shared_ptr<AudioData> cue(json fields) {
 
 int controllers(test::TestEngine& t) {
     int n = 0;
-    for (const auto& o : t.scene().objects()) n += o->name() == "AudioController" && !o->isDestroying();
+    for (const auto& o : t.scene().objects())
+        n += o->name() == "AudioController" && !o->isDestroying();
     return n;
 }
 
@@ -67,7 +68,8 @@ TEST(AudioData, ARandomCueNeverRepeatsAndNeverStartsWithTheFirstClip) {
         }
     }
     auto one = cue({{"isRandom", true}});
-    for (int k = 0; k < 3; ++k) EXPECT_TRUE(one->GetClip()) << "a single clip plays every time";
+    for (int k = 0; k < 3; ++k)
+        EXPECT_TRUE(one->GetClip()) << "a single clip plays every time";
 }
 
 TEST(AudioData, ACueInListOrderSharesItsRotationBetweenAllItsPlayers) {
@@ -171,7 +173,8 @@ TEST(AudioData, EveryAuthoredCueLoads) {
         auto c = AudioData::load("audio/cues/" + f.path().filename().string());
         ASSERT_TRUE(c);
         EXPECT_FALSE(c->SoundAssetsList.empty()) << f.path();
-        for (const AudioClip& clip : c->SoundAssetsList) EXPECT_TRUE(clip) << f.path();
+        for (const AudioClip& clip : c->SoundAssetsList)
+            EXPECT_TRUE(clip) << f.path();
         EXPECT_TRUE(t.engine().system<AudioSystem>()->mixer().hasGroup(c->mixerGroup.name())) << f.path();
         ++n;
     }

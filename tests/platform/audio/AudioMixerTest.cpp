@@ -15,13 +15,15 @@ AudioMixer gameMixer() { return AudioMixer::load(std::filesystem::path(BONQUIL_S
 
 TEST(AudioMixer, TheGameMixerExposesEveryParameterAndSnapshot) {
     AudioMixer m = gameMixer();
-    for (const char* p : {"GameplaySFXVolume", "MusicLowPass", "ArrowPitch", "ArrowVolume", "sfxLvl", "musicLvl", "Lowpass"}) {
+    for (const char* p :
+         {"GameplaySFXVolume", "MusicLowPass", "ArrowPitch", "ArrowVolume", "sfxLvl", "musicLvl", "Lowpass"}) {
         float v = 0;
         EXPECT_TRUE(m.GetFloat(p, v)) << p;
     }
     for (const char* s : {"SFXEnbldMusicEnbld", "SFXDisbldMusicEnbld", "SFXEnbldMusicDisbld", "SFXDisbldMusicDisbld"})
         EXPECT_TRUE(m.TransitionToSnapshot(s, 0)) << s;
-    for (const char* g : {"Master", "Music", "SFX", "GameplaySFX", "Arrow", "UI"}) EXPECT_TRUE(m.hasGroup(g)) << g;
+    for (const char* g : {"Master", "Music", "SFX", "GameplaySFX", "Arrow", "UI"})
+        EXPECT_TRUE(m.hasGroup(g)) << g;
     EXPECT_FALSE(m.SetFloat("NoSuchParameter", 1));
 }
 
@@ -43,8 +45,8 @@ TEST(AudioMixer, ParametersActOnTheirGroupAndEverythingBelowIt) {
     ASSERT_TRUE(m.SetFloat("MusicLowPass", 3000));
     EXPECT_NEAR(m.effect(music).gainHF, AudioLowPassFilter::gainHFForCutoff(3000), 1e-6f);
     ASSERT_TRUE(m.SetFloat("Lowpass", 8000));
-    EXPECT_NEAR(m.effect(music).gainHF, AudioLowPassFilter::gainHFForCutoff(3000) * AudioLowPassFilter::gainHFForCutoff(8000),
-                1e-6f)
+    EXPECT_NEAR(m.effect(music).gainHF,
+                AudioLowPassFilter::gainHFForCutoff(3000) * AudioLowPassFilter::gainHFForCutoff(8000), 1e-6f)
         << "two filters in a row";
 }
 
@@ -100,8 +102,10 @@ TEST(AudioMixer, AuthoredReferencesMustNameWhatTheMixerHas) {
 TEST(AudioLowPassFilter, CutoffToHighFrequencyGain) {
     const struct {
         float hz, gain;
-    } cases[] = {{22000, 1}, {20000, 1}, {8000, 0.9315f}, {5000, 0.7071f}, {3000, 0.3387f}, {1000, 0.04f}, {0, 0}, {-5, 0}};
-    for (const auto& c : cases) EXPECT_NEAR(AudioLowPassFilter::gainHFForCutoff(c.hz), c.gain, 1e-3f) << c.hz;
+    } cases[] = {{22000, 1},      {20000, 1},    {8000, 0.9315f}, {5000, 0.7071f},
+                 {3000, 0.3387f}, {1000, 0.04f}, {0, 0},          {-5, 0}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(AudioLowPassFilter::gainHFForCutoff(c.hz), c.gain, 1e-3f) << c.hz;
 }
 
 } // namespace bq

@@ -15,8 +15,14 @@ namespace {
 
 // A steady tone with a bright edge, long enough for every measurement.
 AudioClip tone(float seconds = 2.0f) {
-    return AudioClip::fromRecipe("tone", {{"wave", "saw"}, {"freq", 440}, {"attack", 0.0}, {"decay", 0.0},
-                                          {"sustain", 1.0}, {"hold", seconds}, {"release", 0.01}, {"gain", -6}});
+    return AudioClip::fromRecipe("tone", {{"wave", "saw"},
+                                          {"freq", 440},
+                                          {"attack", 0.0},
+                                          {"decay", 0.0},
+                                          {"sustain", 1.0},
+                                          {"hold", seconds},
+                                          {"release", 0.01},
+                                          {"gain", -6}});
 }
 
 AudioSource& makeSource(test::TestEngine& t, Vec3 at, const AudioClip& clip) {
@@ -109,8 +115,10 @@ TEST(AudioSource, ALowPassFilterTakesTheHighsAway) {
 TEST(AudioSource, PitchIsClampedSoASoundAlwaysEnds) {
     test::TestEngine t({"AudioSystem"});
     AudioSource& s = makeSource(t, {}, tone(0.1f));
-    for (const auto& [asked, got] : {std::pair{0.0f, AudioSource::kMinPitch}, {-3.0f, AudioSource::kMinPitch},
-                                     {100.0f, AudioSource::kMaxPitch}, {2.0f, 2.0f}}) {
+    for (const auto& [asked, got] : {std::pair{0.0f, AudioSource::kMinPitch},
+                                     {-3.0f, AudioSource::kMinPitch},
+                                     {100.0f, AudioSource::kMaxPitch},
+                                     {2.0f, 2.0f}}) {
         s.pitch = asked;
         s.Play();
         t.frames(1);

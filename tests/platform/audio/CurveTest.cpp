@@ -10,7 +10,8 @@ TEST(Curve, StraightSegmentsInterpolateAndHoldBeyondTheEnds) {
     const struct {
         float t, want;
     } cases[] = {{-1, 1}, {0, 1}, {0.25f, 0.75f}, {0.5f, 0.5f}, {0.75f, 0.25f}, {1, 0}, {5, 0}};
-    for (const auto& k : cases) EXPECT_NEAR(c.evaluate(k.t), k.want, 1e-5f) << "t=" << k.t;
+    for (const auto& k : cases)
+        EXPECT_NEAR(c.evaluate(k.t), k.want, 1e-5f) << "t=" << k.t;
     EXPECT_EQ(Curve().evaluate(0.3f), 0.0f);
 }
 
@@ -27,7 +28,9 @@ TEST(Curve, ReadsEveryAuthoredFormAndRejectsBadOnes) {
     Curve c;
     fromJson(nlohmann::json::parse("[[1, 0], [0, 2]]"), c, ctx);
     EXPECT_NEAR(c.evaluate(0.5f), 1.0f, 1e-6f) << "points are sorted by time";
-    fromJson(nlohmann::json::parse(R"({"keys": [{"time": 0, "value": 0, "outTangent": 0}, {"time": 1, "value": 1, "inTangent": 0}]})"), c, ctx);
+    fromJson(nlohmann::json::parse(
+                 R"({"keys": [{"time": 0, "value": 0, "outTangent": 0}, {"time": 1, "value": 1, "inTangent": 0}]})"),
+             c, ctx);
     EXPECT_NEAR(c.evaluate(0.25f), 0.15625f, 1e-6f);
     fromJson(nlohmann::json::parse(R"({"linear": [[0, 3]]})"), c, ctx);
     EXPECT_EQ(c.evaluate(9), 3.0f);

@@ -9,7 +9,8 @@ namespace bq::test {
 inline double rms(const std::vector<float>& stereo) {
     if (stereo.empty()) return 0;
     double sum = 0;
-    for (float s : stereo) sum += static_cast<double>(s) * s;
+    for (float s : stereo)
+        sum += static_cast<double>(s) * s;
     return std::sqrt(sum / static_cast<double>(stereo.size()));
 }
 

@@ -17,7 +17,8 @@ TEST(Synth, NoteNames) {
     EXPECT_NEAR(Synth::noteFrequency("C4"), 261.626f, 1e-2f);
     EXPECT_NEAR(Synth::noteFrequency("F#3"), Synth::noteFrequency("Gb3"), 1e-3f);
     EXPECT_NEAR(Synth::noteFrequency("A5"), 880.0f, 1e-2f);
-    for (const char* bad : {"", "H4", "C", "C#", "Cx4"}) EXPECT_THROW((void)Synth::noteFrequency(bad), RecipeError) << bad;
+    for (const char* bad : {"", "H4", "C", "C#", "Cx4"})
+        EXPECT_THROW((void)Synth::noteFrequency(bad), RecipeError) << bad;
 }
 
 TEST(Synth, RendersTheSameSamplesEveryTimeWithinRange) {
@@ -29,7 +30,8 @@ TEST(Synth, RendersTheSameSamplesEveryTimeWithinRange) {
     EXPECT_EQ(a, b);
     SynthVoice v;
     EXPECT_NEAR(static_cast<double>(a.size()), (v.attack + v.decay + v.hold + v.release) * Synth::kSampleRate, 2);
-    for (float s : a) ASSERT_LE(std::abs(s), 1.0f);
+    for (float s : a)
+        ASSERT_LE(std::abs(s), 1.0f);
 }
 
 TEST(Synth, ALoopJoinsItsEndToItsStartWithoutAClick) {
@@ -44,10 +46,11 @@ TEST(Synth, BadRecipesNameThePlace) {
     const struct {
         const char* recipe;
         const char* place;
-    } cases[] = {{R"({"layers": [{"wave": "organ"}]})", "layers[0].wave"},
-                 {R"({"freq": "high"})", "recipe.freq"},
-                 {R"({"type": "song", "instruments": {}, "tracks": [{"instrument": "x", "steps": "C4"}]})", "tracks[0]"},
-                 {R"({"type": "song", "instruments": {"p": {}}, "tracks": [{"instrument": "p", "steps": "C4 Q9"}]})", "step 1"}};
+    } cases[] = {
+        {R"({"layers": [{"wave": "organ"}]})", "layers[0].wave"},
+        {R"({"freq": "high"})", "recipe.freq"},
+        {R"({"type": "song", "instruments": {}, "tracks": [{"instrument": "x", "steps": "C4"}]})", "tracks[0]"},
+        {R"({"type": "song", "instruments": {"p": {}}, "tracks": [{"instrument": "p", "steps": "C4 Q9"}]})", "step 1"}};
     for (const auto& c : cases) {
         try {
             (void)Synth::render(json::parse(c.recipe));
@@ -66,7 +69,8 @@ TEST(Sequencer, ASongLastsItsStepsAndALoopWrapsItsTail) {
     // Eight steps of an eighth of a second at 120 beats a minute, four steps a beat.
     EXPECT_EQ(s.size(), static_cast<std::size_t>(8 * 0.125 * Synth::kSampleRate));
     double head = 0;
-    for (std::size_t i = 0; i < 2000; ++i) head += std::abs(s[i]);
+    for (std::size_t i = 0; i < 2000; ++i)
+        head += std::abs(s[i]);
     EXPECT_GT(head, 1.0) << "the last note's release rings on at the start of the loop";
 }
 
