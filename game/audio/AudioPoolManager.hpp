@@ -1,0 +1,29 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/Component.hpp"
+#include "platform/core/Handle.hpp"
+
+namespace bq {
+
+class AudioSourceController;
+
+/// Hands out the controllers that sound cues play through. Made per scene on first use.
+class AudioPoolManager : public Component {
+public:
+    /// The registered manager; found in the loaded scenes, or made on a new "SingletonController".
+    static AudioPoolManager& Instance();
+    /// A new "AudioController" scene object with its controller, in the current scene.
+    AudioSourceController& GetController();
+    /// Lists a released controller (once).
+    void PutController(AudioSourceController& controller);
+
+    void awake() override;
+    [[nodiscard]] std::size_t pooled() const { return pool.size(); }
+
+private:
+    static inline Handle<AudioPoolManager> instance;
+    std::vector<Handle<AudioSourceController>> pool;
+};
+
+} // namespace bq

@@ -1,0 +1,175 @@
+#include "platform/audio/AudioSystem.hpp"
+
+#include <cmath>
+#include <fstream>
+
+#include "platform/audio/AudioListener.hpp"
+#include "platform/audio/AudioLowPassFilter.hpp"
+#include "platform/audio/AudioSource.hpp"
+#include "platform/core/CommandLine.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/SceneObject.hpp"
+#include "platform/core/Time.hpp"
+
+namespace bq {
+namespace {
+
+AudioSystem* g_audio = nullptr;
+
+// How far in front of the listener sounds are placed for panning (world units): a sound this
+// far to the side is heard at 45 degrees, not hard in one ear.
+constexpr float kPanDepth = 5.0f;
+
+void put16(std::ofstream& out, std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); }
+void put32(std::ofstream& out, std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); }
+
+bool writeWav(const std::filesystem::path& file, const std::vector<float>& stereo, int rate) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    const std::uint32_t bytes = static_cast<std::uint32_t>(stereo.size() * 2);
+    out.write("RIFF", 4);
+    put32(out, 36 + bytes);
+    out.write("WAVEfmt ", 8);
+    put32(out, 16);
+    put16(out, 1); // PCM
+    put16(out, 2);
+    put32(out, static_cast<std::uint32_t>(rate));
+    put32(out, static_cast<std::uint32_t>(rate * 4));
+    put16(out, 4);
+    put16(out, 16);
+    out.write("data", 4);
+    put32(out, bytes);
+    for (float s : stereo)
+        put16(out, static_cast<std::uint16_t>(
+                       static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f))));
+    return static_cast<bool>(out);
+}
+
+} // namespace
+
+BQ_OPTION("--audio-capture", "FILE", "write the mixed sound of a headless run to FILE (WAV)");
+
+AudioSystem::AudioSystem(Engine& engine) : engine_(engine) {
+    g_audio = this;
+    const std::filesystem::path mixerFile = engine.asset("audio/mixer.json");
+    try {
+        mixer_ = AudioMixer::load(mixerFile);
+    } catch (const std::exception& e) {
+        Log::error("audio mixer: ", e.what(), "; mixing without groups");
+        mixer_ = AudioMixer::fromJson({{"groups", {{{"name", "Master"}}}}}, "default mixer");
+    }
+    device_ = std::make_unique<AudioDevice>(engine.headless());
+    const Options& options = engine.config().options;
+    if (options.has("--audio-capture")) {
+        captureFile_ = options.value("--audio-capture");
+        if (device_->mode() == AudioDevice::Mode::Loopback)
+            capturing_ = true;
+        else
+            Log::warning("--audio-capture: only a run mixed on the game clock (headless) can be captured");
+    }
+}
+
+AudioSystem::~AudioSystem() {
+    // Scenes are gone by now; no source holds a voice any more.
+    sources_.clear();
+    device_.reset();
+    if (g_audio == this) g_audio = nullptr;
+}
+
+AudioSystem* AudioSystem::current() { return g_audio; }
+
+void AudioSystem::remove(AudioSource& s) { std::erase(sources_, &s); }
+
+Vec3 AudioSystem::listenerPosition() const { return listener_; }
+
+void AudioSystem::afterLateUpdate() { step(Time::unscaledDeltaTime()); }
+
+void AudioSystem::step(float realSeconds) {
+    mixer_.update(realSeconds);
+    listener_ = {};
+    if (AudioListener* l = engine_.findObjectOfType<AudioListener>()) listener_ = l->transform().position();
+
+    for (AudioSource* s : sources_) {
+        // Finished sounds give their voices back.
+        if (s->playing_ && !s->paused_ && !s->voicePlaying(s->main_)) {
+            s->end(s->main_);
+            s->playing_ = false;
+        }
+        std::erase_if(s->oneShots_, [s](AudioSource::Voice& v) {
+            if (s->voicePlaying(v)) return false;
+            s->end(v);
+            return true;
+        });
+        if (s->playing_) applyVoice(*s, s->main_.voice, 1.0f, s->main_.loop);
+        for (const AudioSource::Voice& v : s->oneShots_)
+            applyVoice(*s, v.voice, v.volumeScale, false);
+    }
+
+    if (device_->mode() != AudioDevice::Mode::Loopback) return;
+    pendingFrames_ += static_cast<double>(realSeconds) * AudioDevice::kRate;
+    const int frames = static_cast<int>(pendingFrames_);
+    pendingFrames_ -= frames;
+    device_->render(frames, frame_);
+    if (capturing_) captured_.insert(captured_.end(), frame_.begin(), frame_.end());
+}
+
+void AudioSystem::applyVoice(const AudioSource& s, int voice, float volumeScale, bool loop) {
+    // The world is 2D: distance lies in the plane, z is draw depth.
+    const Vec3 at = s.transform().position();
+    const float dx = at.x - listener_.x, dy = at.y - listener_.y;
+    const float distance = std::sqrt(dx * dx + dy * dy);
+    const float blend = std::clamp(s.spatialBlend, 0.0f, 1.0f);
+    const float distanceGain = 1.0f + (s.distanceGain(distance) - 1.0f) * blend;
+
+    const int group = s.outputAudioMixerGroup ? mixer_.findGroup(s.outputAudioMixerGroup.name()) : 0;
+    const AudioMixer::Effect fx = mixer_.effect(group < 0 ? 0 : group);
+
+    AudioDevice::Params p;
+    p.gain = s.mute ? 0.0f : std::clamp(s.volume * volumeScale, 0.0f, 1.0f) * distanceGain * fx.gain;
+    p.pitch = std::clamp(s.pitch * fx.pitch, AudioSource::kMinPitch, AudioSource::kMaxPitch);
+    p.gainHF = fx.gainHF;
+    if (const auto* lp = s.gameObject().getComponent<AudioLowPassFilter>(); lp && lp->isActiveAndEnabled()) {
+        const float norm = s.maxDistance > 0 ? distance / s.maxDistance : 0.0f;
+        p.gainHF *= AudioLowPassFilter::gainHFForCutoff(lp->cutoffAt(norm));
+    }
+    p.position = {dx * blend, dy * blend, -kPanDepth};
+    p.loop = loop;
+    auto& self = const_cast<AudioSource&>(s);
+    self.lastGain_ = p.gain;
+    self.lastPitch_ = p.pitch;
+    if (voice >= 0) device_->apply(voice, p);
+}
+
+int AudioSystem::playingSources() const {
+    int n = 0;
+    for (const AudioSource* s : sources_)
+        n += s->isPlaying() ? 1 : 0;
+    return n;
+}
+
+void AudioSystem::report(nlohmann::json& out) const {
+    const char* mode = device_->mode() == AudioDevice::Mode::Device     ? "device"
+                       : device_->mode() == AudioDevice::Mode::Loopback ? "loopback"
+                                                                        : "none";
+    out["audio"] = {{"output", mode},
+                    {"sources", sources_.size()},
+                    {"playingSources", playingSources()},
+                    {"voices", device_->voicesInUse()},
+                    {"mixer", mixer_.report()}};
+    if (!captureFile_.empty()) out["audio"]["capture"] = captureFile_.string();
+}
+
+void AudioSystem::shutdown() {
+    if (!captureFile_.empty() && capturing_) {
+        if (writeWav(captureFile_, captured_, AudioDevice::kRate))
+            Log::info("audio: wrote ", captured_.size() / 2, " frames of the mix to ", captureFile_.string());
+        else
+            Log::error("--audio-capture ", captureFile_.string(), ": could not be written");
+    }
+    for (AudioSource* s : sources_)
+        s->Stop();
+}
+
+BQ_SYSTEM(AudioSystem, 400);
+
+} // namespace bq

@@ -1,0 +1,75 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace bq {
+
+/// A recipe or song that cannot be rendered; the message says where in it.
+class RecipeError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// One voice of a recipe: a waveform through an envelope, with pitch slide, vibrato, tremolo
+/// and a filter. Authored as JSON (all keys optional):
+///   "wave": "sine" | "triangle" | "square" | "pulse" | "saw" | "noise"   (default sine)
+///   "freq": Hz or "note": "C5"; "freqEnd": Hz (or "noteEnd"), reached after "slideTime" s
+///   (default: the voice's whole length), exponential in pitch
+///   "duty": 0..1 (pulse), "harmonics": [amplitudes of partials 1, 2, 3...] (sine only)
+///   "vibrato": {"rate": Hz, "depth": semitones, "delay": s}; "tremolo": {"rate": Hz, "depth": 0..1}
+///   "attack", "decay", "hold", "release": s; "sustain": level 0..1 during hold
+///   "delay": s after the start; "gain": dB
+///   "filter": {"type": "lowpass" | "highpass" | "bandpass", "cutoff": Hz, "cutoffEnd": Hz, "q": 0.707}
+///   "seed": noise seed
+struct SynthVoice {
+    enum class Wave { Sine, Triangle, Square, Pulse, Saw, Noise };
+    enum class Filter { None, LowPass, HighPass, BandPass };
+    Wave wave = Wave::Sine;
+    float freq = 440, freqEnd = 0, slideTime = 0; // freqEnd 0: no slide
+    float duty = 0.5f;
+    std::vector<float> harmonics;
+    float vibratoRate = 0, vibratoDepth = 0, vibratoDelay = 0;
+    float tremoloRate = 0, tremoloDepth = 0;
+    float attack = 0.005f, decay = 0.05f, sustain = 0.7f, hold = 0.1f, release = 0.1f;
+    float delay = 0, gain = 1; // gain linear
+    Filter filter = Filter::None;
+    float cutoff = 20000, cutoffEnd = 0, q = 0.7071f;
+    std::uint32_t seed = 1;
+    /// Seconds from the start of the voice to the end of its release.
+    [[nodiscard]] float length() const { return delay + attack + decay + hold + release; }
+};
+
+/// Renders sounds from recipes and songs at start-up; everything is deterministic, so a clip
+/// can be cached by the hash of its recipe.
+///
+/// A sound: `{"gain": dB, "length": s, "loop": bool, "layers": [VOICE, ...]}` (or one voice's keys
+/// at the top level). With "loop", the tail is cross-faded into the head so the clip repeats
+/// without a click.
+///
+/// A recipe with `"type": "song"` goes to the step sequencer (`Sequencer`).
+class Synth {
+public:
+    static constexpr int kSampleRate = 44100;
+    /// Bump when rendering changes, so clips cached on disk are rendered again.
+    static constexpr int kVersion = 4;
+
+    /// Mono samples in [-1, 1] at `kSampleRate`. Throws `RecipeError`.
+    [[nodiscard]] static std::vector<float> render(const nlohmann::json& recipe);
+    [[nodiscard]] static SynthVoice parseVoice(const nlohmann::json& j, const std::string& where);
+    /// Adds one voice at `freq` held for `gate` seconds (sustain) into `out` from sample `start`;
+    /// with `wrap`, samples past the end continue at the start.
+    static void addVoice(const SynthVoice& v, float freq, float gate, float gain, std::vector<float>& out,
+                         std::size_t start, bool wrap);
+    /// "A4" = 440 Hz; throws `RecipeError` for a bad name.
+    [[nodiscard]] static float noteFrequency(const std::string& note);
+    /// Scales `samples` down so that the peak is at most `peak` (never up).
+    static void limit(std::vector<float>& samples, float peak);
+
+private:
+    static std::vector<float> renderSound(const nlohmann::json& recipe);
+};
+
+} // namespace bq
