@@ -22,7 +22,7 @@ std::size_t TextCache::KeyHash::operator()(const Key& k) const {
     std::size_t h = std::hash<std::string>{}(k.text);
     h ^= std::hash<const void*>{}(k.renderer) + 0x9e3779b9 + (h << 6) + (h >> 2);
     const auto u = [](int v) { return static_cast<std::size_t>(static_cast<unsigned>(v)); };
-    h ^= (u(k.size) * 73856093u ^ u(k.wrap) * 19349663u ^ u(k.align) * 83492791u) + (h << 6);
+    h ^= (u(k.size) * 73856093u ^ u(k.wrap) * 19349663u ^ u(k.align) * 83492791u ^ k.rgb) + (h << 6);
     return h;
 }
 
@@ -79,28 +79,33 @@ bool TextCache::measure(const std::string& text, int pixelSize, int& width, int&
 }
 
 const TextCache::Entry* TextCache::get(SDL_Renderer& renderer, const std::string& text, int pixelSize, int wrapWidth,
-                                       int hAlign) {
+                                       int hAlign, std::uint32_t rgb) {
     if (text.empty() || pixelSize <= 0) return nullptr;
     probe_.renderer = &renderer;
     probe_.text.assign(text);
     probe_.size = pixelSize;
     probe_.wrap = wrapWidth;
     probe_.align = wrapWidth > 0 ? hAlign : 0;
+    probe_.rgb = rgb;
     if (auto it = entries_.find(probe_); it != entries_.end()) {
         it->second.lastUsed = Time::frameCount();
         return &it->second;
     }
     TTF_Font* f = font(pixelSize);
     if (!f) return nullptr;
-    const SDL_Color white{255, 255, 255, 255};
+    const SDL_Color colour{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255};
     SDL_Surface* surface = nullptr;
-    if (wrapWidth > 0) {
+    int lineWidth = 0, lineHeight = 0;
+    const bool oneLine = wrapWidth <= 0 || (text.find('\n') == std::string::npos &&
+                                            TTF_SizeUTF8(f, text.c_str(), &lineWidth, &lineHeight) == 0 &&
+                                            lineWidth <= wrapWidth);
+    if (!oneLine) {
         TTF_SetFontWrappedAlign(f, hAlign == 1 ? TTF_WRAPPED_ALIGN_CENTER
                                    : hAlign == 2 ? TTF_WRAPPED_ALIGN_RIGHT
                                                  : TTF_WRAPPED_ALIGN_LEFT);
-        surface = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, static_cast<Uint32>(wrapWidth));
+        surface = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), colour, static_cast<Uint32>(wrapWidth));
     } else {
-        surface = TTF_RenderUTF8_Blended(f, text.c_str(), white);
+        surface = TTF_RenderUTF8_Blended(f, text.c_str(), colour);
     }
     if (!surface) {
         Log::warning("Text: cannot render \"", text, "\": ", TTF_GetError());

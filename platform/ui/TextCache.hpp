@@ -14,8 +14,10 @@ namespace bq {
 enum class TextAlign; // Text.hpp
 
 /// Rendered lines of text as textures, shared by every `Text`: a steady frame creates none.
-/// Textures are white; the text's colour is applied as a colour modulation when drawn.
-/// Textures belong to a renderer: call `release(renderer)` before destroying one.
+/// The colour is baked into the texture (software renderers blit unmodulated textures several times
+/// faster); only the alpha of a fade is applied when drawn. A text that fits on one line gets a
+/// texture as tight as its glyphs. Textures belong to a renderer: call `release(renderer)` before
+/// destroying one.
 class TextCache {
 public:
     struct Entry {
@@ -28,7 +30,8 @@ public:
 
     /// The texture for `text` at `pixelSize`, wrapped at `wrapWidth` pixels (0: one line) and
     /// aligned within the wrapped block; nullptr for empty text or a missing font.
-    const Entry* get(SDL_Renderer& renderer, const std::string& text, int pixelSize, int wrapWidth, int hAlign);
+    const Entry* get(SDL_Renderer& renderer, const std::string& text, int pixelSize, int wrapWidth, int hAlign,
+                     std::uint32_t rgb = 0xffffff);
     /// Width and height in pixels of one unwrapped line, without making a texture.
     bool measure(const std::string& text, int pixelSize, int& width, int& height);
 
@@ -55,6 +58,7 @@ private:
         SDL_Renderer* renderer;
         std::string text;
         int size, wrap, align;
+        std::uint32_t rgb;
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
@@ -62,7 +66,7 @@ private:
     };
     std::unordered_map<Key, Entry, KeyHash> entries_;
     std::map<int, TTF_Font*> fonts_;
-    Key probe_{nullptr, {}, 0, 0, 0}; // reused for look-ups so that a hit allocates nothing
+    Key probe_{nullptr, {}, 0, 0, 0, 0}; // reused for look-ups so that a hit allocates nothing
     bool ttfStarted_ = false;
     bool fontFailed_ = false;
     std::uint64_t created_ = 0;

@@ -7,8 +7,8 @@ struct SDL_Texture;
 
 namespace bq {
 
-/// Filled shapes and textured quads for the interface, in screen pixels, through
-/// `SDL_RenderGeometry` so that every renderer (window or software) draws the same.
+/// Filled shapes and textured quads for the interface, in screen pixels. Shapes are filled as
+/// rect spans, one per pixel row of a curve: every renderer has a fast path for rect fills.
 class UiPainter {
 public:
     static void fillRect(SDL_Renderer& renderer, const UiRect& rect, Color color);

@@ -35,7 +35,10 @@ SceneObject* handlerFor(SceneObject* hit, unsigned kind) {
 }
 } // namespace
 
-UiSystem::UiSystem(Engine& engine) : engine_(engine) { overUi = false; }
+UiSystem::UiSystem(Engine& engine) : engine_(engine) {
+    overUi = false;
+    if (engine.config().options.has("--ui-font")) TextCache::setFontPath(engine.config().options.value("--ui-font"));
+}
 
 UiSystem::~UiSystem() { overUi = false; }
 
