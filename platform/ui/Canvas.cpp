@@ -73,6 +73,9 @@ SDL_Rect pixelRect(const UiRect& r) {
 
 const std::vector<Canvas*>& Canvas::all() { return liveCanvases(); }
 
+// However it goes, a canvas never stays in the list it was raycast from.
+Canvas::~Canvas() { std::erase(liveCanvases(), this); }
+
 void Canvas::onEnable() {
     liveCanvases().push_back(this);
     RenderOverlay::add(*this);

@@ -33,6 +33,8 @@ public:
     float scaleFactor = 1; // pixels per unit when not scaling with the screen
     int sortOrder = 0;
 
+    ~Canvas() override;
+
     /// Pixels per canvas unit on a screen of `width` x `height` pixels.
     [[nodiscard]] float scaleFor(int width, int height) const;
     /// The canvas's size in canvas units on that screen.
