@@ -1,0 +1,56 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "platform/core/Component.hpp"
+#include "platform/core/Vec2.hpp"
+#include "platform/render/RenderOverlay.hpp"
+#include "platform/ui/UiRect.hpp"
+
+namespace bq {
+
+/// One interface element as a canvas walk sees it.
+struct UiElement {
+    SceneObject* object = nullptr;
+    UiRect screen;            // pixels, origin top left
+    float alpha = 1;          // the product of the canvas groups above
+    bool interactable = true; // no group above forbids interaction
+    bool blocksRaycasts = true;
+    bool clipped = false;     // inside a scroll view: only `clip` shows and takes the pointer
+    UiRect clip;
+};
+
+/// The root of an interface: draws its subtree over the world, scaled from a reference resolution.
+///
+/// With `scaleWithScreenSize`, a canvas unit is `screen / referenceResolution` pixels, blended in log
+/// space between width (`matchWidthOrHeight` 0) and height (1), so one layout fits 2:1 phones and 4:3
+/// tablets; anchored elements take up the difference. Canvases draw in `sortOrder` (higher on top).
+class Canvas : public Component, public RenderOverlay {
+public:
+    Vec2 referenceResolution{1920, 1080};
+    float matchWidthOrHeight = 0.5f;
+    bool scaleWithScreenSize = true;
+    float scaleFactor = 1; // pixels per unit when not scaling with the screen
+    int sortOrder = 0;
+
+    ~Canvas() override;
+
+    /// Pixels per canvas unit on a screen of `width` x `height` pixels.
+    [[nodiscard]] float scaleFor(int width, int height) const;
+    /// The canvas's size in canvas units on that screen.
+    [[nodiscard]] Vec2 sizeFor(int width, int height) const;
+
+    /// Every active element below the canvas in drawing order (parents first, children in order).
+    void walk(int width, int height, const std::function<void(const UiElement&)>& visit) const;
+
+    [[nodiscard]] int overlayOrder() const override { return sortOrder; }
+    void drawOverlay(SDL_Renderer& renderer, int screenWidth, int screenHeight) override;
+
+    void onEnable() override;
+    void onDisable() override;
+
+    /// The live canvases, in no particular order.
+    [[nodiscard]] static const std::vector<Canvas*>& all();
+};
+
+} // namespace bq

@@ -1,0 +1,49 @@
+#include "platform/ui/Text.hpp"
+
+#include <cmath>
+
+#include <SDL.h>
+
+#include "platform/core/Registry.hpp"
+#include "platform/ui/TextCache.hpp"
+#include "platform/ui/UiPainter.hpp"
+
+namespace bq {
+
+void fromJson(const nlohmann::json& j, TextAlign& out, LoadContext&) {
+    static const char* names[] = {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
+                                  "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+    if (j.is_string())
+        for (int i = 0; i < 9; ++i)
+            if (j.get<std::string>() == names[i]) {
+                out = static_cast<TextAlign>(i);
+                return;
+            }
+    throw FieldError("expected an alignment such as \"MiddleCenter\" or \"UpperLeft\", got " + j.dump());
+}
+
+BQ_COMPONENT(Text) {
+    type.base("Graphic")
+        .field("text", &Text::text)
+        .field("fontSize", &Text::fontSize)
+        .field("alignment", &Text::alignment)
+        .field("wrap", &Text::wrap);
+}
+
+void Text::drawGraphic(const UiDrawContext& ctx, const UiRect& screen, float groupAlpha) {
+    const int px = std::max(1, static_cast<int>(std::lround(fontSize * ctx.scale)));
+    const int column = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
+    const int wrapWidth = wrap ? std::max(1, static_cast<int>(screen.w)) : 0;
+    const Color c = drawColor(groupAlpha);
+    if (c.a == 0) return;
+    const TextCache::Entry* e = TextCache::instance().get(ctx.renderer, text, px, wrapWidth, column,
+                                                          (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b);
+    if (!e) return;
+    const float w = static_cast<float>(e->width), h = static_cast<float>(e->height);
+    // Whole pixels keep glyph edges sharp.
+    const float x = std::floor(column == 0 ? screen.x : column == 1 ? screen.x + (screen.w - w) * 0.5f : screen.x + screen.w - w);
+    const float y = std::floor(row == 0 ? screen.y : row == 1 ? screen.y + (screen.h - h) * 0.5f : screen.y + screen.h - h);
+    UiPainter::drawTexture(ctx.renderer, *e->texture, {x, y, w, h}, {255, 255, 255, c.a});
+}
+
+} // namespace bq

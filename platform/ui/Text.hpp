@@ -1,0 +1,29 @@
+#pragma once
+#include <string>
+
+#include "platform/ui/Graphic.hpp"
+
+namespace bq {
+
+/// Where text sits in its rect: vertical then horizontal, as authored ("MiddleCenter").
+enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+/// A text label in DejaVu Sans (or the configured font). Size is in canvas units, so text scales
+/// with the canvas; with `wrap` lines break at the rect's width. Labels do not block raycasts
+/// unless asked, so a label on a button leaves the press to the button.
+class Text : public Graphic {
+public:
+    Text() { color = {0, 0, 0, 255}; raycastTarget = false; }
+
+    std::string text;
+    float fontSize = 32;
+    TextAlign alignment = TextAlign::MiddleCenter;
+    bool wrap = true;
+
+    [[nodiscard]] const std::string& getText() const { return text; }
+    void setText(std::string value) { text = std::move(value); }
+
+    void drawGraphic(const UiDrawContext& ctx, const UiRect& screen, float groupAlpha) override;
+};
+
+} // namespace bq
