@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -58,7 +59,13 @@ RenderSystem::RenderSystem(Engine& engine) : engine_(engine), headless_(engine.h
             engine.quit(1);
             return;
         }
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        // A window with no display behind it (the offscreen driver) gains nothing from GL, which there
+        // is a software GL driver anyway: draw it with SDL's own software renderer.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const bool offscreen = driver && std::string_view(driver) == "offscreen";
+        if (offscreen) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        else
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer_) {
             Log::error("render: no renderer for the window: ", SDL_GetError());
