@@ -11,7 +11,7 @@ namespace bq {
 class TextureCache;
 
 /// Triangles on their way to SDL for one camera: renderers add vertices in pixels, and runs that
-/// share a texture go out in one `SDL_RenderGeometry` call, in the order they were added.
+/// share a texture and blending go out in one `SDL_RenderGeometry` call, in the order they were added.
 class DrawList {
 public:
     DrawList(SDL_Renderer& renderer, TextureCache& textures) : renderer_(renderer), textures_(textures) {}
@@ -24,8 +24,10 @@ public:
     /// False when a circle of the world lies wholly outside the camera's rectangle.
     [[nodiscard]] bool visible(Vec2 worldCentre, float worldRadius) const;
 
-    /// The texture the following vertices use (nullptr: plain colour). Returns the next vertex's index.
-    int use(SDL_Texture* texture);
+    /// The texture the following vertices use (nullptr: plain colour), and whether they are all
+    /// opaque: opaque runs skip blending, which the software renderer pays for on every pixel.
+    /// Returns the next vertex's index.
+    int use(SDL_Texture* texture, bool opaque = false);
     void vertex(Vec2 pixel, Color color, Vec2 uv = {}) {
         vertices_.push_back({{pixel.x, pixel.y}, {color.r, color.g, color.b, color.a}, {uv.x, uv.y}});
     }
@@ -44,6 +46,7 @@ private:
     Affine2 toPixels_;
     SDL_Rect clip_{0, 0, 0, 0};
     SDL_Texture* texture_ = nullptr;
+    bool opaque_ = false;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     long drawCalls_ = 0, triangles_ = 0;

@@ -60,7 +60,7 @@ void LineRenderer::draw(DrawList& list) {
     for (const Vec3& p : points_) scratch_.push_back(m.apply(p.xy()));
 
     // One vertex pair per point, offset along the mitre of the two segments that meet there.
-    const int base = list.use(nullptr);
+    const int base = list.use(nullptr, startColor.a == 255 && endColor.a == 255);
     const int last = n - 1;
     for (int i = 0; i < n; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(last);

@@ -177,6 +177,7 @@ void RenderSystem::render() {
     lastTriangles_ = list.triangles();
 
     SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND); // overlays expect blending
     for (RenderOverlay* o : RenderOverlay::sorted()) o->drawOverlay(*renderer_, engine_.screenWidth(), engine_.screenHeight());
     SDL_RenderFlush(renderer_);
 }

@@ -89,6 +89,23 @@ std::vector<Vec2> ShapeMesh::edge(const Params& p) {
     return out;
 }
 
+void ShapeMesh::zigzag(int n, int top, std::vector<int>& out) {
+    if (n < 3) return;
+    int lo = (top + 1) % n, hi = (top + n - 1) % n;
+    out.insert(out.end(), {top, lo, hi});
+    for (int k = 1; k < n - 2; ++k) {
+        if (k % 2) {
+            const int next = (lo + 1) % n;
+            out.insert(out.end(), {lo, next, hi});
+            lo = next;
+        } else {
+            const int next = (hi + n - 1) % n;
+            out.insert(out.end(), {lo, next, hi});
+            hi = next;
+        }
+    }
+}
+
 std::vector<int> ShapeMesh::triangulate(const std::vector<Vec2>& poly) {
     std::vector<int> out;
     std::vector<int> left(poly.size());
@@ -139,11 +156,16 @@ ShapeMesh ShapeMesh::build(const Params& p) {
         // A designer's polygon may be concave: cut it into ears instead of a fan.
         for (Vec2 q : ring) vertex(q, false, false);
         m.indices = triangulate(ring);
-    } else {
-        // The generated shapes are all seen whole from their centre: a fan carries radial gradients.
+    } else if (p.gradient == GradientKind::Radial) {
+        // A radial gradient needs its centre colour at the centre: a fan.
         vertex({0, 0}, true, false);
         for (Vec2 q : ring) vertex(q, false, false);
         for (int i = 0; i < n; ++i) m.indices.insert(m.indices.end(), {0, 1 + i, 1 + (i + 1) % n});
+    } else {
+        // Every generated shape is convex.
+        for (Vec2 q : ring) vertex(q, false, false);
+        zigzag(n, 0, m.indices);
+        m.ringSize = n;
     }
 
     if (p.outlineWidth > 0) {

@@ -21,7 +21,10 @@ struct ShapeMesh {
         bool outline = false;
     };
     std::vector<Vertex> vertices;
-    std::vector<int> indices; // triangles
+    std::vector<int> indices; // triangles: the fill's first, then the outline's
+    /// A convex fill whose ring is vertices 0..ringSize-1 and whose triangles are the first
+    /// `ringSize - 2` of `indices`; a renderer may cut it again from another corner (`zigzag`).
+    int ringSize = 0;
 
     /// What the mesh is built from.
     struct Params {
@@ -38,6 +41,10 @@ struct ShapeMesh {
 
     /// The closed edge of a shape, counter-clockwise.
     [[nodiscard]] static std::vector<Vec2> edge(const Params& p);
+    /// Triangles of a convex ring of `n` vertices as a strip that zigzags down from corner `top`.
+    /// Software rasterisers test every pixel of each triangle's bounding box: slabs across the
+    /// shape waste far fewer than slices from its centre.
+    static void zigzag(int n, int top, std::vector<int>& out);
     /// Triangles of a simple polygon (counter-clockwise), by ear clipping.
     [[nodiscard]] static std::vector<int> triangulate(const std::vector<Vec2>& polygon);
 };

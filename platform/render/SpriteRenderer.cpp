@@ -52,12 +52,32 @@ void SpriteRenderer::draw(DrawList& list) {
     const Color fill = tint(sprite.fill, color), other = tint(sprite.gradientColor, color),
                 edge = tint(sprite.outlineColor, color);
     const bool graded = sprite.shape.gradient != GradientKind::None;
-    const int base = list.use(list.textures().get(sprite.texture));
+    const bool opaque = fill.a == 255 && (!graded || other.a == 255) &&
+                        (sprite.shape.outlineWidth <= 0 || edge.a == 255) &&
+                        (sprite.texture.kind == TextureKind::None ||
+                         (sprite.texture.first.a == 255 && sprite.texture.second.a == 255));
+    const int base = list.use(list.textures().get(sprite.texture), opaque);
     for (const auto& v : mesh_.vertices) {
         const Color c = v.outline ? edge : graded ? Color::lerp(fill, other, v.shade) : fill;
         list.vertex(m.apply(v.position), c, v.uv);
     }
-    for (std::size_t i = 0; i + 2 < mesh_.indices.size(); i += 3)
+    std::size_t from = 0;
+    if (mesh_.ringSize >= 3) {
+        // Cut the convex fill from its highest corner on screen, so the strip runs across the picture.
+        int top = 0;
+        float best = m.apply(mesh_.vertices[0].position).y;
+        for (int i = 1; i < mesh_.ringSize; ++i)
+            if (const float y = m.apply(mesh_.vertices[static_cast<std::size_t>(i)].position).y; y < best) {
+                best = y;
+                top = i;
+            }
+        strip_.clear();
+        ShapeMesh::zigzag(mesh_.ringSize, top, strip_);
+        for (std::size_t i = 0; i + 2 < strip_.size(); i += 3)
+            list.triangle(base + strip_[i], base + strip_[i + 1], base + strip_[i + 2]);
+        from = static_cast<std::size_t>(mesh_.ringSize - 2) * 3;
+    }
+    for (std::size_t i = from; i + 2 < mesh_.indices.size(); i += 3)
         list.triangle(base + mesh_.indices[i], base + mesh_.indices[i + 1], base + mesh_.indices[i + 2]);
 }
 

@@ -25,6 +25,7 @@ private:
     ShapeMesh mesh_;
     ShapeMesh::Params built_;
     bool hasMesh_ = false;
+    std::vector<int> strip_; // this frame's fill triangles, kept to spare an allocation
 };
 
 } // namespace bq
