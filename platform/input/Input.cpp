@@ -11,21 +11,55 @@ bool Input::getMouseButtonDown(int button) { return button == 0 && state().down;
 bool Input::getMouseButton(int button) { return button == 0 && state().held; }
 bool Input::getMouseButtonUp(int button) { return button == 0 && state().up; }
 Vec2 Input::mousePosition() { return state().position; }
+Vec2 Input::pointerDelta() { return state().position - state().lastPosition; }
+bool Input::backButtonDown() { return state().back; }
+bool Input::hasFocus() { return state().focused; }
 
-int Input::touchCount() { return state().touchVisible ? 1 : 0; }
+Signal<>& Input::backButton() {
+    static Signal<> s;
+    return s;
+}
+
+int Input::touchCount() {
+    const State& s = state();
+    int n = 0;
+    for (const Finger& f : s.fingers) n += f.used ? 1 : 0;
+    if (n > 0) return n;
+    return s.touchVisible ? 1 : 0;
+}
 
 Touch Input::getTouch(int index) {
     const State& s = state();
+    int i = 0;
+    for (const Finger& f : s.fingers)
+        if (f.used && i++ == index) return f.touch;
+    if (i > 0) return {};
     if (index != 0 || !s.touchVisible) return {};
     return {0, s.phase, s.position, s.position - s.lastPosition};
 }
 
+Input::Finger* Input::finger(std::int64_t id) {
+    for (Finger& f : state().fingers)
+        if (f.used && f.platformId == id) return &f;
+    return nullptr;
+}
+
 void Input::beginFrame() {
     State& s = state();
-    s.down = s.up = false;
+    s.down = s.up = s.back = false;
     s.lastPosition = s.position;
     if (s.touching) s.phase = TouchPhase::Stationary;
     else s.touchVisible = false;
+    for (Finger& f : s.fingers) {
+        if (!f.used) continue;
+        if (f.touch.phase == TouchPhase::Ended || f.touch.phase == TouchPhase::Canceled) {
+            f = Finger{};
+            continue;
+        }
+        f.touch.phase = TouchPhase::Stationary;
+        f.touch.deltaPosition = {};
+        f.lastPosition = f.touch.position;
+    }
 }
 
 void Input::press(Vec2 screen) {
@@ -49,6 +83,56 @@ void Input::release(Vec2 screen) {
     s.up = true;
     s.phase = TouchPhase::Ended;
 }
+
+void Input::fingerDown(std::int64_t id, Vec2 screen) {
+    State& s = state();
+    Finger* f = finger(id);
+    if (!f) {
+        for (Finger& slot : s.fingers)
+            if (!slot.used) {
+                f = &slot;
+                break;
+            }
+        if (!f) return; // more fingers than anyone plays with
+        // The lowest free number, as platforms number fingers for games.
+        auto taken = [&s](int n) {
+            for (const Finger& o : s.fingers)
+                if (o.used && o.touch.fingerId == n) return true;
+            return false;
+        };
+        int number = 0;
+        while (taken(number)) ++number;
+        f->used = true;
+        f->platformId = id;
+        f->touch.fingerId = number;
+    }
+    f->touch.phase = TouchPhase::Began;
+    f->touch.position = f->lastPosition = screen;
+    f->touch.deltaPosition = {};
+}
+
+void Input::fingerMove(std::int64_t id, Vec2 screen) {
+    Finger* f = finger(id);
+    if (!f) return;
+    f->touch.position = screen;
+    f->touch.deltaPosition = screen - f->lastPosition;
+    if (f->touch.phase == TouchPhase::Stationary) f->touch.phase = TouchPhase::Moved;
+}
+
+void Input::fingerUp(std::int64_t id, Vec2 screen, bool canceled) {
+    Finger* f = finger(id);
+    if (!f) return;
+    f->touch.position = screen;
+    f->touch.deltaPosition = screen - f->lastPosition;
+    f->touch.phase = canceled ? TouchPhase::Canceled : TouchPhase::Ended;
+}
+
+void Input::pressBack() {
+    state().back = true;
+    backButton().raise();
+}
+
+void Input::setFocus(bool focused) { state().focused = focused; }
 
 void Input::reset() { state() = State{}; }
 

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/core/Signal.hpp"
 #include "platform/core/Vec2.hpp"
 
 namespace bq {
@@ -19,6 +20,10 @@ struct Touch {
 /// The pointer as the game reads it, one snapshot per frame. The input system (window events, an input
 /// script or a test) feeds it through `beginFrame` and the `press`/`move`/`release` calls; components
 /// only read it. Screen positions are pixels with the origin at the top left.
+///
+/// The primary pointer is the mouse, or the first finger on a touch screen. Fingers reported by the
+/// platform are the touches; with none, the primary pointer shows as touch 0 so that code written
+/// for touches works with a mouse or a script.
 class Input {
 public:
     static constexpr int kMaxTouches = 10;
@@ -28,8 +33,17 @@ public:
     [[nodiscard]] static bool getMouseButton(int button = 0);     // held
     [[nodiscard]] static bool getMouseButtonUp(int button = 0);   // released this frame
     [[nodiscard]] static Vec2 mousePosition();
+    /// Pixels the primary pointer moved since the last frame (x right, y down).
+    [[nodiscard]] static Vec2 pointerDelta();
     [[nodiscard]] static int touchCount();
     [[nodiscard]] static Touch getTouch(int index);
+
+    /// The platform's back button (Escape on a desktop) went down this frame.
+    [[nodiscard]] static bool backButtonDown();
+    /// Whether the window has the focus (true until told otherwise).
+    [[nodiscard]] static bool hasFocus();
+    /// Raised when the back button goes down, for code that would rather listen than poll.
+    static Signal<>& backButton();
 
     // Feeding side.
     /// Starts a new frame: this-frame flags clear, ended touches go, deltas restart.
@@ -37,18 +51,34 @@ public:
     static void press(Vec2 screen);
     static void move(Vec2 screen);
     static void release(Vec2 screen);
+    /// Platform fingers, by the platform's id.
+    static void fingerDown(std::int64_t id, Vec2 screen);
+    static void fingerMove(std::int64_t id, Vec2 screen);
+    static void fingerUp(std::int64_t id, Vec2 screen, bool canceled = false);
+    static void pressBack();
+    static void setFocus(bool focused);
     /// Forgets everything (scene tests, engine start).
     static void reset();
 
 private:
+    struct Finger {
+        bool used = false;
+        std::int64_t platformId = 0;
+        Touch touch;
+        Vec2 lastPosition;
+    };
     struct State {
         bool down = false, held = false, up = false;
         Vec2 position, lastPosition;
         bool touching = false;
         TouchPhase phase = TouchPhase::Ended;
         bool touchVisible = false; // an ended touch stays readable for the frame it ended in
+        std::array<Finger, kMaxTouches> fingers{};
+        bool back = false;
+        bool focused = true;
     };
     static State& state();
+    static Finger* finger(std::int64_t id);
 };
 
 } // namespace bq

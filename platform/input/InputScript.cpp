@@ -1,0 +1,132 @@
+#include "platform/input/InputScript.hpp"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Log.hpp"
+
+namespace bq {
+
+const char* InputScript::name(Type t) {
+    switch (t) {
+    case Type::Down: return "down";
+    case Type::Move: return "move";
+    case Type::Up: return "up";
+    }
+    return "?";
+}
+
+const char* InputScript::name(Space s) { return s == Space::World ? "world" : "screen"; }
+
+InputScript InputScript::load(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw InputScriptError("input script " + file.string() + ": cannot be opened");
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(text.str());
+    } catch (const nlohmann::json::parse_error& e) {
+        throw InputScriptError("input script " + file.string() + ": not valid JSON at byte " +
+                               std::to_string(e.byte) + ": " + e.what());
+    }
+    return parse(doc, file.string());
+}
+
+InputScript InputScript::parse(const nlohmann::json& doc, const std::string& file) {
+    const std::string where = "input script " + file;
+    if (!doc.is_object() || !doc.contains("events"))
+        throw InputScriptError(where + ": expected an object with an \"events\" array");
+    const nlohmann::json& list = doc["events"];
+    if (!list.is_array()) throw InputScriptError(where + ": \"events\" must be an array, got " + list.dump());
+
+    InputScript script;
+    if (doc.contains("screen")) {
+        const auto& s = doc["screen"];
+        if (s.is_object() && s.value("width", 0) > 0 && s.value("height", 0) > 0)
+            script.screen = std::pair{s["width"].get<int>(), s["height"].get<int>()};
+        else throw InputScriptError(where + ": \"screen\" must be {\"width\": W, \"height\": H}");
+    }
+
+    bool held = false;
+    double lastT = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const nlohmann::json& e = list[i];
+        auto fail = [&](const std::string& what) {
+            throw InputScriptError(where + ": event " + std::to_string(i) + ": " + what);
+        };
+        if (!e.is_object()) fail("expected an object, got " + e.dump());
+        auto number = [&](const char* key) {
+            if (!e.contains(key)) fail(std::string("missing \"") + key + "\"");
+            if (!e[key].is_number()) fail(std::string("\"") + key + "\" must be a number, got " + e[key].dump());
+            const double v = e[key].get<double>();
+            if (!std::isfinite(v)) fail(std::string("\"") + key + "\" must be finite");
+            return v;
+        };
+        Event ev;
+        ev.t = number("t");
+        if (ev.t < 0) fail("\"t\" must not be negative, got " + e["t"].dump());
+        if (ev.t < lastT) fail("\"t\" " + e["t"].dump() + " is earlier than the event before it");
+        lastT = ev.t;
+
+        if (!e.contains("type")) fail("missing \"type\"");
+        const std::string type = e["type"].is_string() ? e["type"].get<std::string>() : e["type"].dump();
+        if (type == "down") ev.type = Type::Down;
+        else if (type == "move") ev.type = Type::Move;
+        else if (type == "up") ev.type = Type::Up;
+        else fail("\"type\" must be \"down\", \"move\" or \"up\", got " + e["type"].dump());
+
+        ev.position = {static_cast<float>(number("x")), static_cast<float>(number("y"))};
+
+        if (!e.contains("space")) fail("missing \"space\" (\"world\" or \"screen\")");
+        const std::string space = e["space"].is_string() ? e["space"].get<std::string>() : "";
+        if (space == "world") ev.space = Space::World;
+        else if (space == "screen") ev.space = Space::Screen;
+        else fail("\"space\" must be \"world\" or \"screen\", got " + e["space"].dump());
+
+        // A second press without a release, or a release with nothing pressed, means a broken script.
+        if (ev.type == Type::Down && held) fail("\"down\" while the pointer is already down");
+        if (ev.type == Type::Up && !held) fail("\"up\" while the pointer is not down");
+        if (ev.type == Type::Down) held = true;
+        if (ev.type == Type::Up) held = false;
+        script.events.push_back(ev);
+    }
+    return script;
+}
+
+nlohmann::json InputScript::toJson() const {
+    nlohmann::json doc;
+    if (screen) doc["screen"] = {{"width", screen->first}, {"height", screen->second}};
+    nlohmann::json list = nlohmann::json::array();
+    for (const Event& e : events)
+        list.push_back({{"t", e.t}, {"type", name(e.type)}, {"x", e.position.x}, {"y", e.position.y},
+                        {"space", name(e.space)}});
+    doc["events"] = std::move(list);
+    return doc;
+}
+
+bool InputScript::save(const std::filesystem::path& file) const {
+    const std::filesystem::path tmp = file.string() + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::trunc | std::ios::binary);
+        out << toJson().dump(1) << "\n";
+        out.flush();
+        if (!out) {
+            Log::error("input recording ", file.string(), ": could not be written");
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, file, ec);
+    if (ec) {
+        Log::error("input recording ", file.string(), ": ", ec.message());
+        std::filesystem::remove(tmp, ec);
+        return false;
+    }
+    return true;
+}
+
+} // namespace bq

@@ -1,0 +1,254 @@
+#include "platform/input/InputSystem.hpp"
+
+#include <SDL.h>
+
+#include "platform/core/CommandLine.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/Time.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/render/Camera.hpp"
+
+namespace bq {
+
+BQ_SYSTEM(InputSystem, 100);
+
+BQ_OPTION("--input", "FILE", "replay the pointer events of an input script");
+BQ_OPTION("--record", "FILE", "write the pointer events of this run to FILE as an input script");
+
+namespace {
+enum class MouseHook { Enter, Exit, Down, Drag, Up };
+
+void send(const Handle<SceneObject>& target, MouseHook hook) {
+    SceneObject* o = target.get();
+    if (!o || !o->activeInHierarchy()) return;
+    // A hook may add or remove components: walk a snapshot by handle.
+    std::vector<Handle<Component>> list;
+    for (const auto& c : o->components()) list.emplace_back(*c);
+    for (const auto& h : list) {
+        Component* c = h.get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        switch (hook) {
+        case MouseHook::Enter: c->onMouseEnter(); break;
+        case MouseHook::Exit: c->onMouseExit(); break;
+        case MouseHook::Down: c->onMouseDown(); break;
+        case MouseHook::Drag: c->onMouseDrag(); break;
+        case MouseHook::Up: c->onMouseUp(); break;
+        }
+    }
+}
+} // namespace
+
+InputSystem::InputSystem(Engine& engine) : engine_(engine) {
+    Input::reset();
+    if (!engine.headless()) {
+        if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) windowEvents_ = true;
+        else Log::error("input: could not start SDL events: ", SDL_GetError());
+    }
+    const Options& o = engine.config().options;
+    if (o.has("--input")) {
+        const std::string file = o.value("--input");
+        try {
+            play(InputScript::load(file), file);
+        } catch (const InputScriptError& e) {
+            Log::error(e.what());
+            engine.quit(2);
+        }
+    }
+    if (o.has("--record")) record(o.value("--record"));
+}
+
+InputSystem::~InputSystem() {
+    Input::reset();
+    if (windowEvents_) {
+        SDL_QuitSubSystem(SDL_INIT_EVENTS);
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    }
+}
+
+void InputSystem::play(InputScript script, std::string name) {
+    script_ = std::move(script);
+    scriptName_ = std::move(name);
+    next_ = 0;
+    if (script_.screen && (script_.screen->first != engine_.screenWidth() || script_.screen->second != engine_.screenHeight()))
+        Log::warning("input script ", scriptName_, ": recorded at ", script_.screen->first, "x", script_.screen->second,
+                     ", playing at ", engine_.screenWidth(), "x", engine_.screenHeight(),
+                     "; screen positions are not rescaled");
+}
+
+void InputSystem::record(std::filesystem::path file) {
+    recordingOn_ = true;
+    recordFile_ = std::move(file);
+    recording_ = {};
+    recording_.screen = std::pair{engine_.screenWidth(), engine_.screenHeight()};
+    recordedHeld_ = false;
+    lastRecorded_.reset();
+}
+
+double InputSystem::scriptTime() const { return Time::clock().unscaledTime - start_.value_or(0.0); }
+
+void InputSystem::sceneLoaded(Scene&) {
+    if (!start_) start_ = Time::clock().levelLoadUnscaled;
+}
+
+void InputSystem::sceneUnloading(Scene&) {
+    hovered_.reset();
+    pressed_.reset();
+}
+
+void InputSystem::pollInput() {
+    Input::beginFrame();
+    if (windowEvents_) pollWindow();
+    playDue();
+    if (recordingOn_) flushRecordedMove();
+    pointerEvents();
+}
+
+void InputSystem::apply(InputScript::Type type, Vec2 screen) {
+    pointerKnown_ = true;
+    switch (type) {
+    case InputScript::Type::Down: Input::press(screen); break;
+    case InputScript::Type::Move: Input::move(screen); break;
+    case InputScript::Type::Up: Input::release(screen); break;
+    }
+    if (!recordingOn_ || type == InputScript::Type::Move) return; // moves are noted once a frame
+    if (type == InputScript::Type::Up && !recordedHeld_) return;
+    const double t = scriptTime();
+    // A press whose release the window never saw (focus lost while held) gets one, so the file stays playable.
+    if (type == InputScript::Type::Down && recordedHeld_)
+        recording_.events.push_back({t, InputScript::Type::Up, *lastRecorded_, InputScript::Space::Screen});
+    recording_.events.push_back({t, type, screen, InputScript::Space::Screen});
+    recordedHeld_ = type == InputScript::Type::Down;
+    lastRecorded_ = screen;
+}
+
+void InputSystem::flushRecordedMove() {
+    if (!pointerKnown_) return;
+    const Vec2 p = Input::mousePosition();
+    if (lastRecorded_ && *lastRecorded_ == p) return;
+    recording_.events.push_back({scriptTime(), InputScript::Type::Move, p, InputScript::Space::Screen});
+    lastRecorded_ = p;
+}
+
+void InputSystem::playDue() {
+    const double now = scriptTime() + 1e-6; // an event stamped with this frame's time is due in it
+    while (next_ < script_.events.size() && script_.events[next_].t <= now) {
+        const InputScript::Event& e = script_.events[next_];
+        Vec2 screen = e.position;
+        if (e.space == InputScript::Space::World) {
+            Camera* cam = Camera::main();
+            if (!cam) {
+                Log::error("input script ", scriptName_, ": event ", next_,
+                           ": in world space, but the scene has no camera; skipped");
+                ++next_;
+                continue;
+            }
+            screen = cam->worldToScreenPoint(e.position);
+        }
+        apply(e.type, screen);
+        ++played_;
+        ++next_;
+    }
+}
+
+void InputSystem::pollWindow() {
+    auto toPixels = [this](Uint32 windowId, float x, float y) {
+        // Window coordinates differ from drawable pixels on high-density screens.
+        int w = 0, h = 0;
+        if (SDL_Window* win = SDL_GetWindowFromID(windowId)) SDL_GetWindowSize(win, &w, &h);
+        const float sx = w > 0 ? static_cast<float>(engine_.screenWidth()) / static_cast<float>(w) : 1.0f;
+        const float sy = h > 0 ? static_cast<float>(engine_.screenHeight()) / static_cast<float>(h) : 1.0f;
+        return Vec2{x * sx, y * sy};
+    };
+    const Vec2 screen{static_cast<float>(engine_.screenWidth()), static_cast<float>(engine_.screenHeight())};
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT: engine_.quit(0); break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                apply(InputScript::Type::Down, toPixels(e.button.windowID, static_cast<float>(e.button.x),
+                                                        static_cast<float>(e.button.y)));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                apply(InputScript::Type::Up, toPixels(e.button.windowID, static_cast<float>(e.button.x),
+                                                      static_cast<float>(e.button.y)));
+            break;
+        case SDL_MOUSEMOTION:
+            pointerInside_ = true;
+            apply(InputScript::Type::Move,
+                  toPixels(e.motion.windowID, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            break;
+        case SDL_FINGERDOWN:
+            Input::fingerDown(e.tfinger.fingerId, {e.tfinger.x * screen.x, e.tfinger.y * screen.y});
+            break;
+        case SDL_FINGERMOTION:
+            Input::fingerMove(e.tfinger.fingerId, {e.tfinger.x * screen.x, e.tfinger.y * screen.y});
+            break;
+        case SDL_FINGERUP: Input::fingerUp(e.tfinger.fingerId, {e.tfinger.x * screen.x, e.tfinger.y * screen.y}); break;
+        case SDL_KEYDOWN:
+            if (!e.key.repeat && (e.key.keysym.scancode == SDL_SCANCODE_AC_BACK || e.key.keysym.scancode == SDL_SCANCODE_ESCAPE)) {
+                Log::info("input: back button");
+                Input::pressBack();
+            }
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                Input::setFocus(false);
+                engine_.broadcastFocus(false);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                Input::setFocus(true);
+                engine_.broadcastFocus(true);
+                break;
+            case SDL_WINDOWEVENT_LEAVE: pointerInside_ = false; break;
+            case SDL_WINDOWEVENT_ENTER: pointerInside_ = true; break;
+            default: break;
+            }
+            break;
+        case SDL_APP_DIDENTERBACKGROUND: engine_.broadcastPause(true); break;
+        case SDL_APP_DIDENTERFOREGROUND: engine_.broadcastPause(false); break;
+        default: break;
+        }
+    }
+}
+
+void InputSystem::pointerEvents() {
+    if (!pointerKnown_) return;
+    Camera* cam = Camera::main();
+    SceneObject* hit = nullptr;
+    if (cam && pointerInside_) hit = engine_.pick(cam->screenToWorldPoint(Input::mousePosition()));
+    const Handle<SceneObject> under = hit ? Handle<SceneObject>(*hit) : Handle<SceneObject>();
+    if (under.get() != hovered_.get()) {
+        const Handle<SceneObject> left = hovered_;
+        hovered_ = under;
+        send(left, MouseHook::Exit);
+        send(under, MouseHook::Enter);
+    }
+    if (Input::getMouseButtonDown()) {
+        pressed_ = under;
+        send(under, MouseHook::Down);
+    } else if (Input::getMouseButton()) {
+        send(pressed_, MouseHook::Drag);
+    }
+    if (Input::getMouseButtonUp()) {
+        const Handle<SceneObject> target = pressed_;
+        pressed_.reset();
+        send(target, MouseHook::Up);
+    }
+}
+
+void InputSystem::report(nlohmann::json& r) const {
+    if (!scriptName_.empty()) r["input"] = {{"script", scriptName_}, {"played", played_}};
+}
+
+void InputSystem::shutdown() {
+    if (!recordingOn_ || recordFile_.empty()) return;
+    if (recordedHeld_) recording_.events.push_back({scriptTime(), InputScript::Type::Up, *lastRecorded_, InputScript::Space::Screen});
+    if (recording_.save(recordFile_))
+        Log::info("input: ", recording_.events.size(), " events recorded to ", recordFile_.string());
+}
+
+} // namespace bq

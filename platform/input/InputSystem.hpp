@@ -1,0 +1,66 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/core/EngineSystem.hpp"
+#include "platform/core/Handle.hpp"
+#include "platform/core/SceneObject.hpp"
+#include "platform/input/InputScript.hpp"
+
+namespace bq {
+
+/// Feeds `Input` once a frame, first thing: window events in a window (the mouse as the primary
+/// pointer, fingers as touches, focus changes, the back button), and the input script of
+/// `--input FILE` in any run. `--record FILE` writes the pointer's events in the script format.
+/// Then it converts the pointer through the main camera, asks `Engine::pick` what lies under it
+/// and sends onMouseEnter / Exit / Down / Drag / Up to the enabled components of that object.
+class InputSystem : public EngineSystem {
+public:
+    explicit InputSystem(Engine& engine);
+    ~InputSystem() override;
+    [[nodiscard]] const char* systemName() const override { return "InputSystem"; }
+
+    void pollInput() override;
+    void sceneLoaded(Scene& scene) override;
+    void sceneUnloading(Scene& scene) override;
+    void report(nlohmann::json& r) const override;
+    void shutdown() override;
+
+    /// Replaces the script being played; its times count from the same start as `--input`'s.
+    void play(InputScript script, std::string name);
+    /// Starts recording what the pointer does; `file` (if not empty) is written at shutdown.
+    void record(std::filesystem::path file = {});
+    [[nodiscard]] const InputScript& recording() const { return recording_; }
+    /// Seconds of unscaled time since the run's first scene started, as scripts count them.
+    [[nodiscard]] double scriptTime() const;
+
+private:
+    void pollWindow();
+    void playDue();
+    /// Feeds the primary pointer and notes it for the recording.
+    void apply(InputScript::Type type, Vec2 screen);
+    void flushRecordedMove();
+    void pointerEvents();
+
+    Engine& engine_;
+    bool windowEvents_ = false;
+    std::optional<double> start_; // unscaled time of the first scene's start
+
+    InputScript script_;
+    std::string scriptName_;
+    std::size_t next_ = 0;
+    long played_ = 0;
+
+    bool recordingOn_ = false;
+    std::filesystem::path recordFile_;
+    InputScript recording_;
+    bool recordedHeld_ = false;
+    std::optional<Vec2> lastRecorded_;
+
+    bool pointerKnown_ = false;  // no pointer has been seen yet: nothing to hover
+    bool pointerInside_ = true;  // the mouse is over the window
+    Handle<SceneObject> hovered_, pressed_;
+};
+
+} // namespace bq

@@ -1,0 +1,277 @@
+#include "platform/render/RenderSystem.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "platform/core/CommandLine.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/SceneObject.hpp"
+#include "platform/core/Time.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/DrawList.hpp"
+#include "platform/render/RenderOverlay.hpp"
+#include "platform/render/Renderer.hpp"
+#include "platform/render/TextureCache.hpp"
+
+namespace bq {
+
+BQ_SYSTEM(RenderSystem, 1000);
+
+BQ_OPTION("--screenshot", "FILE", "write a frame as a PNG to FILE (the last frame unless --at-frame says)",
+          [](const std::string& v) -> std::optional<std::string> {
+              if (v.empty()) return "expected a file name";
+              return std::nullopt;
+          });
+BQ_OPTION("--at-frame", "N", "with --screenshot: the frame to write (1 is the first)", CommandLine::positiveInt);
+
+namespace {
+constexpr Uint32 kSurfaceFormat = SDL_PIXELFORMAT_ARGB8888;
+} // namespace
+
+RenderSystem::RenderSystem(Engine& engine) : engine_(engine), headless_(engine.headless()) {
+    const Options& o = engine.config().options;
+    if (o.has("--screenshot")) {
+        screenshot_ = o.value("--screenshot");
+        if (o.has("--at-frame")) screenshotFrame_ = o.intValue("--at-frame", 1);
+        else if (o.has("--frames")) screenshotFrame_ = o.intValue("--frames", 1);
+    } else if (o.has("--at-frame")) {
+        Log::warning("--at-frame without --screenshot does nothing");
+    }
+
+    if (headless_) {
+        resizeHeadless(engine.screenWidth(), engine.screenHeight());
+    } else {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            Log::error("render: could not start video: ", SDL_GetError(), " (run with --headless)");
+            engine.quit(1);
+            return;
+        }
+        videoStarted_ = true;
+        window_ = SDL_CreateWindow("Bonquil", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, engine.screenWidth(),
+                                   engine.screenHeight(), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) {
+            Log::error("render: could not open a window: ", SDL_GetError(), " (run with --headless)");
+            engine.quit(1);
+            return;
+        }
+        // A window with no display behind it (the offscreen driver) gains nothing from GL, which there
+        // is a software GL driver anyway: draw it with SDL's own software renderer.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const bool offscreen = driver && std::string_view(driver) == "offscreen";
+        if (offscreen) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        else
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) {
+            Log::error("render: no renderer for the window: ", SDL_GetError());
+            engine.quit(1);
+            return;
+        }
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        if (w > 0 && h > 0) engine.setScreenSize(w, h);
+        lastTick_ = SDL_GetPerformanceCounter();
+    }
+    if (renderer_) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        textures_ = std::make_unique<TextureCache>(*renderer_);
+    }
+}
+
+RenderSystem::~RenderSystem() {
+    textures_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (videoStarted_ && SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
+void RenderSystem::resizeHeadless(int width, int height) {
+    if (surface_ && surface_->w == width && surface_->h == height) return;
+    textures_.reset(); // textures belong to the old renderer
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    renderer_ = nullptr;
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kSurfaceFormat);
+    if (!surface_) {
+        Log::error("render: could not make a ", width, "x", height, " surface: ", SDL_GetError());
+        return;
+    }
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!renderer_) {
+        Log::error("render: no software renderer: ", SDL_GetError());
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    textures_ = std::make_unique<TextureCache>(*renderer_);
+}
+
+void RenderSystem::pollInput() {
+    if (!headless_ && renderer_) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        if (w > 0 && h > 0 && (w != engine_.screenWidth() || h != engine_.screenHeight())) engine_.setScreenSize(w, h);
+    }
+}
+
+void RenderSystem::afterLateUpdate() {
+    if (!screenshot_.empty() && !screenshotTaken_ && screenshotFrame_ && Time::frameCount() == *screenshotFrame_)
+        engine_.requestDraw();
+}
+
+void RenderSystem::collect(std::vector<Renderer*>& out) const {
+    // Depth first through the hierarchy: parents before children, siblings in order.
+    auto visit = [&out](auto& self, const SceneObject& o) -> void {
+        if (!o.activeSelf() || o.isDestroying()) return;
+        for (const auto& c : o.components())
+            if (c->isActiveAndEnabled())
+                if (auto* r = dynamic_cast<Renderer*>(c.get())) out.push_back(r);
+        for (const SceneObject* ch : o.children()) self(self, *ch);
+    };
+    for (Scene* s : {&engine_.activeScene(), &engine_.persistentScene()})
+        for (const SceneObject* root : s->roots()) visit(visit, *root);
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Renderer* a, const Renderer* b) { return a->sortingOrder < b->sortingOrder; });
+}
+
+void RenderSystem::drawCamera(Camera& camera, DrawList& list) {
+    const SDL_Rect clip{static_cast<int>(camera.pixelX() + 0.5f), static_cast<int>(camera.pixelY() + 0.5f),
+                        static_cast<int>(camera.pixelWidth() + 0.5f), static_cast<int>(camera.pixelHeight() + 0.5f)};
+    if (clip.w <= 0 || clip.h <= 0) return;
+    list.begin(camera.worldToPixels(), clip);
+    if (camera.clearBackground) {
+        const Color c = camera.backgroundColor;
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRect(renderer_, &clip);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    }
+    for (Renderer* r : order_) r->draw(list);
+    list.end();
+}
+
+void RenderSystem::render() {
+    if (!renderer_) return;
+    if (headless_) {
+        resizeHeadless(engine_.screenWidth(), engine_.screenHeight());
+        if (!renderer_) return;
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+
+    order_.clear();
+    collect(order_);
+    std::vector<Camera*> cameras = Camera::allCameras();
+    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    DrawList list(*renderer_, *textures_);
+    for (Camera* c : cameras) drawCamera(*c, list);
+    order_.clear();
+    lastDrawCalls_ = list.drawCalls();
+    lastTriangles_ = list.triangles();
+
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND); // overlays expect blending
+    for (RenderOverlay* o : RenderOverlay::sorted()) o->drawOverlay(*renderer_, engine_.screenWidth(), engine_.screenHeight());
+    SDL_RenderFlush(renderer_);
+}
+
+void RenderSystem::drawNow() { render(); }
+
+void RenderSystem::draw() {
+    render();
+    if (!screenshot_.empty() && !screenshotTaken_ && screenshotFrame_ && Time::frameCount() == *screenshotFrame_)
+        takeScreenshot();
+    if (!headless_ && renderer_) SDL_RenderPresent(renderer_);
+}
+
+void RenderSystem::endFrame() {
+    if (!screenshot_.empty() && !screenshotTaken_ && !screenshotFrame_ && engine_.quitRequested()) {
+        render(); // the last frame: the run is ending
+        takeScreenshot();
+    }
+    if (!headless_) {
+        // The windowed clock: the next frame advances by what this one really took.
+        const std::uint64_t now = SDL_GetPerformanceCounter();
+        const double dt = static_cast<double>(now - lastTick_) / static_cast<double>(SDL_GetPerformanceFrequency());
+        lastTick_ = now;
+        engine_.setNextFrameTime(static_cast<float>(dt));
+    }
+}
+
+void RenderSystem::shutdown() {
+    if (screenshot_.empty() || screenshotTaken_) return;
+    if (screenshotFrame_ && Time::frameCount() < *screenshotFrame_)
+        Log::warning("screenshot: the run ended at frame ", Time::frameCount(), " before frame ", *screenshotFrame_,
+                     "; writing the last frame");
+    render();
+    takeScreenshot();
+}
+
+void RenderSystem::takeScreenshot() {
+    screenshotTaken_ = true;
+    if (saveScreenshot(screenshot_)) {
+        screenshotWrittenAt_ = static_cast<long>(Time::frameCount());
+        Log::info("screenshot: frame ", screenshotWrittenAt_, " written to ", screenshot_.string());
+    } else {
+        engine_.quit(1);
+    }
+}
+
+SDL_Surface* RenderSystem::capture() const {
+    if (!renderer_) return nullptr;
+    if (surface_) return SDL_ConvertSurfaceFormat(surface_, kSurfaceFormat, 0);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kSurfaceFormat);
+    if (s && SDL_RenderReadPixels(renderer_, nullptr, kSurfaceFormat, s->pixels, s->pitch) != 0) {
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    return s;
+}
+
+Color RenderSystem::pixel(int x, int y) const {
+    if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) {
+        if (surface_ || !renderer_) return {0, 0, 0, 0};
+        // A window: read the one pixel back.
+        SDL_Rect r{x, y, 1, 1};
+        Uint32 v = 0;
+        if (SDL_RenderReadPixels(renderer_, &r, kSurfaceFormat, &v, 4) != 0) return {0, 0, 0, 0};
+        return {static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v),
+                static_cast<std::uint8_t>(v >> 24)};
+    }
+    const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch;
+    Uint32 v = 0;
+    std::memcpy(&v, row + x * 4, 4);
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    SDL_GetRGBA(v, surface_->format, &r, &g, &b, &a);
+    return {r, g, b, a};
+}
+
+bool RenderSystem::saveScreenshot(const std::filesystem::path& file) {
+    SDL_Surface* s = capture();
+    if (!s) {
+        Log::error("screenshot ", file.string(), ": could not read the picture: ", SDL_GetError());
+        return false;
+    }
+    const int rc = IMG_SavePNG(s, file.string().c_str());
+    SDL_FreeSurface(s);
+    if (rc != 0) {
+        Log::error("screenshot ", file.string(), ": could not be written: ", IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+void RenderSystem::report(nlohmann::json& r) const {
+    if (screenshotWrittenAt_ >= 0) r["render"] = {{"screenshot", screenshot_.string()}, {"screenshotFrame", screenshotWrittenAt_}};
+}
+
+} // namespace bq

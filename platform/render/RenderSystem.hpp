@@ -1,0 +1,78 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Color.hpp"
+#include "platform/core/EngineSystem.hpp"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Window;
+
+namespace bq {
+
+class Camera;
+class DrawList;
+class Renderer;
+class TextureCache;
+
+/// Draws the world and the overlays. In a window: a resizable SDL window with vsync, whose size is
+/// the engine's screen size. Headless: SDL's software renderer into a surface, with no video
+/// device; frames are drawn only when one is requested (screenshots, tests).
+/// `--screenshot FILE.png [--at-frame N]` writes frame N, or the last frame, as a PNG.
+class RenderSystem : public EngineSystem {
+public:
+    explicit RenderSystem(Engine& engine);
+    ~RenderSystem() override;
+    [[nodiscard]] const char* systemName() const override { return "RenderSystem"; }
+
+    void pollInput() override;
+    void afterLateUpdate() override;
+    void draw() override;
+    void endFrame() override;
+    void report(nlohmann::json& r) const override;
+    void shutdown() override;
+
+    /// Draws the current state at once, without presenting (tests, screenshots).
+    void drawNow();
+    /// A pixel of the last drawn picture, or transparent black outside it.
+    [[nodiscard]] Color pixel(int x, int y) const;
+    /// Writes the last drawn picture as a PNG; logs and returns false on failure.
+    bool saveScreenshot(const std::filesystem::path& file);
+
+    [[nodiscard]] SDL_Renderer* renderer() const { return renderer_; }
+    [[nodiscard]] TextureCache* textures() const { return textures_.get(); }
+    /// Geometry sent in the last drawn frame.
+    [[nodiscard]] long lastDrawCalls() const { return lastDrawCalls_; }
+    [[nodiscard]] long lastTriangles() const { return lastTriangles_; }
+
+private:
+    void resizeHeadless(int width, int height);
+    void render();
+    void drawCamera(Camera& camera, DrawList& list);
+    void collect(std::vector<Renderer*>& out) const;
+    [[nodiscard]] SDL_Surface* capture() const; // a new surface the caller frees
+    void takeScreenshot();
+
+    Engine& engine_;
+    bool headless_;
+    bool videoStarted_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr; // headless target
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<TextureCache> textures_;
+    std::uint64_t lastTick_ = 0;
+    long lastDrawCalls_ = 0, lastTriangles_ = 0;
+
+    std::filesystem::path screenshot_;
+    std::optional<long> screenshotFrame_; // none: the last frame
+    bool screenshotTaken_ = false;
+    long screenshotWrittenAt_ = -1;
+    mutable std::vector<Renderer*> order_;
+};
+
+} // namespace bq

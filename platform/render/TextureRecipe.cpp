@@ -1,0 +1,83 @@
+#include "platform/render/TextureRecipe.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/JsonFields.hpp"
+
+namespace bq {
+
+std::string TextureRecipe::key() const {
+    auto c = [](Color x) { return std::to_string((x.r << 24) | (x.g << 16) | (x.b << 8) | x.a); };
+    return std::to_string(static_cast<int>(kind)) + "/" + c(first) + "/" + c(second) + "/" + std::to_string(cells) +
+           "/" + std::to_string(size) + "/" + std::to_string(seed);
+}
+
+std::vector<std::uint8_t> TextureRecipe::pixels() const {
+    const int n = std::clamp(size, 1, 1024);
+    const int k = std::max(1, cells);
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(n) * n * 4);
+    std::uint32_t state = seed ? seed : 1;
+    auto noise = [&state] { // xorshift: the same seed gives the same picture everywhere
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return static_cast<float>(state & 0xffff) / 65535.0f;
+    };
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const float u = (static_cast<float>(x) + 0.5f) / n * k, v = (static_cast<float>(y) + 0.5f) / n * k;
+            float t = 0; // 0 = first colour, 1 = second
+            switch (kind) {
+            case TextureKind::Checker: t = ((static_cast<int>(u) + static_cast<int>(v)) % 2) ? 1.0f : 0.0f; break;
+            case TextureKind::Stripes: t = (static_cast<int>(v) % 2) ? 1.0f : 0.0f; break;
+            case TextureKind::Dots: {
+                const float du = u - std::floor(u) - 0.5f, dv = v - std::floor(v) - 0.5f;
+                t = du * du + dv * dv < 0.09f ? 1.0f : 0.0f;
+                break;
+            }
+            case TextureKind::Noise: t = noise(); break;
+            case TextureKind::None: break;
+            }
+            const Color c = Color::lerp(first, second, t);
+            std::uint8_t* p = &out[(static_cast<std::size_t>(y) * n + x) * 4];
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+            p[3] = c.a;
+        }
+    return out;
+}
+
+void fromJson(const nlohmann::json& j, TextureRecipe& out, LoadContext& ctx) {
+    if (j.is_null()) {
+        out = {};
+        return;
+    }
+    if (!j.is_object()) throw FieldError("expected a texture recipe object, got " + j.dump());
+    TextureRecipe r;
+    const std::string kind = j.value("kind", std::string("none"));
+    if (kind == "none") r.kind = TextureKind::None;
+    else if (kind == "checker") r.kind = TextureKind::Checker;
+    else if (kind == "stripes") r.kind = TextureKind::Stripes;
+    else if (kind == "dots") r.kind = TextureKind::Dots;
+    else if (kind == "noise") r.kind = TextureKind::Noise;
+    else throw FieldError("unknown texture kind \"" + kind + "\" (none, checker, stripes, dots, noise)");
+    if (j.contains("colors")) {
+        const auto& c = j["colors"];
+        if (!c.is_array() || c.size() != 2) throw FieldError("a texture has two colours, got " + c.dump());
+        fromJson(c[0], r.first, ctx);
+        fromJson(c[1], r.second, ctx);
+    }
+    if (j.contains("cells")) fromJson(j["cells"], r.cells, ctx);
+    if (j.contains("size")) fromJson(j["size"], r.size, ctx);
+    if (r.cells < 1 || r.size < 1 || r.size > 1024) throw FieldError("texture cells must be at least 1 and size 1 to 1024");
+    if (j.contains("seed")) {
+        int s = 1;
+        fromJson(j["seed"], s, ctx);
+        r.seed = static_cast<std::uint32_t>(s);
+    }
+    out = r;
+}
+
+} // namespace bq
