@@ -39,6 +39,12 @@ void Collider2D::setIsTrigger(bool trigger) {
         if (PhysicsSystem* p = PhysicsSystem::active()) p->rebuild(*this); // contacts change kind
 }
 
+void Collider2D::setUsedByEffector(bool used) {
+    usedByEffector_ = used;
+    if (link_)
+        if (PhysicsSystem* p = PhysicsSystem::active()) p->usedByEffectorChanged(*this);
+}
+
 void Collider2D::setFriction(float friction) {
     friction_ = friction;
     shapeChanged();

@@ -51,7 +51,7 @@ public:
     void setIsTrigger(bool trigger);
     /// Lets a `PlatformEffector2D` on the same object decide this collider's contacts.
     [[nodiscard]] bool usedByEffector() const { return usedByEffector_; }
-    void setUsedByEffector(bool used) { usedByEffector_ = used; }
+    void setUsedByEffector(bool used);
     [[nodiscard]] float friction() const { return friction_; }
     void setFriction(float friction);
     [[nodiscard]] float bounciness() const { return bounciness_; }

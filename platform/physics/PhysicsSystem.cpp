@@ -166,8 +166,19 @@ struct PhysicsWorld final : b2ContactListener, b2ContactFilter {
 
     // --- Box2D callbacks: record and queue only ---
 
+    // Box2D's filter bits are ours to use (this filter replaces its own): the category holds the
+    // layer and the group marks an effector's collider, so callbacks need not reach our objects.
+    static b2Filter filterFor(const Collider2D& c) {
+        b2Filter f;
+        f.categoryBits = static_cast<uint16>(c.layer_);
+        f.maskBits = 0xffff;
+        f.groupIndex = c.usedByEffector_ ? 1 : 0;
+        return f;
+    }
+    static bool usesEffector(const b2Fixture* f) { return f->GetFilterData().groupIndex == 1; }
+
     bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
-        const int la = colliderOf(fa)->layer_, lb = colliderOf(fb)->layer_;
+        const int la = fa->GetFilterData().categoryBits, lb = fb->GetFilterData().categoryBits;
         return ((Physics2D::layerCollisionMask(la) >> lb) & 1u) != 0;
     }
 
@@ -208,9 +219,9 @@ struct PhysicsWorld final : b2ContactListener, b2ContactFilter {
     }
 
     void PreSolve(b2Contact* contact, const b2Manifold*) override {
+        if (!usesEffector(contact->GetFixtureA()) && !usesEffector(contact->GetFixtureB())) return;
         Collider2D* ca = colliderOf(contact->GetFixtureA());
         Collider2D* cb = colliderOf(contact->GetFixtureB());
-        if (!ca->usedByEffector_ && !cb->usedByEffector_) return;
         auto it = contactIndex.find(contact);
         if (it == contactIndex.end()) return;
         ContactRecord& r = contacts[it->second];
@@ -326,7 +337,8 @@ struct PhysicsWorld final : b2ContactListener, b2ContactFilter {
         def.restitution = c.bounciness_;
         def.isSensor = c.isTrigger_;
         def.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
-        c.layer_ = c.gameObject().layer(); // before CreateFixture: the filter reads it
+        c.layer_ = c.gameObject().layer();
+        def.filter = filterFor(c); // before CreateFixture: the contact filter reads it
         c.fixture_ = link.body->CreateFixture(&def);
         c.built_ = s;
         c.stamp_ = chainStamp(c.gameObject());
@@ -377,6 +389,16 @@ struct PhysicsWorld final : b2ContactListener, b2ContactFilter {
         const Pose frame = worldPose(*link.object);
         const ColliderShape s = c.shapeIn(toVec(frame.position), frame.angle);
         if (s == c.built_) return;
+        b2Body& body = *link.body;
+        if (!hasContacts(body, *c.fixture_)) {
+            // Nothing to keep going: a new fixture also gets a snug broad-phase box, which an
+            // outline changed in place would not when it shrinks.
+            body.DestroyFixture(c.fixture_);
+            c.fixture_ = nullptr;
+            buildFixture(c);
+            if (link.rigidbody) link.rigidbody->applyMass();
+            return;
+        }
         c.built_ = s;
         b2Shape* shape = c.fixture_->GetShape();
         if (s.kind == ColliderShape::Kind::Circle) {
@@ -386,7 +408,6 @@ struct PhysicsWorld final : b2ContactListener, b2ContactFilter {
             b2CircleShape unused;
             fit(s, *static_cast<b2PolygonShape*>(shape), unused);
         }
-        b2Body& body = *link.body;
         body.SetTransform(body.GetPosition(), body.GetAngle()); // refreshes the broad-phase boxes
         wakeTouching(body, c.fixture_);
         if (body.GetType() != b2_staticBody) body.SetAwake(true);
@@ -426,8 +447,10 @@ struct PhysicsWorld final : b2ContactListener, b2ContactFilter {
                 const int layer = c->gameObject().layer();
                 if (layer != c->layer_ || refilterAll) {
                     c->layer_ = layer;
-                    c->fixture_->Refilter();
+                    c->fixture_->SetFilterData(filterFor(*c)); // refilters its contacts
                 }
+                // A collider on the body's own object moves with it: only a move of the object matters.
+                if (!link.shapesDirty && &c->gameObject() == link.object) continue;
                 const std::uint64_t st = chainStamp(c->gameObject());
                 if (st == c->stamp_ && !link.shapesDirty) continue;
                 c->stamp_ = st;
@@ -533,6 +556,12 @@ struct PhysicsWorld final : b2ContactListener, b2ContactFilter {
         }
     }
 
+    static bool hasContacts(const b2Body& body, const b2Fixture& f) {
+        for (const b2ContactEdge* ce = body.GetContactList(); ce; ce = ce->next)
+            if (ce->contact->GetFixtureA() == &f || ce->contact->GetFixtureB() == &f) return true;
+        return false;
+    }
+
     static bool touching(const b2Fixture& a, const b2Fixture& b) {
         for (const b2ContactEdge* ce = a.GetBody()->GetContactList(); ce; ce = ce->next) {
             const b2Contact& c = *ce->contact;
@@ -555,7 +584,8 @@ struct PhysicsWorld final : b2ContactListener, b2ContactFilter {
             if (!r.entered) {
                 r.entered = true;
                 queue(Phase::Enter, r, r.contact);
-            } else {
+            } else if (r.contact->GetFixtureA()->GetBody()->IsAwake() || r.contact->GetFixtureB()->GetBody()->IsAwake()) {
+                // Box2D does not update a contact between sleeping bodies, so nothing is staying.
                 queue(Phase::Stay, r, r.contact);
             }
         }
@@ -902,6 +932,10 @@ void PhysicsSystem::removeBody(Rigidbody2D& rb) {
 
 void PhysicsSystem::wakeNeighbours(Rigidbody2D& rb) {
     if (rb.link_) PhysicsWorld::wakeTouching(*rb.link_->body, nullptr);
+}
+
+void PhysicsSystem::usedByEffectorChanged(Collider2D& collider) {
+    if (collider.fixture_) collider.fixture_->SetFilterData(PhysicsWorld::filterFor(collider));
 }
 
 void PhysicsSystem::effectorChanged(PlatformEffector2D& effector) {

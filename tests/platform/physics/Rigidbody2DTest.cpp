@@ -116,3 +116,21 @@ TEST(Rigidbody2D, AuthoredFieldsComeFromTheSceneFile) {
 }
 
 } // namespace bq
+
+namespace bq {
+
+TEST(Rigidbody2D, RestingBodySleepsAndAMoveWakesIt) {
+    test::PhysicsScene s;
+    s.box("ground", {0, 0}, {10, 1});
+    SceneObject& ball = s.ball("ball", {0, 0.75f});
+    auto& rb = *ball.getComponent<Rigidbody2D>();
+    s.frames(120);
+    EXPECT_TRUE(rb.isSleeping()) << "nothing we do each step may keep it awake";
+    ball.transform().setPosition({1, 3, 0});
+    s.step();
+    EXPECT_FALSE(rb.isSleeping()) << "a moved body is woken";
+    s.frames(60);
+    EXPECT_NEAR(ball.transform().position().y, 0.75f, 0.02f);
+}
+
+} // namespace bq
