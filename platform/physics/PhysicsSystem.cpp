@@ -448,6 +448,9 @@ struct PhysicsWorld final : b2ContactListener, b2ContactFilter {
                 if (layer != c->layer_ || refilterAll) {
                     c->layer_ = layer;
                     c->fixture_->SetFilterData(filterFor(*c)); // refilters its contacts
+                    b2Body& body = *link.body;
+                    wakeTouching(body, c->fixture_); // what rested on it may fall now, and it too
+                    if (body.GetType() != b2_staticBody) body.SetAwake(true);
                 }
                 // A collider on the body's own object moves with it: only a move of the object matters.
                 if (!link.shapesDirty && &c->gameObject() == link.object) continue;

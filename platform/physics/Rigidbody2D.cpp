@@ -46,6 +46,12 @@ bool continuousFromJson(const nlohmann::json& j) {
 }
 } // namespace
 
+Rigidbody2D::~Rigidbody2D() {
+    // onDisable has removed the body on every normal path; this covers one freed while simulated.
+    if (link_)
+        if (PhysicsSystem* p = PhysicsSystem::active()) p->removeBody(*this);
+}
+
 void Rigidbody2D::onEnable() {
     if (PhysicsSystem* p = PhysicsSystem::active()) p->addBody(*this);
 }

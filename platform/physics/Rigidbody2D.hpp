@@ -24,6 +24,7 @@ enum class ForceMode2D { Force, Impulse };
 /// Values set while no physics system runs are kept and used when the body is made.
 class Rigidbody2D : public Component {
 public:
+    ~Rigidbody2D() override;
     void onEnable() override;
     void onDisable() override;
 

@@ -63,15 +63,18 @@ TEST(Physics2D, RaycastFindsTheNearestCollider) {
     EXPECT_FALSE(Physics2D::raycast({0, 0}, {-1, 0}, 10));
 }
 
-TEST(Physics2D, IgnoredLayerPairsPassThrough) {
+TEST(Physics2D, ALayerChangedAtRunTimeFollowsTheCollisionMatrix) {
     test::PhysicsScene s;
     s.box("ground", {0, 0}, {10, 1}).setLayer(3);
     SceneObject& ball = s.ball("ball", {0, 2});
-    ball.setLayer(5);
     Physics2D::ignoreLayerCollision(3, 5);
+    s.frames(120);
+    ASSERT_NEAR(ball.transform().position().y, 0.75f, 0.02f) << "layers 0 and 3 collide";
+    ASSERT_TRUE(ball.getComponent<Rigidbody2D>()->isSleeping());
+    ball.setLayer(5); // the change must wake it
     s.frames(60);
     Physics2D::ignoreLayerCollision(3, 5, false); // the matrix lives for the whole run
-    EXPECT_LT(ball.transform().position().y, -1.0f);
+    EXPECT_LT(ball.transform().position().y, -1.0f) << "dropped through once on layer 5";
 }
 
 } // namespace bq

@@ -2,6 +2,7 @@
 
 #include "PhysicsScene.hpp"
 #include "platform/core/SceneFile.hpp"
+#include "platform/physics/Physics2D.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
 
 namespace bq {
@@ -131,6 +132,25 @@ TEST(Rigidbody2D, RestingBodySleepsAndAMoveWakesIt) {
     EXPECT_FALSE(rb.isSleeping()) << "a moved body is woken";
     s.frames(60);
     EXPECT_NEAR(ball.transform().position().y, 0.75f, 0.02f);
+}
+
+TEST(Rigidbody2D, ColliderJoinsABodyAddedAfterItAndLeavesWhenItGoes) {
+    test::PhysicsScene s;
+    SceneObject& crate = s.engine().make("crate");
+    crate.transform().setPosition({0, 5, 0});
+    auto& box = crate.addComponent<BoxCollider2D>(); // first: a static body of its own
+    auto& rb = crate.addComponent<Rigidbody2D>();
+    EXPECT_EQ(box.attachedRigidbody(), &rb);
+    s.steps(10);
+    const float fallen = crate.transform().position().y;
+    EXPECT_LT(fallen, 4.9f);
+
+    rb.destroy();
+    s.frames(1);
+    EXPECT_EQ(box.attachedRigidbody(), nullptr);
+    s.steps(10);
+    EXPECT_NEAR(crate.transform().position().y, fallen, 0.2f) << "static again: it stays";
+    EXPECT_EQ(Physics2D::overlapPoint(crate.transform().position().xy()), &box);
 }
 
 } // namespace bq
