@@ -66,7 +66,8 @@ void BM_PhysicsStepOurLayer(benchmark::State& state) {
         bq::PhysicsSystem& physics = *engine->system<bq::PhysicsSystem>();
         state.ResumeTiming();
 
-        for (int s = 0; s < kSteps; ++s) physics.fixedStep(kStep);
+        for (int s = 0; s < kSteps; ++s)
+            physics.fixedStep(kStep);
 
         state.PauseTiming();
         engine.reset();
@@ -106,7 +107,8 @@ void BM_PhysicsStepBareBox2D(benchmark::State& state) {
         }
         state.ResumeTiming();
 
-        for (int s = 0; s < kSteps; ++s) world->Step(kStep, 8, 3);
+        for (int s = 0; s < kSteps; ++s)
+            world->Step(kStep, 8, 3);
 
         state.PauseTiming();
         world.reset();

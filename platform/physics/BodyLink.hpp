@@ -17,12 +17,12 @@ class SceneObject;
 /// Internal to platform/physics; the physics system owns every link.
 struct BodyLink {
     b2Body* body = nullptr;
-    SceneObject* object = nullptr;       // the body's frame is this object's world pose
-    Rigidbody2D* rigidbody = nullptr;    // nullptr: a collider's own static body
+    SceneObject* object = nullptr;    // the body's frame is this object's world pose
+    Rigidbody2D* rigidbody = nullptr; // nullptr: a collider's own static body
     std::vector<Collider2D*> colliders;
-    std::uint64_t stamp = 0;             // the object's transform chain when body and object last agreed
-    bool shapesDirty = false;            // the object moved: check the colliders' outlines
-    std::size_t slot = 0;                // index in the system's list
+    std::uint64_t stamp = 0;  // the object's transform chain when body and object last agreed
+    bool shapesDirty = false; // the object moved: check the colliders' outlines
+    std::size_t slot = 0;     // index in the system's list
 
     // The body origin before and after the last step, for drawing in between.
     b2Vec2 prevPosition{0, 0}, currPosition{0, 0};

@@ -14,15 +14,15 @@ void BoxCollider2D::setSize(Vec2 size) {
 ColliderShape BoxCollider2D::shapeIn(Vec2 framePosition, float frameRadians) const {
     const Transform& t = transform();
     const Vec2 o = offset(), h = size_ * 0.5f;
-    const Vec2 corners[4] = {{o.x - h.x, o.y - h.y}, {o.x + h.x, o.y - h.y}, {o.x + h.x, o.y + h.y}, {o.x - h.x, o.y + h.y}};
+    const Vec2 corners[4] = {
+        {o.x - h.x, o.y - h.y}, {o.x + h.x, o.y - h.y}, {o.x + h.x, o.y + h.y}, {o.x - h.x, o.y + h.y}};
     ColliderShape s;
     s.kind = ColliderShape::Kind::Box;
-    for (std::size_t i = 0; i < 4; ++i) s.points[i] = toFrame(t.transformPoint(corners[i]), framePosition, frameRadians);
+    for (std::size_t i = 0; i < 4; ++i)
+        s.points[i] = toFrame(t.transformPoint(corners[i]), framePosition, frameRadians);
     return s;
 }
 
-BQ_COMPONENT(BoxCollider2D) {
-    type.base("Collider2D").field("size", authoredSetter(&BoxCollider2D::setSize));
-}
+BQ_COMPONENT(BoxCollider2D) { type.base("Collider2D").field("size", authoredSetter(&BoxCollider2D::setSize)); }
 
 } // namespace bq

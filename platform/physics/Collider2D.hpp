@@ -92,10 +92,10 @@ private:
     // Simulation state, owned by the physics system.
     b2Fixture* fixture_ = nullptr;
     BodyLink* link_ = nullptr;
-    std::uint64_t stamp_ = 0;    // transform chain at the last fit
-    int layer_ = 0;              // the object's layer the fixture was filtered with
-    std::uint32_t serial_ = 0;   // attach order: later colliders win point queries on a tie
-    ColliderShape built_;        // the outline the fixture holds, in its body's frame
+    std::uint64_t stamp_ = 0;  // transform chain at the last fit
+    int layer_ = 0;            // the object's layer the fixture was filtered with
+    std::uint32_t serial_ = 0; // attach order: later colliders win point queries on a tie
+    ColliderShape built_;      // the outline the fixture holds, in its body's frame
 };
 
 } // namespace bq

@@ -80,16 +80,20 @@ const b2Shape* fit(const ColliderShape& s, b2PolygonShape& polygon, b2CircleShap
         return &polygon;
     }
     b2Vec2 pts[4];
-    for (int i = 0; i < 4; ++i) pts[i] = toB2(s.points[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < 4; ++i)
+        pts[i] = toB2(s.points[static_cast<std::size_t>(i)]);
     polygon.Set(pts, 4);
     return &polygon;
 }
 
 b2BodyType toB2(RigidbodyType2D t) {
     switch (t) {
-    case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-    case RigidbodyType2D::Static: return b2_staticBody;
-    case RigidbodyType2D::Dynamic: break;
+    case RigidbodyType2D::Kinematic:
+        return b2_kinematicBody;
+    case RigidbodyType2D::Static:
+        return b2_staticBody;
+    case RigidbodyType2D::Dynamic:
+        break;
     }
     return b2_dynamicBody;
 }
@@ -102,8 +106,8 @@ struct ContactRecord {
     Handle<Collider2D> a, b;
     Handle<SceneObject> bodyA, bodyB; // the bodies' objects, told as well when they differ
     bool trigger = false;
-    bool entered = false;  // the enter has been queued
-    bool passing = false;  // a one-way surface let it through, for the rest of its life
+    bool entered = false; // the enter has been queued
+    bool passing = false; // a one-way surface let it through, for the rest of its life
     bool decided = false;
     std::uint32_t effectorVersion = 0;
     b2Vec2 velocityA{0, 0}, velocityB{0, 0}; // as it began
@@ -120,8 +124,7 @@ struct ContactEvent {
     Vec2 normal; // from a towards b
 };
 
-template <class Fn>
-void forEachLiveComponent(SceneObject& object, Fn&& fn) {
+template <class Fn> void forEachLiveComponent(SceneObject& object, Fn&& fn) {
     if (object.isDestroying()) return;
     // Index loop: a callback may add components.
     for (std::size_t i = 0; i < object.components().size(); ++i) {
@@ -139,8 +142,8 @@ struct PhysicsWorld final : b2ContactListener, b2ContactFilter {
     std::vector<ContactRecord> contacts; // order follows Box2D's, so runs repeat
     std::unordered_map<const b2Contact*, std::size_t> contactIndex;
     std::vector<ContactEvent> events;
-    std::vector<Collider2D*> reattach;   // scratch, kept to avoid allocating each step
-    std::vector<b2Fixture*> sensorHits;  // scratch
+    std::vector<Collider2D*> reattach;  // scratch, kept to avoid allocating each step
+    std::vector<b2Fixture*> sensorHits; // scratch
     std::uint32_t serial = 0;
     std::uint32_t matrixVersion = 0;
     std::int64_t steps = 0;
@@ -275,7 +278,8 @@ struct PhysicsWorld final : b2ContactListener, b2ContactFilter {
                 b2WorldManifold wm;
                 contact->GetWorldManifold(&wm);
                 ev.pointCount = std::min(contact->GetManifold()->pointCount, int32(Collision2D::kMaxContacts));
-                for (int i = 0; i < ev.pointCount; ++i) ev.points[static_cast<std::size_t>(i)] = toVec(wm.points[i]);
+                for (int i = 0; i < ev.pointCount; ++i)
+                    ev.points[static_cast<std::size_t>(i)] = toVec(wm.points[i]);
                 ev.normal = toVec(wm.normal);
             }
         }
@@ -379,8 +383,10 @@ struct PhysicsWorld final : b2ContactListener, b2ContactFilter {
         destroyFixture(c);
         std::erase(link->colliders, &c);
         c.link_ = nullptr;
-        if (!link->rigidbody) dropLink(*link);
-        else link->rigidbody->applyMass();
+        if (!link->rigidbody)
+            dropLink(*link);
+        else
+            link->rigidbody->applyMass();
     }
 
     /// Fits the fixture to the collider's outline in place, so its contacts go on.
@@ -457,8 +463,10 @@ struct PhysicsWorld final : b2ContactListener, b2ContactFilter {
                 const std::uint64_t st = chainStamp(c->gameObject());
                 if (st == c->stamp_ && !link.shapesDirty) continue;
                 c->stamp_ = st;
-                if (nearestBody(c->gameObject()) != link.rigidbody) reattach.push_back(c); // re-parented
-                else refreshShape(*c);
+                if (nearestBody(c->gameObject()) != link.rigidbody)
+                    reattach.push_back(c); // re-parented
+                else
+                    refreshShape(*c);
             }
             link.shapesDirty = false;
         }
@@ -486,7 +494,8 @@ struct PhysicsWorld final : b2ContactListener, b2ContactFilter {
                 t.setPosition({p.x, p.y, z});
                 if (a != link.prevAngle) t.setRotation(a * kRadToDeg);
                 link.stamp = chainStamp(*link.object);
-                for (Collider2D* c : link.colliders) c->stamp_ = chainStamp(c->gameObject());
+                for (Collider2D* c : link.colliders)
+                    c->stamp_ = chainStamp(c->gameObject());
             }
         }
     }
@@ -568,7 +577,8 @@ struct PhysicsWorld final : b2ContactListener, b2ContactFilter {
     static bool touching(const b2Fixture& a, const b2Fixture& b) {
         for (const b2ContactEdge* ce = a.GetBody()->GetContactList(); ce; ce = ce->next) {
             const b2Contact& c = *ce->contact;
-            if (((c.GetFixtureA() == &a && c.GetFixtureB() == &b) || (c.GetFixtureA() == &b && c.GetFixtureB() == &a)) &&
+            if (((c.GetFixtureA() == &a && c.GetFixtureB() == &b) ||
+                 (c.GetFixtureA() == &b && c.GetFixtureB() == &a)) &&
                 c.IsTouching())
                 return true;
         }
@@ -587,7 +597,8 @@ struct PhysicsWorld final : b2ContactListener, b2ContactFilter {
             if (!r.entered) {
                 r.entered = true;
                 queue(Phase::Enter, r, r.contact);
-            } else if (r.contact->GetFixtureA()->GetBody()->IsAwake() || r.contact->GetFixtureB()->GetBody()->IsAwake()) {
+            } else if (r.contact->GetFixtureA()->GetBody()->IsAwake() ||
+                       r.contact->GetFixtureB()->GetBody()->IsAwake()) {
                 // Box2D does not update a contact between sleeping bodies, so nothing is staying.
                 queue(Phase::Stay, r, r.contact);
             }
@@ -606,12 +617,15 @@ struct PhysicsWorld final : b2ContactListener, b2ContactFilter {
         std::vector<ContactEvent> now;
         std::size_t kept = from;
         for (std::size_t i = from; i < events.size(); ++i) {
-            if (dying(events[i].a) || dying(events[i].b)) now.push_back(events[i]);
-            else events[kept++] = events[i];
+            if (dying(events[i].a) || dying(events[i].b))
+                now.push_back(events[i]);
+            else
+                events[kept++] = events[i];
         }
         events.resize(kept);
         if (quiet) return;
-        for (const ContactEvent& ev : now) deliver(ev);
+        for (const ContactEvent& ev : now)
+            deliver(ev);
     }
 
     void dispatch() {
@@ -639,9 +653,15 @@ struct PhysicsWorld final : b2ContactListener, b2ContactFilter {
             auto to = [&ev](Collider2D& other) {
                 return [&ev, &other](Component& c) {
                     switch (ev.phase) {
-                    case Phase::Enter: c.onTriggerEnter2D(other); break;
-                    case Phase::Stay: c.onTriggerStay2D(other); break;
-                    case Phase::Exit: c.onTriggerExit2D(other); break;
+                    case Phase::Enter:
+                        c.onTriggerEnter2D(other);
+                        break;
+                    case Phase::Stay:
+                        c.onTriggerStay2D(other);
+                        break;
+                    case Phase::Exit:
+                        c.onTriggerExit2D(other);
+                        break;
                     }
                 };
             };
@@ -660,9 +680,15 @@ struct PhysicsWorld final : b2ContactListener, b2ContactFilter {
         auto to = [&ev](const Collision2D& collision) {
             return [&ev, &collision](Component& c) {
                 switch (ev.phase) {
-                case Phase::Enter: c.onCollisionEnter2D(collision); break;
-                case Phase::Stay: c.onCollisionStay2D(collision); break;
-                case Phase::Exit: c.onCollisionExit2D(collision); break;
+                case Phase::Enter:
+                    c.onCollisionEnter2D(collision);
+                    break;
+                case Phase::Stay:
+                    c.onCollisionStay2D(collision);
+                    break;
+                case Phase::Exit:
+                    c.onCollisionExit2D(collision);
+                    break;
                 }
             };
         };
@@ -709,7 +735,8 @@ struct PhysicsWorld final : b2ContactListener, b2ContactFilter {
     }
 
     void interpolate() {
-        const float alpha = std::clamp(static_cast<float>(Time::clock().accumulator / Time::kFixedDeltaTime), 0.0f, 1.0f);
+        const float alpha =
+            std::clamp(static_cast<float>(Time::clock().accumulator / Time::kFixedDeltaTime), 0.0f, 1.0f);
         const std::int64_t frame = Time::frameCount();
         for (auto& lp : bodies) {
             BodyLink& link = *lp;

@@ -63,8 +63,8 @@ public:
     // The components' side.
     void attach(Collider2D& collider);
     void detach(Collider2D& collider);
-    void refit(Collider2D& collider);        // outline or material changed
-    void rebuild(Collider2D& collider);      // trigger flag changed: new contacts
+    void refit(Collider2D& collider);   // outline or material changed
+    void rebuild(Collider2D& collider); // trigger flag changed: new contacts
     void usedByEffectorChanged(Collider2D& collider);
     void addBody(Rigidbody2D& body);
     void removeBody(Rigidbody2D& body);

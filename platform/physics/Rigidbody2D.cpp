@@ -17,9 +17,12 @@ constexpr float kRadToDeg = 180.0f / b2_pi;
 
 b2BodyType toB2(RigidbodyType2D t) {
     switch (t) {
-    case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-    case RigidbodyType2D::Static: return b2_staticBody;
-    case RigidbodyType2D::Dynamic: break;
+    case RigidbodyType2D::Kinematic:
+        return b2_kinematicBody;
+    case RigidbodyType2D::Static:
+        return b2_staticBody;
+    case RigidbodyType2D::Dynamic:
+        break;
     }
     return b2_dynamicBody;
 }
@@ -162,15 +165,19 @@ void Rigidbody2D::addForce(Vec2 force, ForceMode2D mode) {
     b2Body* b = body();
     if (!b) return;
     // Box2D clears forces after every step, which is what makes Force last one step.
-    if (mode == ForceMode2D::Force) b->ApplyForceToCenter({force.x, force.y}, true);
-    else b->ApplyLinearImpulseToCenter({force.x, force.y}, true);
+    if (mode == ForceMode2D::Force)
+        b->ApplyForceToCenter({force.x, force.y}, true);
+    else
+        b->ApplyLinearImpulseToCenter({force.x, force.y}, true);
 }
 
 void Rigidbody2D::addTorque(float torque, ForceMode2D mode) {
     b2Body* b = body();
     if (!b) return;
-    if (mode == ForceMode2D::Force) b->ApplyTorque(torque, true);
-    else b->ApplyAngularImpulse(torque, true);
+    if (mode == ForceMode2D::Force)
+        b->ApplyTorque(torque, true);
+    else
+        b->ApplyAngularImpulse(torque, true);
 }
 
 Vec2 Rigidbody2D::position() const {
@@ -207,7 +214,8 @@ void Rigidbody2D::sleep() {
 }
 
 BQ_COMPONENT(Rigidbody2D) {
-    type.field("bodyType", [](Rigidbody2D& rb, const nlohmann::json& j, LoadContext&) { rb.setBodyType(bodyTypeFromJson(j)); })
+    type.field("bodyType",
+               [](Rigidbody2D& rb, const nlohmann::json& j, LoadContext&) { rb.setBodyType(bodyTypeFromJson(j)); })
         .field("isKinematic", authoredSetter(&Rigidbody2D::setIsKinematic))
         .field("mass", authoredSetter(&Rigidbody2D::setMass))
         .field("gravityScale", authoredSetter(&Rigidbody2D::setGravityScale))

@@ -91,8 +91,8 @@ private:
     bool freezeRotation_ = false;
     bool simulated_ = true;
     bool interpolate_ = true;
-    Vec2 velocity_;              // held while there is no body
-    float angularVelocity_ = 0;  // degrees per second, held while there is no body
+    Vec2 velocity_;             // held while there is no body
+    float angularVelocity_ = 0; // degrees per second, held while there is no body
     std::optional<Vec2> moveTarget_;
 
     BodyLink* link_ = nullptr;

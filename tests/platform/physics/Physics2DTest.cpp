@@ -13,7 +13,7 @@ TEST(Physics2D, PointQueryReportsTheColliderOfAChildAsItsOwnObject) {
     SceneObject& ball = s.ball("ball", {0, 0}, 0.25f);
     ball.getComponent<Rigidbody2D>()->setGravityScale(0);
     SceneObject& area = s.engine().make("area", &ball); // joins the ball's body
-    area.transform().setLocalPosition({0, 0, -1});     // nearer the viewer than the ball
+    area.transform().setLocalPosition({0, 0, -1});      // nearer the viewer than the ball
     auto& catchArea = area.addComponent<CircleCollider2D>();
     catchArea.setRadius(1);
     catchArea.setIsTrigger(true);
@@ -31,7 +31,8 @@ TEST(Physics2D, PointQueryReportsTheColliderOfAChildAsItsOwnObject) {
 
 TEST(Physics2D, OverlapFillsTheCallersBufferUpToItsSize) {
     test::PhysicsScene s;
-    for (int i = 0; i < 5; ++i) s.box("solid" + std::to_string(i), {10.0f + 0.2f * i, 0}, {1, 1});
+    for (int i = 0; i < 5; ++i)
+        s.box("solid" + std::to_string(i), {10.0f + 0.2f * i, 0}, {1, 1});
     s.box("zone", {10, 0}, {3, 3}, true);
     SceneObject& probe = s.engine().make("probe");
     auto& probeCollider = probe.addComponent<CircleCollider2D>();
@@ -45,7 +46,8 @@ TEST(Physics2D, OverlapFillsTheCallersBufferUpToItsSize) {
     EXPECT_EQ(probeCollider.overlapCollider(big), 5) << "triggers are left out";
     std::array<Collider2D*, 3> small{};
     EXPECT_EQ(probeCollider.overlapCollider(small), 3);
-    for (Collider2D* c : small) EXPECT_EQ(c->gameObject().name().rfind("solid", 0), 0u);
+    for (Collider2D* c : small)
+        EXPECT_EQ(c->gameObject().name().rfind("solid", 0), 0u);
     ContactFilter2D withTriggers;
     withTriggers.useTriggers = true;
     EXPECT_EQ(probeCollider.overlapCollider(withTriggers, big), 6);

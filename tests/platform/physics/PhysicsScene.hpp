@@ -16,7 +16,7 @@ namespace bq::test {
 class ContactLog : public Component {
 public:
     std::vector<std::string> lines;
-    std::vector<Vec2> points;              // first contact point of each collision callback
+    std::vector<Vec2> points; // first contact point of each collision callback
     std::vector<Vec2> relativeVelocities;
 
     void onCollisionEnter2D(const Collision2D& c) override { collision("enter", c); }
@@ -28,7 +28,8 @@ public:
 
     [[nodiscard]] int count(const std::string& line) const {
         int n = 0;
-        for (const auto& l : lines) n += l == line ? 1 : 0;
+        for (const auto& l : lines)
+            n += l == line ? 1 : 0;
         return n;
     }
     /// The lines with stays left out: the order of what began and ended.
@@ -77,10 +78,12 @@ public:
     /// Runs frames until exactly one more physics step has run.
     void step() {
         const float before = Time::fixedTime();
-        while (Time::fixedTime() == before) engine_.frames(1);
+        while (Time::fixedTime() == before)
+            engine_.frames(1);
     }
     void steps(int n) {
-        for (int i = 0; i < n; ++i) step();
+        for (int i = 0; i < n; ++i)
+            step();
     }
 
 private:

@@ -51,10 +51,12 @@ TEST_P(TriggerSwitchedOffInside, EndsTheContactWithAnExit) {
 
 INSTANTIATE_TEST_SUITE_P(
     PhysicsSystem, TriggerSwitchedOffInside,
-    ::testing::Values(
-        SwitchOffCase{"ColliderDisabled", [](SceneObject& b) { b.getComponent<CircleCollider2D>()->setEnabled(false); }, true},
-        SwitchOffCase{"ObjectDeactivated", [](SceneObject& b) { b.setActive(false); }, false},
-        SwitchOffCase{"BodyDisabled", [](SceneObject& b) { b.getComponent<Rigidbody2D>()->setSimulated(false); }, true}),
+    ::testing::Values(SwitchOffCase{"ColliderDisabled",
+                                    [](SceneObject& b) { b.getComponent<CircleCollider2D>()->setEnabled(false); },
+                                    true},
+                      SwitchOffCase{"ObjectDeactivated", [](SceneObject& b) { b.setActive(false); }, false},
+                      SwitchOffCase{"BodyDisabled",
+                                    [](SceneObject& b) { b.getComponent<Rigidbody2D>()->setSimulated(false); }, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PhysicsSystem, ThinTriggerFiresAtFiftyUnitsPerSecond) {
@@ -136,7 +138,7 @@ TEST(PhysicsSystem, TwoIdenticalRunsGiveIdenticalPositions) {
         slope.transform().setRotation(-25);
         std::vector<SceneObject*> balls;
         for (int i = 0; i < 24; ++i)
-            balls.push_back(&s.ball("b" + std::to_string(i), {static_cast<float>(i % 6) * 0.6f, 6.0f + i * 0.7f}, 0.25f));
+            balls.push_back(&s.ball(std::to_string(i), {static_cast<float>(i % 6) * 0.6f, 6.0f + i * 0.7f}, 0.25f));
         s.frames(240);
         std::vector<float> out;
         for (SceneObject* b : balls) {

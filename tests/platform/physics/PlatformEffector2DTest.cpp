@@ -63,7 +63,8 @@ TEST(PlatformEffector2D, FlippedOffsetDropsARestingBodyWithoutPoppingItBack) {
     ASSERT_NEAR(ball.transform().position().y, 0.5f, 0.02f);
 
     w.effector.setRotationalOffset(180);
-    while (ball.transform().position().y > 0.1f) w.s.frames(1); // half-way through
+    while (ball.transform().position().y > 0.1f)
+        w.s.frames(1); // half-way through
     w.effector.setRotationalOffset(0);
     w.run(ball, 120);
     EXPECT_NEAR(ball.transform().position().y, -3.25f, 0.02f) << "kept passing, down to the floor";

@@ -28,7 +28,8 @@ TEST_P(ForceSemantics, VelocityGainMatchesTheMode) {
     rb.setGravityScale(0);
     rb.setMass(p.mass);
     s.frames(1);
-    for (int i = 0; i < p.callsBeforeStep; ++i) rb.addForce(p.force, p.mode);
+    for (int i = 0; i < p.callsBeforeStep; ++i)
+        rb.addForce(p.force, p.mode);
     EXPECT_NEAR(rb.velocity().x, p.gainBeforeStep, 1e-5f);
     s.step();
     EXPECT_NEAR(rb.velocity().x, p.gainAfterStep, 1e-5f);
@@ -106,7 +107,8 @@ TEST(Rigidbody2D, AuthoredFieldsComeFromTheSceneFile) {
     EXPECT_TRUE(box.isTrigger());
     EXPECT_EQ(box.offset(), Vec2(0, 1));
 
-    const auto bad = nlohmann::json::parse(R"([{"name": "b", "components": [{"type": "Rigidbody2D", "bodyType": "Floaty"}]}])");
+    const auto bad =
+        nlohmann::json::parse(R"([{"name": "b", "components": [{"type": "Rigidbody2D", "bodyType": "Floaty"}]}])");
     try {
         (void)SceneFile::build(s.engine().scene(), bad, nullptr, std::make_shared<LoadContext>(), "bad.json");
         FAIL() << "an unknown body type must be rejected";
