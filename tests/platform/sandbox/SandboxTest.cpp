@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include <sys/wait.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/input/InputScript.hpp"
+#include "platform/input/InputSystem.hpp"
+#include "platform/physics/Rigidbody2D.hpp"
+#include "platform/sandbox/TintWhileOccupied.hpp"
+#include "support/TestEngine.hpp"
+
+namespace bq {
+namespace {
+
+const std::filesystem::path kSandbox = std::filesystem::path(BONQUIL_SOURCE_ASSETS) / "scenes/sandbox.json";
+const std::filesystem::path kThrow = std::filesystem::path(BONQUIL_TEST_DATA) / "sandbox/throw_left.json";
+
+TEST(Sandbox, ADragThrowsTheBallThroughTheTriggerZoneWhichLightsWhileItIsInside) {
+    test::TestEngine t({"InputSystem", "PhysicsSystem"});
+    t.engine().loadSceneNow(kSandbox);
+    t.engine().system<InputSystem>()->play(InputScript::load(kThrow), kThrow.string());
+    auto* zone = t.engine().find("trigger zone")->getComponent<TintWhileOccupied>();
+    auto* ball = t.engine().find("ball")->getComponent<Rigidbody2D>();
+    bool litUp = false;
+    for (int i = 0; i < 150; ++i) {
+        t.frames(1);
+        litUp |= zone->inside() > 0;
+    }
+    EXPECT_TRUE(litUp);
+    EXPECT_EQ(zone->inside(), 0) << "it went dark again once the ball left";
+    EXPECT_LT(ball->transform().position().x, -1.0f) << "thrown away from the drag";
+}
+
+/// Runs the game binary headless on the sandbox; returns its report.
+nlohmann::json runSandbox(const test::TempDir& dir, const std::string& args, const std::string& name) {
+    const auto report = dir.path() / (name + ".json");
+    const std::string cmd = std::string("'") + BONQUIL_GAME_BINARY + "' --headless --frames 240 --data-dir '" +
+                            dir.path().string() + "' --scene '" + kSandbox.string() + "' " + args + " --report '" +
+                            report.string() + "' >/dev/null 2>&1";
+    const int raw = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << cmd;
+    std::ifstream in(report);
+    nlohmann::json r = nlohmann::json::parse(in);
+    r.erase("input"); // names the script file
+    return r;
+}
+
+TEST(Sandbox, ARecordedDragReplaysToTheSameReport) {
+    test::TempDir dir;
+    const auto recording = dir.path() / "recorded.json";
+    const auto first = runSandbox(dir, "--input '" + kThrow.string() + "' --record '" + recording.string() + "'", "a");
+    const auto replay = runSandbox(dir, "--input '" + recording.string() + "'", "b");
+    const auto again = runSandbox(dir, "--input '" + kThrow.string() + "'", "c");
+    ASSERT_TRUE(first.contains("thrown"));
+    EXPECT_NE(first["thrown"]["ball"]["x"].get<double>(), 0.0);
+    EXPECT_EQ(first.dump(), replay.dump());
+    EXPECT_EQ(first.dump(), again.dump());
+}
+
+} // namespace
+} // namespace bq
