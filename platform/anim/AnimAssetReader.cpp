@@ -1,4 +1,5 @@
 #include "platform/anim/AnimAssetReader.hpp"
+#include "platform/core/TextPosition.hpp"
 
 #include <fstream>
 #include <sstream>
@@ -104,19 +105,6 @@ private:
     std::size_t pos_ = 0;
 };
 
-std::string lineColumn(const std::string& text, std::size_t byte) {
-    std::size_t line = 1, col = 1;
-    for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            col = 1;
-        } else {
-            ++col;
-        }
-    }
-    return std::to_string(line) + ":" + std::to_string(col);
-}
-
 } // namespace
 
 AnimAssetReader::AnimAssetReader(const std::filesystem::path& file) : file_(file) {
@@ -128,7 +116,7 @@ AnimAssetReader::AnimAssetReader(const std::filesystem::path& file) : file_(file
     try {
         tree_ = json::parse(text_);
     } catch (const json::parse_error& e) {
-        throw AnimAssetError(file.string() + ":" + lineColumn(text_, e.byte > 0 ? e.byte - 1 : 0) +
+        throw AnimAssetError(file.string() + ":" + TextPosition::of(text_, e.byte > 0 ? e.byte - 1 : 0).compact() +
                              ": not valid JSON");
     }
     index();
@@ -139,7 +127,7 @@ void AnimAssetReader::index() { PositionScanner(text_, positions_).value(""); }
 std::string AnimAssetReader::place(const std::string& pointer) const {
     auto it = positions_.find(pointer);
     if (it == positions_.end()) return file_.string();
-    return file_.string() + ":" + lineColumn(text_, it->second);
+    return file_.string() + ":" + TextPosition::of(text_, it->second).compact();
 }
 
 AssetNode AssetNode::operator[](const std::string& key) const {

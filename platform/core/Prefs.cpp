@@ -1,4 +1,5 @@
 #include "platform/core/Prefs.hpp"
+#include "platform/core/TextPosition.hpp"
 
 #include <chrono>
 #include <cstdio>
@@ -42,14 +43,6 @@ std::optional<Prefs::Type> typeOf(const json& v) {
     return std::nullopt;
 }
 
-std::string lineColumn(const std::string& text, std::size_t byte) {
-    std::size_t line = 1, col = 1;
-    for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') { ++line; col = 1; } else { ++col; }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(col);
-}
-
 // A name for the damaged copy that never replaces an earlier backup.
 std::filesystem::path backupName(const std::filesystem::path& file) {
     const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
@@ -91,7 +84,7 @@ bool Prefs::open(const std::filesystem::path& file) {
     try {
         doc = json::parse(text);
     } catch (const json::parse_error& e) {
-        problem = "not valid JSON at " + lineColumn(text, e.byte > 0 ? e.byte - 1 : 0);
+        problem = "not valid JSON at " + TextPosition::of(text, e.byte > 0 ? e.byte - 1 : 0).words();
     }
     if (problem.empty() && !doc.is_object()) problem = "expected a JSON object of keys and values";
     if (problem.empty())

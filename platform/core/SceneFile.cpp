@@ -1,4 +1,5 @@
 #include "platform/core/SceneFile.hpp"
+#include "platform/core/TextPosition.hpp"
 
 #include <fstream>
 #include <map>
@@ -15,19 +16,6 @@ namespace {
 using nlohmann::json;
 
 [[maybe_unused]] const bool kJsonLoader = (SceneManager::registerLoader(".json", &SceneFile::load), true);
-
-std::string lineColumn(const std::string& text, std::size_t byte) {
-    std::size_t line = 1, col = 1;
-    for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            col = 1;
-        } else {
-            ++col;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(col);
-}
 
 [[noreturn]] void fail(const std::string& where, const std::string& what) { throw SceneFileError(where + ": " + what); }
 
@@ -235,7 +223,7 @@ json SceneFile::readJson(const std::filesystem::path& file) {
     try {
         return json::parse(text);
     } catch (const json::parse_error& e) {
-        throw SceneFileError(file.string() + ": not valid JSON at " + lineColumn(text, e.byte > 0 ? e.byte - 1 : 0));
+        throw SceneFileError(file.string() + ": not valid JSON at " + TextPosition::of(text, e.byte > 0 ? e.byte - 1 : 0).words());
     }
 }
 

@@ -2,7 +2,10 @@
 #include <cstdint>
 #include <vector>
 
+#include <box2d/b2_body.h>
 #include <box2d/b2_math.h>
+
+#include "platform/physics/Rigidbody2D.hpp"
 
 class b2Body;
 
@@ -34,5 +37,14 @@ struct BodyLink {
     bool moving = false;
     b2Vec2 moveTarget{0, 0}, velocityBeforeMove{0, 0};
 };
+
+inline b2BodyType toB2(RigidbodyType2D t) {
+    switch (t) {
+    case RigidbodyType2D::Kinematic: return b2_kinematicBody;
+    case RigidbodyType2D::Static: return b2_staticBody;
+    case RigidbodyType2D::Dynamic: break;
+    }
+    return b2_dynamicBody;
+}
 
 } // namespace bq

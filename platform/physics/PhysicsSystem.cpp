@@ -86,18 +86,6 @@ const b2Shape* fit(const ColliderShape& s, b2PolygonShape& polygon, b2CircleShap
     return &polygon;
 }
 
-b2BodyType toB2(RigidbodyType2D t) {
-    switch (t) {
-    case RigidbodyType2D::Kinematic:
-        return b2_kinematicBody;
-    case RigidbodyType2D::Static:
-        return b2_staticBody;
-    case RigidbodyType2D::Dynamic:
-        break;
-    }
-    return b2_dynamicBody;
-}
-
 enum class Phase { Enter, Stay, Exit };
 
 /// One contact as we track it between Box2D's begin and end.

@@ -15,18 +15,6 @@ namespace {
 constexpr float kDegToRad = b2_pi / 180.0f;
 constexpr float kRadToDeg = 180.0f / b2_pi;
 
-b2BodyType toB2(RigidbodyType2D t) {
-    switch (t) {
-    case RigidbodyType2D::Kinematic:
-        return b2_kinematicBody;
-    case RigidbodyType2D::Static:
-        return b2_staticBody;
-    case RigidbodyType2D::Dynamic:
-        break;
-    }
-    return b2_dynamicBody;
-}
-
 RigidbodyType2D bodyTypeFromJson(const nlohmann::json& j) {
     if (j.is_string()) {
         const std::string s = j.get<std::string>();
