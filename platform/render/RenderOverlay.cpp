@@ -27,4 +27,12 @@ std::vector<RenderOverlay*> RenderOverlay::sorted() {
     return out;
 }
 
+void RenderOverlay::sorted(std::vector<RenderOverlay*>& out) {
+    out.assign(overlays().begin(), overlays().end());
+    // Insertion sort: stable with no scratch buffer, and the list is a handful long.
+    for (std::size_t i = 1; i < out.size(); ++i)
+        for (std::size_t j = i; j > 0 && out[j]->overlayOrder() < out[j - 1]->overlayOrder(); --j)
+            std::swap(out[j - 1], out[j]);
+}
+
 } // namespace bq

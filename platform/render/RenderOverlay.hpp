@@ -19,6 +19,8 @@ public:
     static void remove(RenderOverlay& overlay);
     /// The registered overlays, sorted by `overlayOrder` (stable for equal orders).
     [[nodiscard]] static std::vector<RenderOverlay*> sorted();
+    /// The same into `out`, reusing its storage: a steady frame allocates nothing.
+    static void sorted(std::vector<RenderOverlay*>& out);
 };
 
 } // namespace bq

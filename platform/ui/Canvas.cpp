@@ -6,6 +6,7 @@
 
 #include "platform/core/Registry.hpp"
 #include "platform/core/SceneObject.hpp"
+#include "platform/ui/Button.hpp"
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Graphic.hpp"
 #include "platform/ui/RectTransform.hpp"
@@ -27,42 +28,7 @@ std::vector<Canvas*>& liveCanvases() {
     return list;
 }
 
-struct WalkState {
-    UiRect rect; // canvas units
-    float alpha = 1;
-    bool interactable = true, blocksRaycasts = true, clipped = false;
-    UiRect clip;
-};
-
-void walkChildren(const SceneObject& parent, const WalkState& state, float scale, float screenH,
-                  const std::function<void(const UiElement&)>& visit) {
-    for (SceneObject* child : parent.children()) {
-        if (!child->activeSelf() || child->isDestroying()) continue;
-        if (child->getComponent<Canvas>()) continue; // a nested canvas draws itself
-        WalkState s = state;
-        if (auto* rt = child->getComponent<RectTransform>()) s.rect = rt->rectIn(state.rect);
-        if (auto* g = child->getComponent<CanvasGroup>(); g && g->enabled()) {
-            if (g->ignoreParentGroups) {
-                s.alpha = g->groupAlpha;
-                s.interactable = g->interactable;
-                s.blocksRaycasts = g->blocksRaycasts;
-            } else {
-                s.alpha *= g->groupAlpha;
-                s.interactable = s.interactable && g->interactable;
-                s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;
-            }
-        }
-        UiElement e{child,
-                    {s.rect.x * scale, screenH - (s.rect.y + s.rect.h) * scale, s.rect.w * scale, s.rect.h * scale},
-                    s.alpha, s.interactable, s.blocksRaycasts, s.clipped, s.clip};
-        visit(e);
-        if (auto* scroll = child->getComponent<ScrollRect>(); scroll && scroll->enabled()) {
-            s.clip = s.clipped ? s.clip.intersect(e.screen) : e.screen;
-            s.clipped = true;
-        }
-        walkChildren(*child, s, scale, screenH, visit);
-    }
-}
+std::uint64_t key(const Object& o) { return (std::uint64_t{o.id().generation} << 32) | o.id().index; }
 
 SDL_Rect pixelRect(const UiRect& r) {
     const int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
@@ -99,18 +65,103 @@ Vec2 Canvas::sizeFor(int width, int height) const {
     return {static_cast<float>(width) / s, static_cast<float>(height) / s};
 }
 
-void Canvas::walk(int width, int height, const std::function<void(const UiElement&)>& visit) const {
-    if (!isActiveAndEnabled()) return;
+// The ids and flags of every object and component the element list depends on, in walk order:
+// when these match the last build, the cached roles (rect, group, scroll, graphics) still hold.
+void Canvas::sign(const SceneObject& object, std::vector<std::uint64_t>& out) const {
+    const bool open = object.activeSelf() && !object.isDestroying();
+    out.push_back(key(object));
+    out.push_back((object.components().size() << 8) | (open ? 1u : 0u));
+    for (const auto& c : object.components())
+        out.push_back(key(*c) ^ (c->isDestroying() ? 1u << 31 : 0u));
+    if (!open && &object != &gameObject()) return;
+    out.push_back(object.children().size());
+    for (const SceneObject* child : object.children())
+        sign(*child, out);
+}
+
+void Canvas::collect(const SceneObject& parent, int parentNode) {
+    for (SceneObject* child : parent.children()) {
+        if (!child->activeSelf() || child->isDestroying()) continue;
+        if (child->getComponent<Canvas>()) continue; // a nested canvas draws itself
+        Node n;
+        n.object = child;
+        n.parent = parentNode;
+        n.rect = child->getComponent<RectTransform>();
+        n.group = child->getComponent<CanvasGroup>();
+        n.scroll = child->getComponent<ScrollRect>();
+        n.button = child->getComponent<Button>() != nullptr;
+        n.firstGraphic = static_cast<std::uint32_t>(graphics_.size());
+        for (const auto& c : child->components())
+            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && !c->isDestroying()) graphics_.push_back(g);
+        n.graphicCount = static_cast<std::uint32_t>(graphics_.size()) - n.firstGraphic;
+        nodes_.push_back(n);
+        collect(*child, static_cast<int>(nodes_.size()) - 1);
+    }
+}
+
+void Canvas::rebuild() {
+    nodes_.clear();
+    graphics_.clear();
+    rootGroup_ = gameObject().getComponent<CanvasGroup>();
+    collect(gameObject(), -1);
+    elements_.resize(nodes_.size());
+    passed_.resize(nodes_.size());
+    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+        const Node& n = nodes_[i];
+        elements_[i].object = n.object;
+        elements_[i].button = n.button;
+        elements_[i].graphics = std::span<Graphic* const>(graphics_.data() + n.firstGraphic, n.graphicCount);
+    }
+}
+
+std::span<const UiElement> Canvas::elements(int width, int height) {
+    if (!isActiveAndEnabled()) return {};
+    probe_.clear();
+    sign(gameObject(), probe_);
+    if (probe_ != signature_) {
+        signature_.swap(probe_);
+        rebuild();
+    }
     const float scale = scaleFor(width, height);
     const Vec2 size = sizeFor(width, height);
-    WalkState root;
+    const auto screenH = static_cast<float>(height);
+    Inherited root;
     root.rect = {0, 0, size.x, size.y};
-    if (auto* g = gameObject().getComponent<CanvasGroup>(); g && g->enabled()) {
+    if (CanvasGroup* g = rootGroup_; g && g->enabled()) {
         root.alpha = g->groupAlpha;
         root.interactable = g->interactable;
         root.blocksRaycasts = g->blocksRaycasts;
     }
-    walkChildren(gameObject(), root, scale, static_cast<float>(height), visit);
+    // Parents come before their children, so each node reads what its parent passed down.
+    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+        const Node& n = nodes_[i];
+        Inherited s = n.parent < 0 ? root : passed_[static_cast<std::size_t>(n.parent)];
+        if (n.rect) s.rect = n.rect->rectIn(s.rect);
+        if (CanvasGroup* g = n.group; g && g->enabled()) {
+            if (g->ignoreParentGroups) {
+                s.alpha = g->groupAlpha;
+                s.interactable = g->interactable;
+                s.blocksRaycasts = g->blocksRaycasts;
+            } else {
+                s.alpha *= g->groupAlpha;
+                s.interactable = s.interactable && g->interactable;
+                s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;
+            }
+        }
+        UiElement& e = elements_[i];
+        e.screen = {s.rect.x * scale, screenH - (s.rect.y + s.rect.h) * scale, s.rect.w * scale, s.rect.h * scale};
+        e.alpha = s.alpha;
+        e.interactable = s.interactable;
+        e.blocksRaycasts = s.blocksRaycasts;
+        e.clipped = s.clipped;
+        e.clip = s.clip;
+        if (n.scroll && n.scroll->enabled()) {
+            s.clip = s.clipped ? s.clip.intersect(e.screen) : e.screen;
+            s.clipped = true;
+        }
+        passed_[i] = s;
+    }
+    return elements_;
 }
 
 void Canvas::drawOverlay(SDL_Renderer& renderer, int screenWidth, int screenHeight) {
@@ -120,8 +171,8 @@ void Canvas::drawOverlay(SDL_Renderer& renderer, int screenWidth, int screenHeig
     const UiDrawContext ctx{renderer, scaleFor(screenWidth, screenHeight), screenWidth, screenHeight};
     bool clipping = false;
     UiRect currentClip;
-    walk(screenWidth, screenHeight, [&](const UiElement& e) {
-        if (e.alpha <= 0) return;
+    for (const UiElement& e : elements(screenWidth, screenHeight)) {
+        if (e.alpha <= 0) continue;
         if (e.clipped != clipping || (e.clipped && !(e.clip == currentClip))) {
             if (e.clipped) {
                 const SDL_Rect r = pixelRect(e.clip);
@@ -132,11 +183,10 @@ void Canvas::drawOverlay(SDL_Renderer& renderer, int screenWidth, int screenHeig
             clipping = e.clipped;
             currentClip = e.clip;
         }
-        if (e.clipped && (e.clip.w <= 0 || e.clip.h <= 0)) return;
-        for (const auto& c : e.object->components())
-            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled())
-                g->drawGraphic(ctx, e.screen, e.alpha);
-    });
+        if (e.clipped && (e.clip.w <= 0 || e.clip.h <= 0)) continue;
+        for (Graphic* g : e.graphics)
+            if (g->isActiveAndEnabled()) g->drawGraphic(ctx, e.screen, e.alpha);
+    }
     if (clipping) SDL_RenderSetClipRect(&renderer, nullptr);
     SDL_SetRenderDrawBlendMode(&renderer, previous);
 }

@@ -1,5 +1,6 @@
 #pragma once
-#include <functional>
+#include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/core/Component.hpp"
@@ -8,6 +9,11 @@
 #include "platform/ui/UiRect.hpp"
 
 namespace bq {
+
+class CanvasGroup;
+class Graphic;
+class RectTransform;
+class ScrollRect;
 
 /// One interface element as a canvas walk sees it.
 struct UiElement {
@@ -18,6 +24,8 @@ struct UiElement {
     bool blocksRaycasts = true;
     bool clipped = false;     // inside a scroll view: only `clip` shows and takes the pointer
     UiRect clip;
+    bool button = false;                // has a button (whose touch target has a minimum size)
+    std::span<Graphic* const> graphics; // its graphics in component order, live or not
 };
 
 /// The root of an interface: draws its subtree over the world, scaled from a reference resolution.
@@ -40,8 +48,9 @@ public:
     /// The canvas's size in canvas units on that screen.
     [[nodiscard]] Vec2 sizeFor(int width, int height) const;
 
-    /// Every active element below the canvas in drawing order (parents first, children in order).
-    void walk(int width, int height, const std::function<void(const UiElement&)>& visit) const;
+    /// Every active element below the canvas in drawing order (parents first, children in order),
+    /// laid out now. Valid until the next call; empty while the canvas is not live.
+    [[nodiscard]] std::span<const UiElement> elements(int width, int height);
 
     [[nodiscard]] int overlayOrder() const override { return sortOrder; }
     void drawOverlay(SDL_Renderer& renderer, int screenWidth, int screenHeight) override;
@@ -51,6 +60,34 @@ public:
 
     /// The live canvases, in no particular order.
     [[nodiscard]] static const std::vector<Canvas*>& all();
+
+private:
+    // What the element list was built from: which objects and components, and their flags.
+    void sign(const SceneObject& object, std::vector<std::uint64_t>& out) const;
+    void rebuild();
+    void collect(const SceneObject& parent, int parentNode);
+
+    struct Node {
+        SceneObject* object = nullptr;
+        RectTransform* rect = nullptr;
+        CanvasGroup* group = nullptr;
+        ScrollRect* scroll = nullptr;
+        int parent = -1; // node index; -1 is the canvas
+        std::uint32_t firstGraphic = 0, graphicCount = 0;
+        bool button = false;
+    };
+    struct Inherited {
+        UiRect rect; // canvas units
+        float alpha = 1;
+        bool interactable = true, blocksRaycasts = true, clipped = false;
+        UiRect clip;
+    };
+    std::vector<Node> nodes_;
+    std::vector<Graphic*> graphics_;
+    std::vector<std::uint64_t> signature_, probe_;
+    std::vector<UiElement> elements_;
+    std::vector<Inherited> passed_; // what each node hands its children
+    CanvasGroup* rootGroup_ = nullptr;
 };
 
 } // namespace bq

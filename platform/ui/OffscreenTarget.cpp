@@ -33,7 +33,8 @@ void OffscreenTarget::clear(Color c) {
 }
 
 void OffscreenTarget::drawOverlays() {
-    for (RenderOverlay* o : RenderOverlay::sorted()) o->drawOverlay(*renderer_, width_, height_);
+    RenderOverlay::sorted(overlays_);
+    for (RenderOverlay* o : overlays_) o->drawOverlay(*renderer_, width_, height_);
     SDL_RenderFlush(renderer_);
 }
 

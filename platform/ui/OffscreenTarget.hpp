@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <vector>
 
 #include "platform/core/Color.hpp"
 
@@ -7,6 +8,8 @@ struct SDL_Renderer;
 struct SDL_Surface;
 
 namespace bq {
+
+class RenderOverlay;
 
 /// A software renderer drawing into memory: canvases and other overlays can be drawn and read back
 /// with no window (tests, benchmarks, headless screenshots of the interface).
@@ -34,6 +37,7 @@ private:
     int width_, height_;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    std::vector<RenderOverlay*> overlays_; // reused each draw
 };
 
 } // namespace bq

@@ -12,30 +12,74 @@ void setColor(SDL_Renderer& renderer, Color color) {
     SDL_SetRenderDrawBlendMode(&renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(&renderer, color.r, color.g, color.b, color.a);
 }
-} // namespace
 
-void UiPainter::fillRect(SDL_Renderer& renderer, const UiRect& r, Color color) {
-    if (color.a == 0 || r.w <= 0 || r.h <= 0) return;
-    // Rect fills take every renderer's fast path (a software fill is many times quicker than triangles).
-    setColor(renderer, color);
-    const SDL_FRect rect{r.x, r.y, r.w, r.h};
-    SDL_RenderFillRectF(&renderer, &rect);
-}
-
-namespace {
 // Shapes as one horizontal span per pixel row, drawn in one call.
 std::vector<SDL_FRect>& spans() {
     static std::vector<SDL_FRect> v;
     return v;
 }
 
+// The software renderer streams a plain fill's rows past the cache, 64 bytes at a time, then
+// writes what is left of a row one pixel at a time into the line it has just streamed, which
+// stalls the row many times over. Cut at whole pixel columns as it would round them, each row
+// becomes a streamed middle of whole 16-pixel blocks from a 4-pixel column, plus narrow edges
+// it writes plainly: the same pixels, several times faster.
+bool streamsRows(SDL_Renderer& renderer) {
+    SDL_RendererInfo info;
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(&renderer, &sx, &sy);
+    return SDL_GetRendererInfo(&renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) && sx == 1 && sy == 1;
+}
+
+void cutRows(SDL_Renderer& renderer, std::vector<SDL_FRect>& rects) {
+    SDL_Rect viewport, clip;
+    SDL_RenderGetViewport(&renderer, &viewport);
+    SDL_RenderGetClipRect(&renderer, &clip);
+    const bool clipped = SDL_RenderIsClipEnabled(&renderer) == SDL_TRUE;
+    const std::size_t n = rects.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        // The renderer's own rounding: toward zero, at least one pixel.
+        const SDL_FRect f = rects[i];
+        int x0 = static_cast<int>(f.x), x1 = x0 + std::max(static_cast<int>(f.w), 1);
+        const int y = static_cast<int>(f.y), h = std::max(static_cast<int>(f.h), 1);
+        x0 = std::max(x0, clipped ? clip.x : 0);
+        x1 = std::min(x1, clipped ? clip.x + clip.w : viewport.w);
+        if (x1 - x0 < 16) {
+            rects[i] = {static_cast<float>(x0), static_cast<float>(y), static_cast<float>(std::max(x1 - x0, 0)),
+                        static_cast<float>(h)};
+            if (x1 <= x0) rects[i].h = 0; // dropped below
+            continue;
+        }
+        const int a = ((viewport.x + x0 + 3) & ~3) - viewport.x;
+        const int b = a + ((x1 - a) & ~15);
+        auto piece = [&](int from, int to) -> SDL_FRect {
+            return {static_cast<float>(from), static_cast<float>(y), static_cast<float>(to - from),
+                    static_cast<float>(h)};
+        };
+        rects[i] = piece(a, b);
+        if (a > x0) rects.push_back(piece(x0, a));
+        if (x1 > b) rects.push_back(piece(b, x1));
+    }
+    std::erase_if(rects, [](const SDL_FRect& r) { return r.w <= 0 || r.h <= 0; });
+}
+
 void fillSpans(SDL_Renderer& renderer, Color color) {
     auto& v = spans();
     if (v.empty()) return;
     setColor(renderer, color);
-    SDL_RenderFillRectsF(&renderer, v.data(), static_cast<int>(v.size()));
+    if (color.a == 255 && streamsRows(renderer)) cutRows(renderer, v);
+    if (!v.empty()) SDL_RenderFillRectsF(&renderer, v.data(), static_cast<int>(v.size()));
 }
 } // namespace
+
+void UiPainter::fillRect(SDL_Renderer& renderer, const UiRect& r, Color color) {
+    if (color.a == 0 || r.w <= 0 || r.h <= 0) return;
+    // Rect fills take every renderer's fast path (a software fill is many times quicker than triangles).
+    auto& v = spans();
+    v.clear();
+    v.push_back({r.x, r.y, r.w, r.h});
+    fillSpans(renderer, color);
+}
 
 void UiPainter::fillRounded(SDL_Renderer& renderer, const UiRect& r, float radius, Color color) {
     if (color.a == 0 || r.w <= 0 || r.h <= 0) return;

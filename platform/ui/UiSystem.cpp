@@ -57,27 +57,26 @@ void UiSystem::setPixelsPerDp(float ratio) { dpRatio = ratio; }
 bool UiSystem::isPointerOverUi() { return overUi; }
 
 SceneObject* UiSystem::raycast(Vec2 p, int width, int height) {
-    std::vector<Canvas*> canvases = Canvas::all();
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder > b->sortOrder; });
+    // Kept between calls so a steady frame allocates nothing; an insertion sort keeps equal orders
+    // stable without the scratch buffer of a library stable sort.
+    static std::vector<Canvas*> canvases;
+    canvases.assign(Canvas::all().begin(), Canvas::all().end());
+    for (std::size_t i = 1; i < canvases.size(); ++i)
+        for (std::size_t j = i; j > 0 && canvases[j - 1]->sortOrder < canvases[j]->sortOrder; --j)
+            std::swap(canvases[j - 1], canvases[j]);
     const float minTarget = Button::kMinTouchTargetDp * pixelsPerDp();
     for (Canvas* canvas : canvases) {
         SceneObject* top = nullptr;
-        // Later elements draw on top, so the last hit of the walk wins.
-        canvas->walk(width, height, [&](const UiElement& e) {
-            if (!e.blocksRaycasts) return;
-            if (e.clipped && !e.clip.contains(p)) return;
-            bool target = false;
-            for (const auto& c : e.object->components())
-                if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->raycastTarget && g->isActiveAndEnabled()) {
-                    target = true;
-                    break;
-                }
-            if (!target) return;
-            UiRect r = e.screen;
-            if (e.object->getComponent<Button>()) r = r.atLeast(minTarget, minTarget);
+        // Later elements draw on top, so the last hit wins.
+        for (const UiElement& e : canvas->elements(width, height)) {
+            if (!e.blocksRaycasts) continue;
+            if (e.clipped && !e.clip.contains(p)) continue;
+            if (std::none_of(e.graphics.begin(), e.graphics.end(),
+                             [](const Graphic* g) { return g->raycastTarget && g->isActiveAndEnabled(); }))
+                continue;
+            const UiRect r = e.button ? e.screen.atLeast(minTarget, minTarget) : e.screen;
             if (r.contains(p)) top = e.object;
-        });
+        }
         if (top) return top;
     }
     return nullptr;

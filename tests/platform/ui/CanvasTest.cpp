@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/OffscreenTarget.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "support/TestEngine.hpp"
 #include "platform/ui/UiTestSupport.hpp"
@@ -105,6 +107,58 @@ TEST(Canvas, SortOrderDecidesTheOverlayOrder) {
     EXPECT_EQ(order[1], &high);
     high.gameObject().setActive(false);
     EXPECT_EQ(RenderOverlay::sorted().size(), 1u) << "an inactive canvas is not drawn";
+}
+
+// The canvas keeps its element list between frames; every change to what it was built from shows
+// in the next drawing: new objects and components, activation, reparenting, removal.
+TEST(Canvas, DrawingFollowsChangesToTheHierarchy) {
+    constexpr Color kBack{0, 0, 0, 255}, kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255};
+    test::TestEngine t;
+    Canvas& canvas = test::makeCanvas(t);
+    SceneObject& left = test::makeElement(t, canvas.gameObject(), "Left", 100, 100, 200, 200);
+    left.addComponent<Image>().color = kRed;
+    SceneObject& right = test::makeElement(t, canvas.gameObject(), "Right", 600, 100, 200, 200);
+    OffscreenTarget target(1280, 720);
+    const auto draw = [&] {
+        target.clear(kBack);
+        target.drawOverlays();
+    };
+    const auto at = [&](float x, float y) { return target.pixel(static_cast<int>(x), static_cast<int>(720 - y)); };
+
+    draw();
+    EXPECT_EQ(at(200, 200), kRed);
+    EXPECT_EQ(at(700, 200), kBack);
+
+    right.addComponent<Image>().color = kBlue;
+    draw();
+    EXPECT_EQ(at(700, 200), kBlue) << "a graphic added after the first drawing";
+
+    SceneObject& dot = test::makeElement(t, left, "Dot", 10, 10, 20, 20);
+    dot.addComponent<Image>().color = kBlue;
+    draw();
+    EXPECT_EQ(at(120, 120), kBlue) << "a child added after the first drawing";
+
+    dot.setParent(&right, false);
+    draw();
+    EXPECT_EQ(at(120, 120), kRed) << "a reparented child leaves its old parent";
+    EXPECT_EQ(at(620, 120), kBlue);
+
+    left.setActive(false);
+    draw();
+    EXPECT_EQ(at(200, 200), kBack) << "a deactivated element";
+    left.setActive(true);
+    draw();
+    EXPECT_EQ(at(200, 200), kRed) << "and reactivated";
+
+    right.destroy();
+    t.frames(1);
+    draw();
+    EXPECT_EQ(at(700, 200), kBack) << "a destroyed element";
+    EXPECT_EQ(at(200, 200), kRed);
+
+    canvas.setEnabled(false);
+    draw();
+    EXPECT_EQ(at(200, 200), kBack) << "a disabled canvas";
 }
 
 } // namespace bq
