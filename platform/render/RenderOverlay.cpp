@@ -21,9 +21,8 @@ void RenderOverlay::add(RenderOverlay& overlay) {
 void RenderOverlay::remove(RenderOverlay& overlay) { std::erase(overlays(), &overlay); }
 
 std::vector<RenderOverlay*> RenderOverlay::sorted() {
-    std::vector<RenderOverlay*> out = overlays();
-    std::stable_sort(out.begin(), out.end(),
-                     [](const RenderOverlay* a, const RenderOverlay* b) { return a->overlayOrder() < b->overlayOrder(); });
+    std::vector<RenderOverlay*> out;
+    sorted(out);
     return out;
 }
 

@@ -178,7 +178,8 @@ void RenderSystem::render() {
 
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND); // overlays expect blending
-    for (RenderOverlay* o : RenderOverlay::sorted()) o->drawOverlay(*renderer_, engine_.screenWidth(), engine_.screenHeight());
+    RenderOverlay::sorted(overlays_);
+    for (RenderOverlay* o : overlays_) o->drawOverlay(*renderer_, engine_.screenWidth(), engine_.screenHeight());
     SDL_RenderFlush(renderer_);
 }
 

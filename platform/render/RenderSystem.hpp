@@ -15,6 +15,8 @@ struct SDL_Window;
 
 namespace bq {
 
+class RenderOverlay;
+
 class Camera;
 class DrawList;
 class Renderer;
@@ -73,6 +75,7 @@ private:
     bool screenshotTaken_ = false;
     long screenshotWrittenAt_ = -1;
     mutable std::vector<Renderer*> order_;
+    std::vector<RenderOverlay*> overlays_; // reused every frame
 };
 
 } // namespace bq
