@@ -83,18 +83,22 @@ void UiPainter::fillRect(SDL_Renderer& renderer, const UiRect& r, Color color) {
 
 void UiPainter::fillRounded(SDL_Renderer& renderer, const UiRect& r, float radius, Color color) {
     if (color.a == 0 || r.w <= 0 || r.h <= 0) return;
-    radius = std::floor(std::min(radius, std::min(r.w, r.h) * 0.5f));
-    if (radius < 1) return fillRect(renderer, r, color);
+    // Whole pixels first: the caps and the middle, rounded apart, could leave a row between them.
+    const float x0 = std::round(r.x), y0 = std::round(r.y);
+    const float w = std::round(r.x + r.w) - x0, h = std::round(r.y + r.h) - y0;
+    if (w <= 0 || h <= 0) return;
+    radius = std::floor(std::min(radius, std::min(w, h) * 0.5f));
+    if (radius < 1) return fillRect(renderer, {x0, y0, w, h}, color);
     auto& v = spans();
     v.clear();
     const int rows = static_cast<int>(radius);
     for (int i = 0; i < rows; ++i) {
         const float dy = radius - (static_cast<float>(i) + 0.5f);
-        const float inset = radius - std::sqrt(std::max(0.0f, radius * radius - dy * dy));
-        v.push_back({r.x + inset, r.y + static_cast<float>(i), r.w - 2 * inset, 1});
-        v.push_back({r.x + inset, r.y + r.h - static_cast<float>(i) - 1, r.w - 2 * inset, 1});
+        const float inset = std::round(radius - std::sqrt(std::max(0.0f, radius * radius - dy * dy)));
+        v.push_back({x0 + inset, y0 + static_cast<float>(i), w - 2 * inset, 1});
+        v.push_back({x0 + inset, y0 + h - static_cast<float>(i) - 1, w - 2 * inset, 1});
     }
-    v.push_back({r.x, r.y + radius, r.w, r.h - 2 * radius});
+    v.push_back({x0, y0 + radius, w, h - 2 * radius});
     fillSpans(renderer, color);
 }
 

@@ -53,4 +53,23 @@ TEST(UiPainter, OpaqueFillsCoverExactlyTheirRoundedColumns) {
     }
 }
 
+// A rounded box at fractional pixels scaled from the reference layout: its caps and its middle
+// meet, with no empty row between them.
+TEST(UiPainter, RoundedBoxesAtFractionalPixelsHaveNoGapBetweenCapsAndMiddle) {
+    constexpr Color kBack{0, 0, 0, 255}, kFill{60, 130, 210, 255};
+    OffscreenTarget target(400, 200);
+    for (const float y : {10.0f, 10.3f, 10.6f, 11.5f})
+        for (const float h : {50.0f, 50.7f, 51.4f}) {
+            SCOPED_TRACE("y " + std::to_string(y) + " h " + std::to_string(h));
+            target.clear(kBack);
+            UiPainter::fillRounded(target.renderer(), {20.4f, y, 300.6f, h}, 12.0f, kFill);
+            const int top = static_cast<int>(std::round(y)), bottom = static_cast<int>(std::round(y + h));
+            int gaps = 0;
+            for (int row = top; row < bottom; ++row) gaps += target.pixel(170, row) == kFill ? 0 : 1;
+            EXPECT_EQ(gaps, 0);
+            EXPECT_EQ(target.pixel(170, top - 1), kBack);
+            EXPECT_EQ(target.pixel(170, bottom), kBack);
+        }
+}
+
 } // namespace bq
