@@ -73,6 +73,11 @@ int main(int argc, char** argv) {
         config.width = std::stoi(w.substr(0, w.find('x')));
         config.height = std::stoi(w.substr(w.find('x') + 1));
     }
+    // The demo plays level 1 with a few scripted shots (until the menus exist, no scene means level 1).
+    const std::filesystem::path demoShots = std::filesystem::path(BONQUIL_SOURCE_ASSETS) / "levels/demo_level01.json";
+    if (demo && !options.has("--input") && !options.has("--scene") && !options.has("--level") &&
+        std::filesystem::exists(demoShots))
+        options.set("--input", demoShots.string());
     config.options = options;
 
     std::signal(SIGINT, onSignal);
