@@ -9,9 +9,27 @@
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Paths.hpp"
+#include "platform/core/SceneFile.hpp"
 #include "platform/core/Time.hpp"
+#include "platform/core/TiledMap.hpp"
+
+namespace bq {
+BQ_OPTION("--check-level", "FILE", "check a level map, print every problem and exit (status 1 when there are any)");
+} // namespace bq
 
 namespace {
+
+/// Checks one map with an engine of no systems; the printout is the exit's whole output.
+int checkLevel(const std::string& file) {
+    bq::EngineConfig config;
+    config.headless = true;
+    config.allSystems = false;
+    bq::Engine engine(config);
+    const std::vector<std::string> problems = bq::TiledMap::check(file);
+    for (const std::string& p : problems) std::cout << p << "\n";
+    if (problems.empty()) std::cout << file << ": ok\n";
+    return problems.empty() ? 0 : 1;
+}
 
 volatile std::sig_atomic_t g_stop = 0;
 void onSignal(int) { g_stop = 1; }
@@ -43,6 +61,8 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (options.has("--check-level")) return checkLevel(options.value("--check-level"));
+
     EngineConfig config;
     const bool demo = options.has("--demo");
     config.headless = options.has("--headless") || demo;
@@ -53,6 +73,11 @@ int main(int argc, char** argv) {
         config.width = std::stoi(w.substr(0, w.find('x')));
         config.height = std::stoi(w.substr(w.find('x') + 1));
     }
+    // The demo plays level 1 with a few scripted shots (until the menus exist, no scene means level 1).
+    const std::filesystem::path demoShots = std::filesystem::path(BONQUIL_SOURCE_ASSETS) / "levels/demo_level01.json";
+    if (demo && !options.has("--input") && !options.has("--scene") && !options.has("--level") &&
+        std::filesystem::exists(demoShots))
+        options.set("--input", demoShots.string());
     config.options = options;
 
     std::signal(SIGINT, onSignal);
@@ -61,9 +86,14 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         Engine engine(config);
+        // A level opened directly still gets the start scene's long-lived objects (the music
+        // manager), as if the player had come through the menus.
+        engine.loadSceneNow(SceneManager::kStartScene);
+        const bool menusExist =
+            std::filesystem::exists(engine.asset(SceneManager::scenePath(SceneManager::kLevelSelection)));
         if (options.has("--scene")) engine.loadSceneNow(std::filesystem::path(options.value("--scene")));
         else if (options.has("--level")) engine.loadSceneNow(static_cast<int>(options.intValue("--level", 1)) + 1);
-        else engine.loadSceneNow(SceneManager::kStartScene);
+        else if (!menusExist) engine.loadSceneNow(SceneManager::kFirstLevel);
 
         std::optional<long> frames;
         if (options.has("--frames")) frames = options.intValue("--frames", 1);

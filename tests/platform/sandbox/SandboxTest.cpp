@@ -50,11 +50,11 @@ nlohmann::json runSandbox(const test::TempDir& dir, const std::string& args, con
 }
 
 TEST(Sandbox, ARecordedDragReplaysToTheSameReport) {
-    test::TempDir dir;
-    const auto recording = dir.path() / "recorded.json";
-    const auto first = runSandbox(dir, "--input '" + kThrow.string() + "' --record '" + recording.string() + "'", "a");
-    const auto replay = runSandbox(dir, "--input '" + recording.string() + "'", "b");
-    const auto again = runSandbox(dir, "--input '" + kThrow.string() + "'", "c");
+    test::TempDir a, b, c; // each run starts from a fresh install
+    const auto recording = a.path() / "recorded.json";
+    const auto first = runSandbox(a, "--input '" + kThrow.string() + "' --record '" + recording.string() + "'", "a");
+    const auto replay = runSandbox(b, "--input '" + recording.string() + "'", "b");
+    const auto again = runSandbox(c, "--input '" + kThrow.string() + "'", "c");
     ASSERT_TRUE(first.contains("thrown"));
     EXPECT_NE(first["thrown"]["ball"]["x"].get<double>(), 0.0);
     EXPECT_EQ(first.dump(), replay.dump());

@@ -1,0 +1,58 @@
+#include "game/level/Platform.hpp"
+
+#include "platform/core/Log.hpp"
+#include "platform/core/Registry.hpp"
+#include "platform/physics/Collider2D.hpp"
+
+namespace bq {
+
+BQ_COMPONENT(Platform) {
+    type.field("plat", &Platform::plat)
+        .field("MovingPlatform", &Platform::MovingPlatform)
+        .method("disablePlatform", &Platform::disablePlatform);
+}
+
+void Platform::onTriggerEnter2D(Collider2D& other) { settle(other); }
+
+void Platform::onTriggerStay2D(Collider2D& other) { settle(other); }
+
+void Platform::settle(Collider2D& other) {
+    if (other.tag() != "ballchild") return;
+    onStay = true;
+    startCoroutine(MakeChild(Handle<Collider2D>(other)));
+}
+
+Task Platform::MakeChild(Handle<Collider2D> collider) {
+    co_await WaitForSeconds{0};
+    if (!onStay) co_return;
+    SceneObject* carrier = plat.get();
+    if (!carrier) {
+        Log::error("Platform on \"", gameObject().name(), "\": field \"plat\" is not set");
+        co_return;
+    }
+    carrier->setActive(true);
+    if (MovingPlatform) {
+        Collider2D* c = collider.get();
+        SceneObject* ball = c ? c->gameObject().parent() : nullptr;
+        if (ball && ball->parent() != carrier) ball->setParent(carrier, true);
+    }
+}
+
+void Platform::onTriggerExit2D(Collider2D& other) {
+    if (other.tag() != "ballchild") return;
+    onStay = false;
+    SceneObject* carrier = plat.get();
+    if (!carrier) {
+        Log::error("Platform on \"", gameObject().name(), "\": field \"plat\" is not set");
+        return;
+    }
+    const std::vector<SceneObject*> children = carrier->children(); // a copy: detaching changes the list
+    for (SceneObject* child : children) child->setParent(nullptr, true);
+}
+
+void Platform::disablePlatform() {
+    if (SceneObject* carrier = plat.get()) carrier->setActive(false);
+    else Log::error("Platform on \"", gameObject().name(), "\": field \"plat\" is not set");
+}
+
+} // namespace bq

@@ -1,0 +1,450 @@
+#include "platform/core/TiledMap.hpp"
+
+#include <cmath>
+#include <deque>
+#include <map>
+#include <set>
+
+#include "platform/core/Engine.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/Registry.hpp"
+#include "platform/core/SceneFile.hpp"
+
+namespace bq {
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+[[maybe_unused]] const bool kTmjLoader =
+    (SceneManager::registerLoader(".tmj", [](Scene& s, const fs::path& f) { TiledMap::load(s, f); }), true);
+
+constexpr const char* kLevelClass = "Level";
+
+/// The project's custom classes: member name → Tiled type.
+struct Schema {
+    bool present = false;
+    std::map<std::string, std::map<std::string, std::string>> classes;
+    std::string error;
+};
+
+const Schema& schema() {
+    static std::map<std::string, Schema> cache;
+    const fs::path file = Engine::current().asset("levels/bonquil.tiled-project");
+    auto [it, fresh] = cache.try_emplace(file.string());
+    if (!fresh) return it->second;
+    Schema& s = it->second;
+    if (!fs::exists(file)) return s;
+    try {
+        const json doc = SceneFile::readJson(file);
+        for (const json& t : doc.value("propertyTypes", json::array())) {
+            if (t.value("type", "") != "class") continue;
+            auto& members = s.classes[t.value("name", "")];
+            for (const json& m : t.value("members", json::array()))
+                members[m.value("name", "")] = m.value("type", "string");
+        }
+        s.present = true;
+    } catch (const std::exception& e) {
+        s.error = e.what();
+    }
+    return s;
+}
+
+bool compatible(const std::string& expected, const std::string& given) {
+    return expected == given || (expected == "float" && given == "int");
+}
+
+bool plainName(const std::string& s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+    return true;
+}
+
+const ComponentType* typeOf(const json& entry) {
+    if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) return nullptr;
+    return Registry::instance().find(entry["type"].get<std::string>());
+}
+
+bool hasField(const json& entry, const std::string& field) {
+    const ComponentType* t = typeOf(entry);
+    return t && t->field(field);
+}
+
+/// The first component entry with `field`: the root's own, then its children's, breadth first.
+json* componentWithField(json& tree, const std::string& field) {
+    std::deque<json*> queue{&tree};
+    while (!queue.empty()) {
+        json* o = queue.front();
+        queue.pop_front();
+        if (o->contains("components") && (*o)["components"].is_array())
+            for (json& c : (*o)["components"])
+                if (hasField(c, field)) return &c;
+        if (o->contains("children") && (*o)["children"].is_array())
+            for (json& ch : (*o)["children"]) queue.push_back(&ch);
+    }
+    return nullptr;
+}
+
+template <class Fn>
+void forEachComponent(json& tree, Fn&& fn) {
+    if (tree.contains("components") && tree["components"].is_array())
+        for (json& c : tree["components"]) fn(c);
+    if (tree.contains("children") && tree["children"].is_array())
+        for (json& ch : tree["children"]) forEachComponent(ch, fn);
+}
+
+json* findTagged(json& tree, const std::string& tag) {
+    if (tree.value("tag", "") == tag) return &tree;
+    if (tree.contains("children") && tree["children"].is_array())
+        for (json& ch : tree["children"])
+            if (json* f = findTagged(ch, tag)) return f;
+    return nullptr;
+}
+
+struct Placed {
+    const json* object;
+    double offsetX, offsetY;
+    bool visible;
+    std::string where; // layers[..].objects[..], for objects too broken to have an id
+};
+
+void collect(const json& layers, const std::string& where, double ox, double oy, bool visible,
+             std::vector<Placed>& out, std::vector<std::string>& problems) {
+    if (!layers.is_array()) {
+        problems.push_back(where + ": expected an array of layers");
+        return;
+    }
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        const json& layer = layers[i];
+        const std::string at = where + "[" + std::to_string(i) + "]";
+        if (!layer.is_object()) {
+            problems.push_back(at + ": a layer must be a JSON object");
+            continue;
+        }
+        const double lx = ox + layer.value("offsetx", 0.0), ly = oy + layer.value("offsety", 0.0);
+        const bool vis = visible && layer.value("visible", true);
+        const std::string type = layer.value("type", "");
+        if (type == "group") {
+            collect(layer.value("layers", json::array()), at + ".layers", lx, ly, vis, out, problems);
+        } else if (type == "objectgroup") {
+            const json objects = layer.value("objects", json::array());
+            if (!objects.is_array()) {
+                problems.push_back(at + ".objects: expected an array");
+                continue;
+            }
+            for (std::size_t k = 0; k < layer["objects"].size(); ++k)
+                out.push_back({&layer["objects"][k], lx, ly, vis, at + ".objects[" + std::to_string(k) + "]"});
+        }
+        // Tile and image layers draw nothing of ours: the look comes from the prefabs.
+    }
+}
+
+/// A Tiled property's value as the field expects it; nullopt (and a problem) when it cannot be.
+std::optional<json> fieldValue(const json& prop, const std::string& type, const fs::path& mapDir,
+                               const std::set<std::int64_t>& ids, std::string& problem) {
+    const json& v = prop.contains("value") ? prop["value"] : json();
+    if (type == "object") {
+        if (!v.is_number_integer()) {
+            problem = "is an object reference without an object id";
+            return std::nullopt;
+        }
+        const auto id = v.get<std::int64_t>();
+        if (id == 0) return json();
+        if (!ids.count(id)) {
+            problem = "refers to missing object " + std::to_string(id);
+            return std::nullopt;
+        }
+        return json{{"ref", id}};
+    }
+    if (type == "color") {
+        // Tiled writes #aarrggbb (or #rrggbb); the scene files take #rrggbbaa.
+        if (!v.is_string()) return json();
+        const std::string s = v.get<std::string>();
+        if (s.empty()) return json();
+        if (s.size() == 9 && s[0] == '#') return json("#" + s.substr(3) + s.substr(1, 2));
+        return json(s);
+    }
+    if (type == "file") {
+        if (!v.is_string() || v.get<std::string>().empty()) return json();
+        // Files are relative to the map; fields name them relative to the assets.
+        const fs::path abs = fs::weakly_canonical(mapDir / v.get<std::string>());
+        const fs::path assets = fs::weakly_canonical(Engine::current().assetsDir());
+        return json(abs.lexically_relative(assets).generic_string());
+    }
+    if (type == "class") {
+        problem = "is a class-typed property, which levels do not use";
+        return std::nullopt;
+    }
+    const bool ok = (type == "bool" && v.is_boolean()) || (type == "int" && v.is_number_integer()) ||
+                    (type == "float" && v.is_number()) || (type == "string" && v.is_string());
+    if (!ok) {
+        problem = "has a value that is not a " + type;
+        return std::nullopt;
+    }
+    return v;
+}
+
+std::string propType(const json& prop) { return prop.value("type", std::string("string")); }
+
+} // namespace
+
+fs::path TiledMap::defaultTemplate() { return Engine::current().asset("scenes/level_template.json"); }
+
+TiledMap::Converted TiledMap::convert(const fs::path& file, const fs::path& templateFile) {
+    Converted out;
+    const std::string F = file.string();
+    auto& problems = out.problems;
+
+    json map;
+    try {
+        map = SceneFile::readJson(file);
+    } catch (const SceneFileError& e) {
+        problems.push_back(e.what());
+        return out;
+    }
+    if (!map.is_object() || map.value("type", "") != "map") {
+        problems.push_back(F + ": not a Tiled map (the top level needs \"type\": \"map\")");
+        return out;
+    }
+    if (!map.contains("layers") || !map["layers"].is_array() || !map.contains("height") ||
+        !map["height"].is_number_integer() || !map.contains("tileheight") || !map["tileheight"].is_number()) {
+        problems.push_back(F + ": not a Tiled map (it needs \"layers\", \"height\" and \"tileheight\")");
+        return out;
+    }
+    const double mapHeightPx = map["height"].get<double>() * map["tileheight"].get<double>();
+    const Schema& sch = schema();
+    if (!sch.error.empty()) problems.push_back(sch.error);
+
+    // The template first: map properties and the ball's start edit it before anything awakes.
+    if (!templateFile.empty() && fs::exists(templateFile)) {
+        try {
+            const json doc = SceneFile::readJson(templateFile);
+            if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
+                throw SceneFileError(templateFile.string() + ": a scene file needs an \"objects\" array");
+            for (std::size_t i = 0; i < doc["objects"].size(); ++i)
+                out.templateObjects.push_back(SceneFile::expand(
+                    doc["objects"][i], templateFile.string() + ": objects[" + std::to_string(i) + "]"));
+            out.hasTemplate = true;
+        } catch (const SceneFileError& e) {
+            problems.push_back(e.what());
+        }
+    }
+    json level;
+    const bool hasLevel = fs::exists(Engine::current().asset("prefabs/Level.json"));
+    if (hasLevel) {
+        try {
+            level = SceneFile::expand(json{{"prefab", "prefabs/Level.json"}}, F + ": the Level object");
+            level["name"] = "Level";
+        } catch (const SceneFileError& e) {
+            problems.push_back(e.what());
+        }
+    }
+
+    std::vector<Placed> placed;
+    collect(map["layers"], F + ": layers", 0, 0, true, placed, problems);
+    std::set<std::int64_t> ids;
+    for (const Placed& p : placed)
+        if (p.object->is_object() && p.object->contains("id") && (*p.object)["id"].is_number_integer())
+            ids.insert((*p.object)["id"].get<std::int64_t>());
+
+    int ballStarts = 0, gates = 0;
+    std::set<std::string> walls;
+    std::set<std::int64_t> seen;
+    for (const Placed& p : placed) {
+        const json& o = *p.object;
+        if (!o.is_object() || !o.contains("id") || !o["id"].is_number_integer()) {
+            problems.push_back(p.where + ": an object needs a whole-number \"id\"");
+            continue;
+        }
+        const std::int64_t id = o["id"].get<std::int64_t>();
+        const std::string cls =
+            o.contains("class") && o["class"].is_string() ? o["class"].get<std::string>() : o.value("type", "");
+        const std::string name = o.value("name", "");
+        const std::string place = F + ": object " + std::to_string(id) + " \"" + name + "\" (" + cls + ")";
+        auto problem = [&](const std::string& what) { problems.push_back(place + ": " + what); };
+        if (!seen.insert(id).second) {
+            problem("the id is used twice");
+            continue;
+        }
+        if (cls.empty()) {
+            problem("has no class");
+            continue;
+        }
+        const std::string prefabPath = "prefabs/" + cls + ".json";
+        if (!plainName(cls) || cls == kLevelClass || !fs::exists(Engine::current().asset(prefabPath))) {
+            problem("unknown class \"" + cls + "\"");
+            continue;
+        }
+        if (o.contains("gid")) {
+            problem("is a tile object; levels place prefabs with rectangles, points and polylines");
+            continue;
+        }
+        if (!o.contains("x") || !o["x"].is_number() || !o.contains("y") || !o["y"].is_number()) {
+            problem("needs numeric \"x\" and \"y\"");
+            continue;
+        }
+        json tree;
+        try {
+            tree = SceneFile::expand(json{{"id", id}, {"prefab", prefabPath}}, place);
+        } catch (const SceneFileError& e) {
+            problem(std::string("its prefab cannot be used: ") + e.what());
+            continue;
+        }
+
+        // Geometry: Tiled turns rectangles about their top-left corner, clockwise on a y-down screen.
+        const double px = o["x"].get<double>() + p.offsetX, py = o["y"].get<double>() + p.offsetY;
+        const double rot = o.value("rotation", 0.0);
+        const double rad = rot * M_PI / 180.0;
+        const bool shaped = o.contains("polyline") || o.contains("polygon") || o.value("point", false);
+        const double w = o.value("width", 0.0), h = o.value("height", 0.0);
+        double cx = px, cy = py;
+        if (!shaped) {
+            cx = px + std::cos(rad) * w / 2 - std::sin(rad) * h / 2;
+            cy = py + std::sin(rad) * w / 2 + std::cos(rad) * h / 2;
+        }
+        const Vec3 world{static_cast<float>(cx / kPixelsPerUnit), static_cast<float>((mapHeightPx - cy) / kPixelsPerUnit),
+                         0};
+        tree["name"] = name.empty() ? cls : name;
+        tree["position"] = {world.x, world.y, world.z};
+        if (rot != 0) tree["rotation"] = -rot;
+        if (!p.visible || !o.value("visible", true)) tree["active"] = false;
+        if (!shaped && w > 0 && h > 0 && tree.contains("components") && tree["components"].is_array())
+            for (json& c : tree["components"])
+                if (hasField(c, "size")) c["size"] = {w / kPixelsPerUnit, h / kPixelsPerUnit};
+        for (const char* key : {"polyline", "polygon"}) {
+            if (!o.contains(key)) continue;
+            json pts = json::array();
+            for (const json& pt : o[key])
+                pts.push_back({pt.value("x", 0.0) / kPixelsPerUnit, -pt.value("y", 0.0) / kPixelsPerUnit});
+            json* c = componentWithField(tree, "points");
+            if (!c) {
+                problem(std::string("is a ") + key + ", but its prefab takes no points");
+                continue;
+            }
+            (*c)["points"] = pts;
+            if (std::string(key) == "polygon" && hasField(*c, "closed")) (*c)["closed"] = true;
+        }
+
+        // Custom properties: typed by the project, applied by field name.
+        const auto classIt = sch.classes.find(cls);
+        const json props = o.value("properties", json::array());
+        for (const json& prop : props.is_array() ? props : json::array()) {
+            const std::string pname = prop.value("name", "");
+            const std::string ptype = propType(prop);
+            if (classIt != sch.classes.end()) {
+                const auto m = classIt->second.find(pname);
+                if (m == classIt->second.end()) {
+                    problem("unknown property \"" + pname + "\"");
+                    continue;
+                }
+                if (!compatible(m->second, ptype)) {
+                    problem("property \"" + pname + "\" is a " + ptype + ", expected a " + m->second);
+                    continue;
+                }
+            }
+            std::string why;
+            const auto value = fieldValue(prop, ptype, file.parent_path(), ids, why);
+            if (!value) {
+                problem("property \"" + pname + "\" " + why);
+                continue;
+            }
+            json* c = componentWithField(tree, pname);
+            if (!c) {
+                problem("unknown property \"" + pname + "\"");
+                continue;
+            }
+            (*c)[pname] = *value;
+        }
+
+        if (cls == "BallStart") {
+            if (++ballStarts > 1) problem("a second BallStart; a level has one");
+            else out.ballStart = world;
+        }
+        if (cls == "Gate") ++gates;
+        if (cls == "Wall") walls.insert(tree["name"].get<std::string>());
+        out.objects.push_back(std::move(tree));
+    }
+    if (ballStarts == 0) problems.push_back(F + ": map: no BallStart object (where the ball starts)");
+    if (gates == 0) problems.push_back(F + ": map: no Gate object (the level's exit)");
+    for (const char* wall : {"wallmiddle (3)", "wallmiddle (12)"})
+        if (!walls.count(wall))
+            problems.push_back(F + ": map: no Wall named \"" + wall + "\" (the camera's bounds)");
+
+    // Map properties: the level's settings, set on the Level object and the template alike.
+    const auto levelIt = sch.classes.find(kLevelClass);
+    const json mapProps = map.value("properties", json::array());
+    for (const json& prop : mapProps.is_array() ? mapProps : json::array()) {
+        const std::string pname = prop.value("name", "");
+        const std::string ptype = propType(prop);
+        const std::string place = F + ": map property \"" + pname + "\"";
+        if (levelIt != sch.classes.end()) {
+            const auto m = levelIt->second.find(pname);
+            if (m != levelIt->second.end() && !compatible(m->second, ptype)) {
+                problems.push_back(place + ": is a " + ptype + ", expected a " + m->second);
+                continue;
+            }
+        }
+        if (ptype == "object") {
+            problems.push_back(place + ": map properties cannot refer to objects");
+            continue;
+        }
+        std::string why;
+        const auto value = fieldValue(prop, ptype, file.parent_path(), ids, why);
+        if (!value) {
+            problems.push_back(place + ": " + why);
+            continue;
+        }
+        bool used = false;
+        auto apply = [&](json& entry) {
+            if (hasField(entry, pname)) {
+                entry[pname] = *value;
+                used = true;
+            }
+        };
+        if (hasLevel && level.is_object()) forEachComponent(level, apply);
+        for (json& t : out.templateObjects) forEachComponent(t, apply);
+        if (!used)
+            problems.push_back(place + ": unknown; no component of the level template or of the Level prefab has "
+                                       "this field");
+    }
+
+    if (out.ballStart && out.hasTemplate) {
+        json* ball = nullptr;
+        for (json& t : out.templateObjects)
+            if ((ball = findTagged(t, "ball"))) break;
+        if (ball) ball->operator[]("position") = {out.ballStart->x, out.ballStart->y, 0.0f};
+        else Log::warning(templateFile.string(), ": no object tagged \"ball\" for the BallStart of ", F);
+    }
+    if (hasLevel && level.is_object()) out.objects.insert(out.objects.begin(), std::move(level));
+    return out;
+}
+
+std::vector<std::string> TiledMap::check(const fs::path& file) { return check(file, defaultTemplate()); }
+
+std::vector<std::string> TiledMap::check(const fs::path& file, const fs::path& templateFile) {
+    return convert(file, templateFile).problems;
+}
+
+void TiledMap::load(Scene& scene, const fs::path& file) { load(scene, file, defaultTemplate()); }
+
+void TiledMap::load(Scene& scene, const fs::path& file, const fs::path& templateFile) {
+    Converted c = convert(file, templateFile);
+    if (!c.problems.empty()) {
+        std::string all;
+        for (const std::string& p : c.problems) all += (all.empty() ? "" : "\n") + p;
+        throw SceneFileError(all);
+    }
+    if (c.hasTemplate) {
+        auto ctx = std::make_shared<LoadContext>();
+        ctx->file = templateFile.string();
+        SceneFile::build(scene, c.templateObjects, nullptr, ctx, templateFile.string() + ": objects");
+    } else {
+        Log::warning(file.string(), ": no level template at ", templateFile.string(), "; loading the map alone");
+    }
+    auto ctx = std::make_shared<LoadContext>();
+    ctx->file = file.string();
+    SceneFile::build(scene, c.objects, nullptr, ctx, file.string() + ": objects");
+}
+
+} // namespace bq

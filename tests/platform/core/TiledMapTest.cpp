@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "game/level/CloudPlatform.hpp"
+#include "game/level/Path.hpp"
+#include "game/level/PathTraveller.hpp"
+#include "game/level/StageLook.hpp"
+#include "platform/core/Registry.hpp"
+#include "platform/core/SceneFile.hpp"
+#include "platform/core/TiledMap.hpp"
+#include "platform/core/Transform.hpp"
+#include "platform/physics/BoxCollider2D.hpp"
+#include "platform/render/Camera.hpp"
+#include "support/TestEngine.hpp"
+
+namespace bq {
+namespace {
+
+namespace fs = std::filesystem;
+const fs::path kData = fs::path(BONQUIL_TEST_DATA) / "levels";
+const fs::path kTemplate = kData / "template.json";
+
+void expectNear(Vec3 got, Vec2 want) {
+    EXPECT_NEAR(got.x, want.x, 1e-4) << "x";
+    EXPECT_NEAR(got.y, want.y, 1e-4) << "y";
+}
+
+TEST(TiledMap, LoadsTheMapOnTopOfTheTemplate) {
+    test::TestEngine t;
+    TiledMap::load(t.scene(), kData / "good.tmj", kTemplate);
+    Engine& e = t.engine();
+
+    // 32 pixels a unit, y up from the map's bottom edge (10 tiles of 32).
+    SceneObject* ball = e.findWithTag("ball");
+    ASSERT_NE(ball, nullptr);
+    expectNear(ball->transform().position(), {2, 2});
+    // Map properties reach the template's components and the Level object.
+    EXPECT_FLOAT_EQ(e.find("Main Camera")->getComponent<Camera>()->orthographicSize, 7);
+    EXPECT_EQ(e.find("Level")->getComponent<StageLook>()->stage, 2);
+
+    // A rectangle stands at its centre and gives its size.
+    SceneObject* ground = e.find("platformaGore");
+    ASSERT_NE(ground, nullptr);
+    EXPECT_EQ(ground->tag(), "ground");
+    expectNear(ground->transform().position(), {2, 1});
+    EXPECT_EQ(ground->getComponent<BoxCollider2D>()->size(), (Vec2{4, 2}));
+
+    // Polylines give points; object properties are references; an int fills a float.
+    auto* path = e.find("way")->getComponent<Path>();
+    expectNear(e.find("way")->transform().position(), {10, 5});
+    ASSERT_EQ(path->points.size(), 3u);
+    EXPECT_EQ(path->points[2], (Vec2{4, 2}));
+    auto* mover = e.find("TravellingPlatform")->getComponent<PathTraveller>();
+    EXPECT_EQ(mover->path.get(), path);
+    EXPECT_FLOAT_EQ(mover->speed, 3);
+    EXPECT_FLOAT_EQ(e.find("Cloud")->getComponent<CloudPlatform>()->explodeTime, 2.5f);
+    EXPECT_FLOAT_EQ(e.find("Cloud")->getComponent<CloudPlatform>()->reappearTime, 2); // the prefab's
+
+    // Tiled turns a rectangle clockwise about its top-left corner; the world turns counter-clockwise.
+    SceneObject* pad = e.find("Trampoline");
+    EXPECT_NEAR(pad->transform().up().x, 1, 1e-5);
+    EXPECT_NEAR(pad->transform().up().y, 0, 1e-5);
+    expectNear(pad->transform().position(), {92.0f / 32, 3});
+}
+
+struct BadMap {
+    const char* file;
+    std::vector<std::string> lines; // each expected after "FILE: "
+    friend void PrintTo(const BadMap& m, std::ostream* os) { *os << m.file; }
+};
+
+class TiledMapErrors : public testing::TestWithParam<BadMap> {};
+
+TEST_P(TiledMapErrors, NameTheFileTheObjectAndTheFault) {
+    test::TestEngine t;
+    const fs::path file = kData / GetParam().file;
+    const std::vector<std::string> problems = TiledMap::check(file, kTemplate);
+    ASSERT_EQ(problems.size(), GetParam().lines.size()) << testing::PrintToString(problems);
+    for (std::size_t i = 0; i < problems.size(); ++i)
+        EXPECT_EQ(problems[i].rfind(file.string() + ": " + GetParam().lines[i], 0), 0u) << problems[i];
+
+    // Loading it says the same, and leaves nothing behind.
+    try {
+        TiledMap::load(t.scene(), file, kTemplate);
+        ADD_FAILURE() << "loaded a bad map";
+    } catch (const SceneFileError& err) {
+        EXPECT_NE(std::string(err.what()).find(problems.front()), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Maps, TiledMapErrors,
+    testing::Values(
+        BadMap{"not_json.tmj", {"not valid JSON at line 3, column"}},
+        BadMap{"not_a_map.tmj", {"not a Tiled map"}},
+        BadMap{"unknown_class.tmj", {"object 5 \"ufo\" (Spaceship): unknown class \"Spaceship\""}},
+        BadMap{"no_class.tmj", {"object 5 \"thing\" (): has no class"}},
+        BadMap{"unknown_property.tmj", {"object 5 \"c\" (Cloud): unknown property \"explodeTme\""}},
+        BadMap{"wrong_type.tmj", {"object 5 \"c\" (Cloud): property \"explodeTime\" is a string, expected a float"}},
+        BadMap{"missing_reference.tmj",
+               {"object 5 \"mover\" (TravellingPlatform): property \"path\" refers to missing object 42"}},
+        BadMap{"missing_essentials.tmj",
+               {"map: no BallStart", "map: no Gate", "map: no Wall named \"wallmiddle (3)\"",
+                "map: no Wall named \"wallmiddle (12)\""}},
+        BadMap{"unknown_map_property.tmj", {"map property \"gravity\": unknown"}}),
+    [](const testing::TestParamInfo<BadMap>& info) {
+        std::string n = info.param.file;
+        return n.substr(0, n.find('.'));
+    });
+
+TEST(TiledMap, ABadMapInTheGameLeavesAnEmptySceneAndTheMessage) {
+    test::TestEngine t;
+    test::LogCapture log;
+    t.engine().loadSceneNow(kData / "unknown_class.tmj");
+    EXPECT_TRUE(log.contains("unknown class \"Spaceship\""));
+    EXPECT_TRUE(t.scene().objects().empty());
+}
+
+// The project file is what designers see in Tiled: each member must be a field of its prefab,
+// with the prefab's own value as its default, or a map would mean something other than it shows.
+TEST(TiledMap, ProjectTypesMatchThePrefabs) {
+    test::TestEngine t;
+    const nlohmann::json project = SceneFile::readJson(t.engine().asset("levels/bonquil.tiled-project"));
+    ASSERT_FALSE(project["propertyTypes"].empty());
+    for (const auto& cls : project["propertyTypes"]) {
+        const std::string name = cls["name"];
+        SCOPED_TRACE(name);
+        nlohmann::json tree = *SceneFile::prefab("prefabs/" + name + ".json");
+        for (const auto& member : cls["members"]) {
+            const std::string field = member["name"];
+            const nlohmann::json* entry = nullptr;
+            std::vector<const nlohmann::json*> queue{&tree};
+            while (!entry && !queue.empty()) {
+                const nlohmann::json* o = queue.front();
+                queue.erase(queue.begin());
+                if (o->contains("components"))
+                    for (const auto& c : (*o)["components"])
+                        if (const ComponentType* type = Registry::instance().find(c.value("type", ""));
+                            !entry && type && type->field(field))
+                            entry = &c;
+                if (o->contains("children"))
+                    for (const auto& ch : (*o)["children"]) queue.push_back(&ch);
+            }
+            ASSERT_NE(entry, nullptr) << field << " is no field of the prefab";
+            if (entry->contains(field) && member["type"] != "object") {
+                EXPECT_EQ((*entry)[field], member["value"]) << field;
+            }
+        }
+    }
+}
+
+TEST(TiledMap, TheShippedLevelsPassTheCheck) {
+    test::TestEngine t;
+    for (int n = 1; n <= 6; ++n) {
+        const fs::path file = t.engine().asset(SceneManager::scenePath(n + 1));
+        EXPECT_EQ(TiledMap::check(file), std::vector<std::string>{}) << file;
+    }
+}
+
+int run(const std::string& command) { return std::system(command.c_str()); }
+
+// A map saved by Tiled (to TMX and back) is the same level.
+TEST(TiledMap, LevelsSurviveATiledRoundTrip) {
+    if (run("command -v tiled >/dev/null 2>&1") != 0) GTEST_SKIP() << "tiled is not installed";
+    test::TestEngine t;
+    for (int n = 1; n <= 6; ++n) {
+        const fs::path file = t.engine().asset(SceneManager::scenePath(n + 1));
+        const fs::path tmx = t.dataDir() / ("round" + std::to_string(n) + ".tmx");
+        const fs::path back = t.dataDir() / ("round" + std::to_string(n) + ".tmj");
+        const std::string tiled = "QT_QPA_PLATFORM=offscreen tiled --export-map ";
+        ASSERT_EQ(run(tiled + "'" + file.string() + "' '" + tmx.string() + "' >/dev/null 2>&1"), 0);
+        ASSERT_EQ(run(tiled + "'" + tmx.string() + "' '" + back.string() + "' >/dev/null 2>&1"), 0);
+        const auto a = TiledMap::convert(file, kTemplate), b = TiledMap::convert(back, kTemplate);
+        EXPECT_TRUE(b.problems.empty()) << testing::PrintToString(b.problems);
+        EXPECT_EQ(a.objects, b.objects) << file;
+        EXPECT_EQ(a.templateObjects, b.templateObjects) << file;
+    }
+}
+
+std::pair<int, std::string> game(const std::string& args) {
+    std::string out;
+    FILE* p = ::popen((std::string(BONQUIL_GAME_BINARY) + " " + args + " 2>/dev/null").c_str(), "r");
+    if (!p) return {-1, ""};
+    std::array<char, 512> buf{};
+    while (std::fgets(buf.data(), buf.size(), p)) out += buf.data();
+    const int status = ::pclose(p);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+TEST(TiledMap, CheckLevelCommandPrintsProblemsOrOk) {
+    const std::string bad = (kData / "missing_essentials.tmj").string();
+    auto [status, out] = game("--check-level '" + bad + "'");
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(out.find(bad + ": map: no BallStart"), std::string::npos) << out;
+    EXPECT_NE(out.find(bad + ": map: no Gate"), std::string::npos) << out;
+
+    const std::string good = (fs::path(BONQUIL_TEST_DATA).parent_path().parent_path() / "assets/levels/level01.tmj").string();
+    std::tie(status, out) = game("--check-level '" + good + "'");
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(out, good + ": ok\n");
+}
+
+} // namespace
+} // namespace bq
