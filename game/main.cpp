@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ui/PauseMenu.hpp"
 #include "platform/core/CommandLine.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
@@ -94,6 +95,8 @@ int main(int argc, char** argv) {
         if (options.has("--scene")) engine.loadSceneNow(std::filesystem::path(options.value("--scene")));
         else if (options.has("--level")) engine.loadSceneNow(static_cast<int>(options.intValue("--level", 1)) + 1);
         else if (!menusExist) engine.loadSceneNow(SceneManager::kFirstLevel);
+        // Until the menus can switch it, easy mode is switched on from the command line.
+        if (options.has("--easy")) PauseMenu::setEasyMode(true);
 
         std::optional<long> frames;
         if (options.has("--frames")) frames = options.intValue("--frames", 1);

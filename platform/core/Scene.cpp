@@ -30,12 +30,16 @@ SceneObject& Scene::createObject(std::string name, SceneObject* parent) {
     return o;
 }
 
-void Scene::activateDormant(SceneObject& root) {
+void Scene::markInScene(SceneObject& root) {
     auto mark = [](auto& self, SceneObject& o) -> void {
         o.inScene_ = true;
         for (SceneObject* ch : o.children_) self(self, *ch);
     };
     mark(mark, root);
+}
+
+void Scene::activateDormant(SceneObject& root) {
+    markInScene(root);
     if (root.activeInHierarchy()) root.activateTree();
 }
 

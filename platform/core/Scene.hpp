@@ -19,6 +19,8 @@ public:
     [[nodiscard]] const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
     [[nodiscard]] int buildIndex() const { return buildIndex_; }
+    /// For a scene file that names the build slot it plays as; loaders only.
+    void setBuildIndex(int buildIndex) { buildIndex_ = buildIndex; }
     [[nodiscard]] const std::string& path() const { return path_; }
 
     /// A new, live object (its components added later awake at once).
@@ -27,6 +29,9 @@ public:
     SceneObject& createDormant(std::string name, SceneObject* parent = nullptr);
     /// Brings a dormant tree into the scene: awake and `onEnable` for what is active, in tree order.
     void activateDormant(SceneObject& root);
+    /// Makes a dormant tree findable without waking it, so that the creation steps of a file's
+    /// first objects already see its later ones.
+    void markInScene(SceneObject& root);
 
     [[nodiscard]] const std::vector<SceneObject*>& roots() const { return roots_; }
     [[nodiscard]] const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }

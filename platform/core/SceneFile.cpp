@@ -296,6 +296,7 @@ std::vector<SceneObject*> SceneFile::build(Scene& scene, const json& objects, Sc
         setContext(*o, ctx);
         if (position) o->transform().setPosition(*position);
     }
+    for (SceneObject* o : made) scene.markInScene(*o);
     for (SceneObject* o : made) scene.activateDormant(*o);
     return made;
 }
@@ -305,14 +306,44 @@ void SceneFile::load(Scene& scene, const std::filesystem::path& file) {
     const std::string where = file.string();
     if (!doc.is_object()) fail(where, "a scene file holds a JSON object");
     for (auto& [key, value] : doc.items())
-        if (key != "name" && key != "objects" && key != "comment") fail(where, "unknown key \"" + key + "\"");
+        if (key != "name" && key != "objects" && key != "comment" && key != "template" && key != "buildIndex")
+            fail(where, "unknown key \"" + key + "\"");
     if (doc.contains("name")) {
         if (!doc["name"].is_string()) fail(where + ": name", "expected a string");
         scene.setName(doc["name"].get<std::string>());
     }
+    // A scene opened by its file (no build index) may say which build slot it plays as.
+    if (doc.contains("buildIndex")) {
+        if (!doc["buildIndex"].is_number_integer()) fail(where + ": buildIndex", "expected a whole number");
+        if (scene.buildIndex() < 0) scene.setBuildIndex(doc["buildIndex"].get<int>());
+    }
+    json objects = json::array();
+    if (doc.contains("template")) {
+        // The template's objects come first, in the same build, so that every creation step sees
+        // the whole scene; their ids are made private so the scene's own cannot clash with them.
+        if (!doc["template"].is_string()) fail(where + ": template", "expected the path of a scene file");
+        const std::filesystem::path templateFile = Engine::current().asset(doc["template"].get<std::string>());
+        const json shared = readJson(templateFile);
+        if (!shared.is_object() || !shared.contains("objects") || !shared["objects"].is_array())
+            fail(templateFile.string(), "a template is a scene file with \"objects\"");
+        if (shared.contains("template")) fail(templateFile.string(), "a template cannot have a template of its own");
+        std::set<std::int64_t> ids;
+        for (const json& o : shared["objects"]) collectIds(o, ids);
+        std::map<std::int64_t, std::int64_t> to;
+        const std::int64_t serial = ++g_remapSerial;
+        for (std::int64_t id : ids) to[id] = -(serial * 1000000 + id);
+        for (json o : shared["objects"]) {
+            remap(o, to, true);
+            objects.push_back(std::move(o));
+        }
+    }
+    if (doc.contains("objects")) {
+        if (!doc["objects"].is_array()) fail(where + ": objects", "\"objects\" must be an array");
+        for (const json& o : doc["objects"]) objects.push_back(o);
+    }
     auto ctx = std::make_shared<LoadContext>();
     ctx->file = where;
-    build(scene, doc.value("objects", json::array()), nullptr, ctx, where + ": objects");
+    build(scene, objects, nullptr, ctx, where + ": objects");
 }
 
 SceneObject* SceneFile::instantiate(const SceneObject& original, Scene& scene, SceneObject* parent,

@@ -97,7 +97,7 @@ TEST(AnimAssets, BallBodyPulsesSpinsAndSquashes) {
 
     anim.setBool("jump", false);
     float widest = 0;
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < 60; ++i) { // the turn in the air finishes first
         t.frames(1);
         widest = std::max(widest, body.transform().localScale().x);
     }

@@ -1,0 +1,398 @@
+#include "game/ball/Krug.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+#include <nlohmann/json.hpp>
+
+#include "game/audio/AudioData.hpp"
+#include "game/audio/AudioListenerManager.hpp"
+#include "game/ball/TrajectoryController.hpp"
+#include "game/ball/TutorialHand.hpp"
+#include "game/camera/CamF.hpp"
+#include "game/common/PrefsKeys.hpp"
+#include "game/common/SceneObjectExtensions.hpp"
+#include "game/lives/GameManager1.hpp"
+#include "platform/anim/Animator.hpp"
+#include "platform/audio/AudioSource.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/Registry.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/physics/Collider2D.hpp"
+#include "platform/physics/Collision2D.hpp"
+#include "platform/physics/Physics2D.hpp"
+#include "platform/physics/Rigidbody2D.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/LineRenderer.hpp"
+
+namespace bq {
+
+struct KrugFields {
+    static void describe(TypeBuilder<Krug>& type) {
+        type.field("trajectoryController", &Krug::trajectoryController)
+            .field("circle", &Krug::circle)
+            .field("Arrow", &Krug::Arrow)
+            .field("ScaleArrow", [](Krug& k, const nlohmann::json& j, LoadContext& ctx) {
+                fromJson(j, k.ScaleArrow, ctx);
+                if (k.ScaleArrow == 0) throw FieldError("must not be 0: the arrow's scale is the aim divided by it");
+            })
+            .field("tagName", &Krug::tagName)
+            .field("shootingPower", &Krug::shootingPower)
+            .field("max", &Krug::max)
+            .field("FallingDown", &Krug::FallingDown)
+            .field("area", &Krug::area)
+            .field("firstHand", &Krug::firstHand)
+            .field("ballJumpUP", &Krug::ballJumpUP)
+            .field("ballJumpDOWN", &Krug::ballJumpDOWN)
+            .field("arrowStretchSound", &Krug::arrowStretchSound)
+            .field("arrowBus", &Krug::arrowBus)
+            .method("CheckAudio", &Krug::CheckAudio)
+            .method("ResetArrow", &Krug::ResetArrow)
+            .method("RemoveNoise", &Krug::RemoveNoise);
+    }
+};
+
+BQ_COMPONENT(Krug) { KrugFields::describe(type); }
+
+BQ_REPORT_SECTION(report) {
+    Engine* engine = Engine::tryCurrent();
+    SceneObject* ball = engine ? engine->findWithTag("ball") : nullptr;
+    if (!ball) return;
+    const Vec3 p = ball->transform().position();
+    const Rigidbody2D* body = ball->getComponent<Rigidbody2D>();
+    const Vec2 v = body ? body->velocity() : Vec2{};
+    report["ball"] = {{"x", p.x}, {"y", p.y}, {"vx", v.x}, {"vy", v.y}};
+}
+
+namespace {
+constexpr const char* kArrowPitch = "ArrowPitch";
+constexpr const char* kArrowVolume = "ArrowVolume";
+constexpr float kSilent = -80; // dB
+
+std::mt19937& whistleDraws() {
+    static std::mt19937 random(62); // seeded so that headless runs repeat
+    return random;
+}
+
+Vec2 pointerWorld(float depth) {
+    const Camera* cam = Camera::main();
+    if (!cam) return {};
+    return cam->screenToWorldPoint(Vec3(Input::mousePosition(), depth)).xy();
+}
+} // namespace
+
+float Krug::speed() const { return rb ? rb->velocity().length() : 0.0f; }
+
+Vec2 Krug::launchForce() const {
+    const Vec2 n = shooting.normalized();
+    return {std::clamp(-n.x * radius * shootingPower, -kMaxForce, kMaxForce),
+            std::clamp(-n.y * radius * shootingPower, -kMaxForce, kMaxForce)};
+}
+
+void Krug::setArrowScale(float s) {
+    if (SceneObject* arrow = Arrow.get()) arrow->transform().setLocalScale({s, s, s});
+}
+
+void Krug::setMixer(const char* parameter, float value) { arrowBus.audioMixer().SetFloat(parameter, value); }
+
+bool Krug::wired() const {
+    const char* missing = !circle ? "circle" : !Arrow ? "Arrow" : !rb ? "rb (the ball's Rigidbody2D)"
+                        : !anim ? "anim (the Animator on circle)" : !idle_circle ? "idle_circle (child \"Circle\" of circle)"
+                        : !camera ? "camera (\"Main Camera\")" : nullptr;
+    if (!missing) return true;
+    if (!wiredLogged_) {
+        Log::error("Krug on \"", gameObject().name(), "\": ", missing, " is missing; the ball takes no input");
+        const_cast<Krug*>(this)->wiredLogged_ = true;
+    }
+    return false;
+}
+
+void Krug::start() {
+    // 1
+    if (SceneObject* strijela = Engine::current().find("Strijela"); strijela && strijela->childCount() >= 2)
+        strijela->child(1)->setActive(true);
+    else
+        Log::error("Krug on \"", gameObject().name(), "\": \"Strijela\" with at least two children is missing");
+    // 2
+    CamF::prekidac = true;
+    // 3
+    if (SceneObject* c = circle.get()) anim = Handle<Animator>(c->getComponent<Animator>());
+    // 4
+    camera = Handle<SceneObject>(Engine::current().find("Main Camera"));
+    // 5
+    if (SceneObject* c = circle.get()) {
+        c->setParent(&gameObject(), true);
+        c->transform().setLocalPosition({0, 0, 0});
+        // 6
+        idle_circle = Handle<SceneObject>(SceneObjectExtensions::GetChild(*c, "Circle"));
+    }
+    // 7
+    if (SceneObject* arrow = Arrow.get()) {
+        arrow->setParent(&gameObject(), true);
+        arrow->transform().setLocalPosition({0, 0, 0});
+    }
+    // 8
+    if (auto* line = gameObject().getComponent<LineRenderer>()) line->useWorldSpace = false;
+    // 9
+    rb = Handle<Rigidbody2D>(gameObject().getComponent<Rigidbody2D>());
+    audioSource = Handle<AudioSource>(gameObject().getComponent<AudioSource>());
+    OZ = transform().position().z;
+    // 10
+    CheckAudio();
+    (void)wired();
+}
+
+void Krug::CheckAudio() {
+    if (arrowStretchSound) arrowStretchSound->Play(transform());
+    setMixer(kArrowPitch, 0);
+    setMixer(kArrowVolume, 0);
+}
+
+void Krug::ResetArrow() {
+    if (rb) rb->setVelocity({0, 0});
+    setMixer(kArrowVolume, kSilent);
+    prekidac = false;
+    radius = 0;
+    setArrowScale(0);
+}
+
+void Krug::RemoveNoise() { setMixer(kArrowVolume, kSilent); }
+
+void Krug::update() {
+    // 1
+    if (trajectoryController) trajectoryController->ApplyVelocity(std::nullopt);
+    // 2
+    if (GameManager1::justDead || !canMove) return;
+    if (!wired()) return;
+    Prefs& prefs = Engine::current().prefs();
+    Transform& t = transform();
+
+    // 3
+    Vec2 v = rb->velocity();
+    v.x = std::clamp(v.x, -kMaxSpeedX, kMaxSpeedX);
+    v.y = std::clamp(v.y, -kMaxSpeedDown, kMaxSpeedUp);
+    rb->setVelocity(v);
+
+    // 4
+    if (v.y < -1 && !isStartingFallPointFound && !calculatingFall) {
+        fallStartPoint = t.position().y;
+        isStartingFallPointFound = true;
+        calculatingFall = true;
+    }
+    if (v.y >= 0 && calculatingFall) {
+        fallLength = fallStartPoint - t.position().y;
+        if (prefs.getFloat(PrefsKeys::TotalFallLength, 0) < fallLength * 50)
+            prefs.setFloat(PrefsKeys::TotalFallLength, fallLength * 50);
+        isStartingFallPointFound = false;
+        calculatingFall = false;
+        checkFallAchievments();
+    }
+
+    // 5
+    AudioListenerManager::SetAudioListenerPos(t);
+
+    // 6
+    const AnimatorStateInfo state = anim->getCurrentAnimatorStateInfo(0);
+    if (!state.isName("Idle") || speed() > 5) {
+        idle_circle->setActive(false);
+    } else if (!jumping && speed() <= 0.01f) {
+        idle_circle->setActive(true);
+        anim->setBool("jump", false);
+    }
+
+    // 7
+    if (const Vec3 p = t.position(); p.z != OZ) t.setPosition({p.x, p.y, OZ});
+
+    // 8
+    if (v.y < -FallingDown) FallingDownBool = true;
+
+    // 9
+    if (v.y < -1 && fallFlag) {
+        const int k = std::uniform_int_distribution<int>(1, 49)(whistleDraws());
+        if (AudioSource* whistle = audioSource.get()) {
+            whistle->pitch = static_cast<float>(k) / 62.0f + 0.8f;
+            if (prefs.getString(PrefsKeys::SFX_State, PrefsKeys::On) == PrefsKeys::On) whistle->Play();
+        }
+        fallFlag = false;
+    }
+
+    // 10
+    if (onGround) {
+        fallFlag = false;
+        anim->setBool("jump", false);
+        if (state.isName("jump")) {
+            anim->setBool("jump", false);
+            // Held where it landed while the landing plays.
+            if (zadnjiRadius < 4 || rotiranje < 6) rb->setVelocity({0, 0});
+        }
+        if (cammm2) camm = true;
+    } else {
+        cammm2 = true;
+        camm = false;
+    }
+
+    // 11
+    if (!onGround) rotiranje = speed();
+
+    // 12
+    if (Input::getMouseButtonUp()) {
+        setMixer(kArrowVolume, kSilent);
+        TutorialHand::touching = false;
+    }
+    // 13
+    if (Input::getMouseButtonDown()) {
+        old_x = camera->transform().position().x;
+        old_y = camera->transform().position().y;
+    }
+    // 14
+    if (!Input::getMouseButton()) Release();
+    else Aim();
+}
+
+void Krug::Release() {
+    // 1
+    prekidac2 = false;
+    // 2
+    if (prekidac) {
+        // 2.1
+        if (radius > max) radius = max;
+        // 2.2 moving platforms adopt the ball; the launch frees it
+        gameObject().setParent(nullptr, true);
+        // 2.3, 2.4
+        rb->addForce(launchForce(), ForceMode2D::Force);
+        // 2.5
+        CamF::prekidac = true;
+        anim->setBool("jump", true);
+        if (SceneObject* hand = firstHand.get()) hand->setActive(false);
+        // 2.6
+        Prefs& prefs = Engine::current().prefs();
+        prefs.setInt(PrefsKeys::JumpCount, prefs.getInt(PrefsKeys::JumpCount, 0) + 1);
+        checkJumpCountForAchievements();
+        // 2.7
+        zadnjiRadius = radius;
+        prekidac = false;
+        onGround = false;
+        hasJumped = true;
+        fallFlag = true;
+        radius = 0;
+        setArrowScale(0);
+        // 2.8
+        if (ballJumpUP) ballJumpUP->Play(transform());
+    }
+    // 3
+    prekidac = false;
+    radius = 0;
+    setArrowScale(0);
+}
+
+void Krug::Aim() {
+    // 1
+    const Vec2 w = pointerWorld(10);
+    const Collider2D* hit = Physics2D::overlapPoint(w);
+    if (hit && hit->gameObject().compareTag("area") && Input::getMouseButtonDown()) {
+        idle_circle->setActive(false);
+        TutorialHand::touching = true;
+        i_position = pointerWorld(0);
+        camm = false;
+        prekidac2 = true;
+        cammm2 = false;
+    }
+    // 2: the aim waits, still held, until the ball is at rest
+    if (!prekidac2 || !(speed() < 0.01f)) return;
+    // 2.1
+    rb->setIsKinematic(false);
+    prekidac = true;
+    // 2.2
+    pz = pointerWorld(0);
+    // 2.3
+    const Transform& cam = camera->transform();
+    new_x = cam.position().x;
+    new_y = cam.position().y;
+    calx = old_x - new_x;
+    caly = old_y - new_y;
+    // 2.4 the correction removes the camera's own movement since touch-down
+    radius = std::clamp(Vec2::distance(i_position, pz + Vec2{calx, caly}), 0.0f, kMaxAim);
+    // 2.5
+    const bool withinMax = !(radius > max);
+    if (!withinMax) {
+        radius = max;
+        a = max;
+    } else {
+        a = radius;
+        setArrowScale(a / ScaleArrow);
+    }
+    // 2.6 the scale is still the previous frame's when the drag first passes max
+    const float s = Arrow->transform().localScale().x;
+    setMixer(kArrowPitch, s * 0.25f + 0.75f);
+    setMixer(kArrowVolume, s * 4 - 8);
+    // 2.7
+    setArrowScale(a / ScaleArrow);
+    // 2.8
+    new_x = cam.position().x;
+    new_y = cam.position().y;
+    calx = old_x - new_x;
+    caly = old_y - new_y;
+    // 2.9
+    const Vec2 d = pz - i_position;
+    shooting = d + Vec2{calx, caly};
+    // 2.10 up along the drag, then turned round to point along the launch
+    const float up = std::atan2(-shooting.x, shooting.y) * 180.0f / 3.14159265358979f;
+    Arrow->transform().setRotation(up + 180.0f);
+    // 2.11
+    if (withinMax && trajectoryController) trajectoryController->ApplyVelocity(launchForce());
+}
+
+void Krug::onCollisionEnter2D(const Collision2D& collision) {
+    // 1
+    if (collision.tag() != tagName) return;
+    if (!wired()) return;
+    // 2
+    jumping = false;
+    // 3
+    if (hasJumped && !idle_circle->activeSelf() && ballJumpDOWN) ballJumpDOWN->Play(transform());
+    // 4
+    anim->setBool("jump", false);
+    // 5
+    if (FallingDownBool) {
+        FallingDownBool = false;
+        hardLanding();
+    }
+    // 6
+    onGround = true;
+    if (AudioSource* whistle = audioSource.get()) whistle->Stop();
+    // 7
+    if (collision.tag() == "ground") {
+        anim->setBool("jump", false);
+        if (CamF* follow = camera->getComponent<CamF>())
+            follow->SetOffset(collision.name() == "platformaGore" ? -1.0f : 0.4f);
+    }
+    // 8 a weak launch or a slow landing stops dead; a strong one rolls on
+    if (zadnjiRadius < 4 || rotiranje < 6) rb->setVelocity({0, 0});
+}
+
+void Krug::onCollisionStay2D(const Collision2D& collision) {
+    if (collision.tag() == "ground" && anim) anim->setBool("jump", false);
+}
+
+void Krug::hardLanding() {
+    // The hearts manager on "Main Camera" takes 5 hearts for a hard landing; reached by its
+    // registered name, so a scene without one (or a build before it exists) simply skips it.
+    SceneObject* cam = camera.get();
+    Component* manager = cam ? cam->getComponent("GameManager1") : nullptr;
+    if (!manager || !manager->type()) return;
+    LoadContext ctx;
+    if (const FieldInfo* fall = manager->type()->field("fall")) fall->set(*manager, true, ctx);
+    if (const MethodInfo* promjena = manager->type()->method("promjena")) promjena->call(*manager, MethodArg(5));
+}
+
+void Krug::checkJumpCountForAchievements() {
+    // Hook: the launch-count achievements test "JumpCount" here once they exist.
+}
+
+void Krug::checkFallAchievments() {
+    // Hook: the longest-fall achievement tests "TotalFallLength" here once it exists.
+}
+
+} // namespace bq

@@ -1,0 +1,192 @@
+#include "game/camera/CamF.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/ball/Krug.hpp"
+#include "game/lives/GameManager1.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/Registry.hpp"
+#include "platform/core/Time.hpp"
+#include "platform/render/Camera.hpp"
+
+namespace bq {
+
+struct CamFFields {
+    static void describe(TypeBuilder<CamF>& type) {
+        type.field("smooth", &CamF::smooth)
+            .field("smoothSpeed", &CamF::smoothSpeed)
+            .field("offset", &CamF::offset)
+            .field("ku", &CamF::ku)
+            .field("lerpTime", &CamF::lerpTime)
+            .field("doorToPlayerTimeSpeed", &CamF::doorToPlayerTimeSpeed)
+            .field("countdownValue", &CamF::countdownValue)
+            .method("TurnOnPrekidac", &CamF::TurnOnPrekidac)
+            .method("SetOffset", &CamF::SetOffset);
+    }
+};
+
+BQ_COMPONENT(CamF) { CamFFields::describe(type); }
+
+BQ_REPORT_SECTION(report) {
+    Engine* engine = Engine::tryCurrent();
+    SceneObject* o = engine ? engine->find("Main Camera") : nullptr;
+    if (!o) return;
+    const Vec3 p = o->transform().position();
+    const Camera* c = o->getComponent<Camera>();
+    report["camera"] = {{"x", p.x}, {"y", p.y}, {"orthographicSize", c ? c->orthographicSize : 0.0f}};
+}
+
+namespace {
+constexpr float kWideSize = 5.5f;   // orthographic size on screens wider than 1.75
+constexpr float kNarrowSize = 8.56f;
+constexpr float kNarrowOffsetY = 2.12f;
+
+bool inLevel() { return Engine::current().activeScene().buildIndex() >= 2; }
+} // namespace
+
+void CamF::awake() {
+    Engine& engine = Engine::current();
+    // 1
+    if (SceneObject* ball = engine.findWithTag("ball")) {
+        GledajU = Handle<SceneObject>(ball);
+        krug = Handle<Krug>(ball->getComponent<Krug>());
+    }
+    // 2
+    if (engine.activeScene().buildIndex() > 1) {
+        door = Handle<SceneObject>(engine.findWithTag("Gate"));
+        if (!door) Log::error("CamF on \"", gameObject().name(), "\": door: the level has no object tagged \"Gate\"");
+    }
+    // 3
+    if (SceneObject* left = engine.find("wallmiddle (3)")) leftf = left->transform().position().x + kWallMargin;
+    if (SceneObject* right = engine.find("wallmiddle (12)")) rightf = right->transform().position().x - kWallMargin;
+    // 4
+    offsetStatic = offset;
+}
+
+float CamF::screenAspect() const {
+    const Engine& e = Engine::current();
+    return e.screenHeight() > 0 ? static_cast<float>(e.screenWidth()) / static_cast<float>(e.screenHeight()) : 1.0f;
+}
+
+void CamF::applyZoom(float orthographicSize) {
+    if (Camera* c = cam.get()) c->orthographicSize = orthographicSize;
+}
+
+void CamF::start() {
+    A = screenAspect();
+    // 1 the bound is the view's half-width at the authored size, before the zoom below
+    cam = Handle<Camera>(gameObject().getComponent<Camera>());
+    if (!cam) Log::error("CamF on \"", gameObject().name(), "\": cam: no Camera on the object");
+    const Engine& e = Engine::current();
+    H_bound = (cam ? cam->orthographicSize : 0.0f) * static_cast<float>(e.screenWidth()) /
+              static_cast<float>(std::max(e.screenHeight(), 1));
+    // 2
+    if (A > 1.75f) {
+        CF = 4.5f;
+        applyZoom(kWideSize);
+    } else if (A > 1.55f) {
+        CF = -1;
+        applyZoom(kNarrowSize);
+    } else {
+        CF = 0;
+        offset = {0, kNarrowOffsetY, kDepth};
+        applyZoom(kNarrowSize);
+    }
+}
+
+void CamF::SetOffset(float value) {
+    if (A == 0) A = screenAspect(); // a landing before the first frame
+    if (A > 1.75f) {
+        CF = 4.5f;
+        offset = {0, value, kDepth};
+        applyZoom(kWideSize);
+    } else {
+        CF = A > 1.55f ? -1.0f : 0.0f;
+        offset = {0, kNarrowOffsetY, kDepth};
+        applyZoom(kNarrowSize);
+    }
+}
+
+void CamF::TurnOnPrekidac() { prekidac = true; }
+
+void CamF::startLerping() {
+    lerping = false;
+    startTime = Time::time();
+    startPosition = transform().position();
+}
+
+Task CamF::StartCountdown() {
+    countdown = countdownValue;
+    while (countdown > 0) {
+        co_await WaitForSeconds(1);
+        countdown = countdown - 1;
+    }
+    first = false;
+    toDoor = true;
+}
+
+void CamF::update() {
+    if (GameManager1::stopGame) return;
+    if (SceneObject* target = GledajU.get()) {
+        const float x = target->transform().position().x;
+        L_bound = x - H_bound;
+        R_bound = x + H_bound;
+    }
+    if (L_bound < leftf) limit = leftf + H_bound - CF;
+    if (R_bound > rightf) limit = rightf - H_bound + CF; // tested second: wins when both hold
+}
+
+void CamF::lateUpdate() {
+    // 1
+    if (GameManager1::stopGame) return;
+    // 2
+    if (first) {
+        if (Krug* k = krug.get()) k->setEnabled(false);
+        if (!countdownStarted_) {
+            countdownStarted_ = true;
+            startCoroutine(StartCountdown());
+        }
+    }
+    Transform& t = transform();
+    // 3
+    if (toDoor) {
+        if (lerping) startLerping();
+        Vec3 target{};
+        if (inLevel()) {
+            if (SceneObject* d = door.get()) target = d->transform().position() + offset + Yoffset;
+        }
+        timeSince = Time::time() - startTime;
+        percentageComplete = lerpTime > 0 ? timeSince / lerpTime : 1.0f;
+        // reaches the gate after about 74 % of the glide and rests there for the remainder
+        t.setPosition(Vec3::lerp(startPosition, target, std::clamp(percentageComplete * 1.35f, 0.0f, 1.0f)));
+        if (percentageComplete >= 1) {
+            toDoor = false;
+            startMoving = false;
+            if (Krug* k = krug.get()) k->setEnabled(true);
+        }
+        return;
+    }
+    // 4
+    if (!prekidac) return;
+    Vec3 target{};
+    if (SceneObject* g = GledajU.get()) target = g->transform().position() + offset + Yoffset;
+    if (L_bound < leftf || (R_bound > rightf && ku)) target.x = limit;
+    const Vec3 from = t.position();
+    Vec3 to = target;
+    if (smooth) {
+        if (startMoving) {
+            to = Vec3::lerp(from, target, smoothSpeed);
+        } else {
+            const Vec3 d = target - from;
+            const float len = d.length();
+            const float maxStep = doorToPlayerTimeSpeed * Time::deltaTime();
+            to = len <= maxStep || len == 0 ? target : from + d * (maxStep / len);
+        }
+    }
+    t.setPosition(to);
+    if (!startMoving && Vec2::distance(to.xy(), target.xy()) < 0.2f) startMoving = true;
+}
+
+} // namespace bq

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include "../ball/BallRig.hpp"
+#include "platform/core/Time.hpp"
+#include "platform/render/Camera.hpp"
+
+namespace bq {
+namespace {
+
+using test::BallRig;
+
+/// A camera with `CamF` over a bare ball between the two walls, on a screen of the given size,
+/// with no countdown and an instant glide.
+struct CameraRig {
+    test::TestEngine t;
+    SceneObject* ball;
+    CamF* follow;
+    Camera* camera;
+    CameraRig(int width, int height, float ballX = 0) : t({}, [&] {
+        EngineConfig c;
+        c.width = width;
+        c.height = height;
+        return c;
+    }()) {
+        CamF::prekidac = true;
+        GameManager1::stopGame = false;
+        ball = &t.make("Ball");
+        ball->setTag("ball");
+        ball->transform().setPosition({ballX, 1, 0});
+        // A level, with its gate where the ball is: the level-start glide ends where it began.
+        t.scene().setBuildIndex(2);
+        SceneObject& gate = t.make("Gate");
+        gate.setTag("Gate");
+        gate.transform().setPosition({ballX, 1, 0});
+        t.make("wallmiddle (3)").transform().setPosition({-20, 0, 0});
+        t.make("wallmiddle (12)").transform().setPosition({20, 0, 0});
+        SceneObject& cam = t.make("Main Camera");
+        camera = &cam.addComponent<Camera>(); // authored size 5
+        follow = &cam.addComponent<CamF>();
+        follow->countdownValue = 0;
+        follow->lerpTime = 0;
+    }
+    Vec3 at() const { return follow->transform().position(); }
+};
+
+TEST(CamF, FitsTheZoomAndOffsetToTheScreen) {
+    struct Case {
+        int w, h;
+        float size, cf, startY, groundY, upperGroundY;
+    };
+    for (const Case c : {Case{1440, 720, 5.5f, 4.5f, 0.4f, 0.4f, -1.0f},    // 2:1
+                         Case{1280, 800, 8.56f, -1.0f, 0.4f, 2.12f, 2.12f}, // 16:10
+                         Case{1024, 768, 8.56f, 0.0f, 2.12f, 2.12f, 2.12f}}) { // 4:3
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        CameraRig r(c.w, c.h);
+        r.t.frames(1);
+        EXPECT_FLOAT_EQ(r.camera->orthographicSize, c.size);
+        EXPECT_FLOAT_EQ(r.follow->boundCorrection(), c.cf);
+        EXPECT_FLOAT_EQ(r.follow->offset.y, c.startY);
+        r.follow->SetOffset(0.4f); // a landing on other ground
+        EXPECT_FLOAT_EQ(r.follow->offset.y, c.groundY);
+        r.follow->SetOffset(-1); // a landing on "platformaGore"
+        EXPECT_FLOAT_EQ(r.follow->offset.y, c.upperGroundY);
+        EXPECT_FLOAT_EQ(r.camera->orthographicSize, c.size);
+        EXPECT_FLOAT_EQ(r.follow->offset.z, -260.5f);
+    }
+}
+
+TEST(CamF, TheLeftWallAlwaysBoundsTheRightOnlyWithKu) {
+    // 16:9 at authored size 5: half-width 8.89, correction 4.5; walls bound at -17 and 17.
+    const float half = 5.0f * 1280 / 720;
+    struct Case {
+        float ballX;
+        bool ku;
+        float expectedX;
+    };
+    for (const Case c : {Case{-15, false, -17 + half - 4.5f}, Case{15, false, 15}, Case{15, true, 17 - half + 4.5f},
+                         Case{0, true, 0}}) {
+        SCOPED_TRACE(std::to_string(c.ballX) + (c.ku ? " ku" : ""));
+        CameraRig r(1280, 720, c.ballX);
+        r.follow->ku = c.ku;
+        r.t.seconds(4);
+        EXPECT_NEAR(r.at().x, c.expectedX, 1e-3f);
+        EXPECT_NEAR(r.at().y, 1 + 0.4f, 1e-3f);
+    }
+}
+
+TEST(CamF, StandsStillWhileTheGameIsStoppedOrTheSwitchIsOff) {
+    CameraRig r(1280, 720, 0);
+    r.t.seconds(3);
+    const Vec3 before = r.at();
+    r.ball->transform().setPosition({5, 6, 0});
+    CamF::prekidac = false;
+    r.t.seconds(0.5f);
+    EXPECT_EQ(r.at(), before);
+    CamF::prekidac = true;
+    GameManager1::stopGame = true;
+    r.t.seconds(0.5f);
+    EXPECT_EQ(r.at(), before);
+    GameManager1::stopGame = false;
+    r.t.seconds(3);
+    EXPECT_NEAR(r.at().x, 5, 1e-3f);
+}
+
+TEST(CamF, CountsDownGlidesToTheGateAndBack) {
+    BallRig r(BallRig::data("flight.json")); // the template's camera, the gate at (0, 15)
+    CamF& follow = *r.engine().engine().find("Main Camera")->getComponent<CamF>();
+    follow.countdownValue = 2;
+    follow.lerpTime = 2;
+    const Vec3 gateView = Vec3{0, 15, 0} + follow.offset;
+    float unlocked = -1, atGateFrom = -1, atGateTo = -1;
+    bool returned = false;
+    for (int i = 0; i < 60 * 7; ++i) {
+        r.frames(1);
+        const float t = Time::time();
+        if (unlocked < 0 && r.krug().enabled()) unlocked = t;
+        const bool atGate = Vec3::distance(follow.transform().position(), gateView) < 1e-3f;
+        if (atGate && atGateFrom < 0) atGateFrom = t;
+        if (atGate) atGateTo = t;
+        if (unlocked > 0 && follow.startMoving) returned = true;
+    }
+    EXPECT_NEAR(unlocked, 4.0f, 0.05f) << "the ball is locked for the countdown and the glide";
+    EXPECT_NEAR(atGateFrom, 3.48f, 0.05f);
+    EXPECT_NEAR(atGateTo, 4.0f, 0.05f);
+    EXPECT_TRUE(returned) << "back near the ball, the camera follows smoothly again";
+}
+
+TEST(CamF, TheCountdownStandsStillWhilePaused) {
+    BallRig r(BallRig::data("flight.json"));
+    CamF& follow = *r.engine().engine().find("Main Camera")->getComponent<CamF>();
+    follow.countdownValue = 2;
+    r.seconds(0.5f);
+    Time::setTimeScale(0);
+    r.seconds(3);
+    EXPECT_TRUE(follow.countingDown());
+    EXPECT_FLOAT_EQ(follow.remainingCountdown(), 2);
+    EXPECT_FALSE(r.krug().enabled());
+    Time::setTimeScale(1);
+    r.seconds(1.6f);
+    EXPECT_FALSE(follow.countingDown());
+}
+
+TEST(CamF, ALevelWithoutAGateIsReported) {
+    test::LogCapture log;
+    test::TestEngine t;
+    t.scene().setBuildIndex(3);
+    t.make("Main Camera").addComponent<CamF>();
+    EXPECT_TRUE(log.contains("CamF on \"Main Camera\": door"));
+}
+
+} // namespace
+} // namespace bq
