@@ -259,6 +259,16 @@ json SceneFile::expand(const json& object, const std::string& where, int depth) 
     return base;
 }
 
+json SceneFile::withPrivateIds(json objects) {
+    std::set<std::int64_t> ids;
+    for (const json& o : objects) collectIds(o, ids);
+    std::map<std::int64_t, std::int64_t> to;
+    const std::int64_t serial = ++g_remapSerial;
+    for (std::int64_t id : ids) to[id] = -(serial * 1000000 + id);
+    for (json& o : objects) remap(o, to, true);
+    return objects;
+}
+
 std::shared_ptr<const json> SceneFile::prefab(const std::string& relativePath) {
     static std::map<std::string, std::shared_ptr<const json>> cache;
     const std::filesystem::path file = Engine::current().asset(relativePath);
@@ -327,15 +337,7 @@ void SceneFile::load(Scene& scene, const std::filesystem::path& file) {
         if (!shared.is_object() || !shared.contains("objects") || !shared["objects"].is_array())
             fail(templateFile.string(), "a template is a scene file with \"objects\"");
         if (shared.contains("template")) fail(templateFile.string(), "a template cannot have a template of its own");
-        std::set<std::int64_t> ids;
-        for (const json& o : shared["objects"]) collectIds(o, ids);
-        std::map<std::int64_t, std::int64_t> to;
-        const std::int64_t serial = ++g_remapSerial;
-        for (std::int64_t id : ids) to[id] = -(serial * 1000000 + id);
-        for (json o : shared["objects"]) {
-            remap(o, to, true);
-            objects.push_back(std::move(o));
-        }
+        for (json& o : withPrivateIds(shared["objects"])) objects.push_back(std::move(o));
     }
     if (doc.contains("objects")) {
         if (!doc["objects"].is_array()) fail(where + ": objects", "\"objects\" must be an array");

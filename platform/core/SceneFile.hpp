@@ -53,6 +53,9 @@ public:
                                     std::optional<Vec3> position = std::nullopt);
     /// A prefab file's object tree, with its own prefabs merged (cached by path).
     [[nodiscard]] static std::shared_ptr<const nlohmann::json> prefab(const std::string& relativePath);
+    /// Object descriptions whose ids (and the references to them) are renumbered so that they
+    /// cannot clash with another file's, for building a template together with a scene.
+    [[nodiscard]] static nlohmann::json withPrivateIds(nlohmann::json objects);
     /// Resolves "prefab" keys in a description, recursively.
     [[nodiscard]] static nlohmann::json expand(const nlohmann::json& object, const std::string& where, int depth = 0);
 };

@@ -435,16 +435,18 @@ void TiledMap::load(Scene& scene, const fs::path& file, const fs::path& template
         for (const std::string& p : c.problems) all += (all.empty() ? "" : "\n") + p;
         throw SceneFileError(all);
     }
+    // Template and map in one build, so that every creation step sees the whole level (the camera
+    // looks for the gate and the walls when it is created).
+    nlohmann::json objects = nlohmann::json::array();
     if (c.hasTemplate) {
-        auto ctx = std::make_shared<LoadContext>();
-        ctx->file = templateFile.string();
-        SceneFile::build(scene, c.templateObjects, nullptr, ctx, templateFile.string() + ": objects");
+        for (auto& o : SceneFile::withPrivateIds(std::move(c.templateObjects))) objects.push_back(std::move(o));
     } else {
         Log::warning(file.string(), ": no level template at ", templateFile.string(), "; loading the map alone");
     }
+    for (auto& o : c.objects) objects.push_back(std::move(o));
     auto ctx = std::make_shared<LoadContext>();
     ctx->file = file.string();
-    SceneFile::build(scene, c.objects, nullptr, ctx, file.string() + ": objects");
+    SceneFile::build(scene, objects, nullptr, ctx, file.string() + ": objects");
 }
 
 } // namespace bq

@@ -36,7 +36,7 @@ public:
     [[nodiscard]] static std::vector<std::string> check(const std::filesystem::path& file,
                                                         const std::filesystem::path& templateFile);
 
-    /// Loads `templateFile` (skipped when it does not exist), then the map's objects, into `scene`.
+    /// Loads `templateFile` (skipped when it does not exist) and the map's objects into `scene`, in one build.
     /// Throws `SceneFileError` carrying every problem, one per line.
     static void load(Scene& scene, const std::filesystem::path& file, const std::filesystem::path& templateFile);
     /// The registered loader: the template is assets/scenes/level_template.json.
