@@ -5,8 +5,8 @@
 
 namespace bq {
 namespace {
-std::vector<OptionSpec>& specs() {
-    static std::vector<OptionSpec> list;
+std::vector<OptionDefinition>& definitions() {
+    static std::vector<OptionDefinition> list;
     return list;
 }
 
@@ -34,13 +34,13 @@ long Options::intValue(const std::string& name, long fallback) const {
     return toLong(it->second).value_or(fallback);
 }
 
-bool CommandLine::define(OptionSpec spec) {
-    specs().push_back(std::move(spec));
+bool CommandLine::define(OptionDefinition option) {
+    definitions().push_back(std::move(option));
     return true;
 }
 
-const OptionSpec* CommandLine::find(const std::string& name) {
-    for (const OptionSpec& s : specs())
+const OptionDefinition* CommandLine::find(const std::string& name) {
+    for (const OptionDefinition& s : definitions())
         if (s.name == name) return &s;
     return nullptr;
 }
@@ -56,15 +56,15 @@ Options CommandLine::parse(const std::vector<std::string>& args) {
             arg = arg.substr(0, eq);
             hasInline = true;
         }
-        const OptionSpec* spec = find(arg);
-        if (!spec) throw UsageError("unknown option " + arg);
+        const OptionDefinition* option = find(arg);
+        if (!option) throw UsageError("unknown option " + arg);
         std::string value;
-        if (!spec->valueName.empty()) {
+        if (!option->valueName.empty()) {
             if (hasInline) value = inlineValue;
             else if (i + 1 < args.size()) value = args[++i];
-            else throw UsageError(arg + " needs a value (" + spec->valueName + ")");
-            if (spec->validate)
-                if (auto problem = spec->validate(value)) throw UsageError(arg + " " + value + ": " + *problem);
+            else throw UsageError(arg + " needs a value (" + option->valueName + ")");
+            if (option->validate)
+                if (auto problem = option->validate(value)) throw UsageError(arg + " " + value + ": " + *problem);
         } else if (hasInline) {
             throw UsageError(arg + " takes no value");
         }
@@ -74,11 +74,11 @@ Options CommandLine::parse(const std::vector<std::string>& args) {
 }
 
 std::string CommandLine::usage() {
-    std::vector<OptionSpec> sorted = specs();
+    std::vector<OptionDefinition> sorted = definitions();
     std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
     std::ostringstream out;
     out << "usage: bonquil [OPTIONS]\n";
-    for (const OptionSpec& s : sorted) {
+    for (const OptionDefinition& s : sorted) {
         std::string left = "  " + s.name + (s.valueName.empty() ? "" : " " + s.valueName);
         if (left.size() < 28) left.resize(28, ' ');
         else left += "  ";

@@ -29,7 +29,7 @@ private:
 };
 
 /// One option of the game's command line. Each layer registers its own with `BQ_OPTION`.
-struct OptionSpec {
+struct OptionDefinition {
     std::string name;      // "--frames"
     std::string valueName; // "N"; empty for a flag
     std::string help;
@@ -39,11 +39,11 @@ struct OptionSpec {
 
 class CommandLine {
 public:
-    static bool define(OptionSpec spec);
+    static bool define(OptionDefinition option);
     /// Throws `UsageError` for an unknown option, a missing value or a bad one.
     [[nodiscard]] static Options parse(const std::vector<std::string>& args);
     [[nodiscard]] static std::string usage();
-    [[nodiscard]] static const OptionSpec* find(const std::string& name);
+    [[nodiscard]] static const OptionDefinition* find(const std::string& name);
 
     // Validators for the common kinds of value.
     static std::optional<std::string> positiveInt(const std::string& v);
