@@ -2,9 +2,11 @@
 #include <csignal>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "game/common/PrefsKeys.hpp"
 #include "game/ui/PauseMenu.hpp"
 #include "platform/core/CommandLine.hpp"
 #include "platform/core/Engine.hpp"
@@ -109,9 +111,17 @@ int main(int argc, char** argv) {
         while (!engine.quitRequested() && !g_stop && (!frames || done < *frames)) {
             engine.frame();
             ++done;
-            if (demo && done % 120 == 0)
-                Log::info("demo: t=", Time::time(), " s, scene \"", engine.activeScene().name(), "\", ",
-                          engine.activeScene().objects().size(), " objects");
+            if (demo && done % 60 == 0) {
+                // What a watcher would see: where the ball is and how many launches it took.
+                const nlohmann::json r = engine.report();
+                std::ostringstream line;
+                line << "demo: t=" << Time::time() << " s, scene \"" << engine.activeScene().name() << "\"";
+                if (r.contains("ball"))
+                    line << ", ball at (" << r["ball"]["x"].get<float>() << ", " << r["ball"]["y"].get<float>()
+                         << ") moving (" << r["ball"]["vx"].get<float>() << ", " << r["ball"]["vy"].get<float>() << ")";
+                line << ", launches " << engine.prefs().getInt(PrefsKeys::JumpCount);
+                Log::info(line.str());
+            }
         }
         status = engine.exitStatus();
         if (demo) Log::info("demo: finished after ", done, " frames");
