@@ -27,17 +27,33 @@ BQ_COMPONENT(Text) {
         .field("text", &Text::text)
         .field("fontSize", &Text::fontSize)
         .field("alignment", &Text::alignment)
-        .field("wrap", &Text::wrap);
+        .field("wrap", &Text::wrap)
+        .field("bestFit", &Text::bestFit)
+        .field("minFontSize", &Text::minFontSize);
 }
 
 void Text::drawGraphic(const UiDrawContext& ctx, const UiRect& screen, float groupAlpha) {
-    const int px = std::max(1, static_cast<int>(std::lround(fontSize * ctx.scale)));
+    int px = std::max(1, static_cast<int>(std::lround(fontSize * ctx.scale)));
     const int column = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
     const int wrapWidth = wrap ? std::max(1, static_cast<int>(screen.w)) : 0;
     const Color c = drawColor(groupAlpha);
     if (c.a == 0) return;
-    const TextCache::Entry* e = TextCache::instance().get(ctx.renderer, text, px, wrapWidth, column,
-                                                          (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b);
+    const std::uint32_t rgb = (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
+    const TextCache::Entry* e = nullptr;
+    if (bestFit) {
+        const int w = static_cast<int>(screen.w), h = static_cast<int>(screen.h);
+        if (fitText_ != text || fitFrom_ != px || fitWidth_ != w || fitHeight_ != h) {
+            const int smallest = std::max(1, static_cast<int>(std::lround(minFontSize * ctx.scale)));
+            int p = px;
+            for (; p > smallest; --p) {
+                e = TextCache::instance().get(ctx.renderer, text, p, wrapWidth, column, rgb);
+                if (!e || (e->width <= w && e->height <= h)) break;
+            }
+            fitText_ = text, fitFrom_ = px, fitWidth_ = w, fitHeight_ = h, fitPixels_ = p;
+        }
+        px = fitPixels_;
+    }
+    e = TextCache::instance().get(ctx.renderer, text, px, wrapWidth, column, rgb);
     if (!e) return;
     const float w = static_cast<float>(e->width), h = static_cast<float>(e->height);
     // Whole pixels keep glyph edges sharp.

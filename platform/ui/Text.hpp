@@ -19,11 +19,19 @@ public:
     float fontSize = 32;
     TextAlign alignment = TextAlign::MiddleCenter;
     bool wrap = true;
+    /// Shrinks the size, down to `minFontSize`, until the text fits its rect: translations run longer.
+    bool bestFit = false;
+    float minFontSize = 12;
 
     [[nodiscard]] const std::string& getText() const { return text; }
     void setText(std::string value) { text = std::move(value); }
 
     void drawGraphic(const UiDrawContext& ctx, const UiRect& screen, float groupAlpha) override;
+
+private:
+    // The fitted pixel size, kept until the text, the rect or the size it starts from changes.
+    std::string fitText_;
+    int fitFrom_ = 0, fitWidth_ = -1, fitHeight_ = -1, fitPixels_ = 0;
 };
 
 } // namespace bq

@@ -122,4 +122,37 @@ TEST(UiDrawing, TextAlignsAndWrapsInsideItsRect) {
     EXPECT_EQ(target.countDifferent(100, 320, 300, 40, kBackground), 0);
 }
 
+TEST(UiDrawing, BestFitShrinksALongLabelIntoItsRectAndLeavesAShortOneAlone) {
+    test::TestEngine t;
+    Canvas& canvas = test::makeCanvas(t);
+    SceneObject& o = test::makeElement(t, canvas.gameObject(), "Label", 100, 100, 300, 60);
+    Text& text = o.addComponent<Text>();
+    text.color = {255, 255, 255, 255};
+    text.text = "Показать сообщение об ошибке";
+    text.fontSize = 40;
+    text.wrap = false;
+    OffscreenTarget target(1280, 720);
+    // Screen rect: x 100..400, y 560..620.
+    auto outside = [&] {
+        return target.countDifferent(0, 540, 100, 100, kBackground) + target.countDifferent(400, 540, 400, 100, kBackground);
+    };
+    target.clear(kBackground);
+    target.drawOverlays();
+    EXPECT_GT(outside(), 0) << "at 40 the label runs past its rect";
+
+    text.bestFit = true;
+    text.minFontSize = 10;
+    target.clear(kBackground);
+    target.drawOverlays();
+    EXPECT_EQ(outside(), 0);
+    EXPECT_GT(target.countDifferent(100, 560, 300, 60, kBackground), 100);
+
+    text.text = "OK"; // fits at its own size: drawn as tall as before best fit
+    target.clear(kBackground);
+    target.drawOverlays();
+    int rows = 0;
+    for (int y = 560; y < 620; ++y) rows += target.countDifferent(100, y, 300, 1, kBackground) > 0 ? 1 : 0;
+    EXPECT_GT(rows, 25);
+}
+
 } // namespace bq
