@@ -80,10 +80,19 @@ TEST(VerticalPlatform, FlipsOnAPressAndCountsDownOnlyOnPressFrames) {
     Input::reset();
 }
 
+/// The ball's controller, switched off so that only its public body field takes part.
+Krug& addKrug(SceneObject& ball, Rigidbody2D* rb) {
+    auto& k = ball.addComponent<Krug>();
+    k.setEnabled(false);
+    k.rb = Handle<Rigidbody2D>(rb);
+    return k;
+}
+
 TEST(Hover, PushesWhileTheBallIsInsideAndStopsTheFrameAfterItLeaves) {
     test::TestEngine t({"PhysicsSystem"});
     SceneObject& ball = test::makeBall(t, {0, 0}, 0);
     auto& rb = *ball.getComponent<Rigidbody2D>();
+    addKrug(ball, &rb);
     SceneObject& zone = t.make("updraft");
     auto& h = zone.addComponent<Hover>();
     h.jacina = 600;
@@ -98,6 +107,34 @@ TEST(Hover, PushesWhileTheBallIsInsideAndStopsTheFrameAfterItLeaves) {
     const float after = rb.velocity().y;
     t.seconds(0.5f);
     EXPECT_FLOAT_EQ(rb.velocity().y, after);
+}
+
+// The push goes through the ball controller's body: a ball whose Krug has none is not pushed, and
+// the log names the updraft and what is missing.
+TEST(Hover, PushesOnlyThroughTheBallControllersBody) {
+    test::TestEngine t({"PhysicsSystem"});
+    for (const bool withKrug : {false, true}) {
+        SCOPED_TRACE(withKrug ? "Krug with no rb" : "no Krug");
+        SceneObject& ball = test::makeBall(t, {0, 0}, 0);
+        if (withKrug) addKrug(ball, nullptr);
+        SceneObject& zone = t.make("updraft");
+        auto& h = zone.addComponent<Hover>();
+        h.jacina = 600;
+        t.frames(1);
+        test::LogCapture log;
+        h.onTriggerEnter2D(*ball.getComponent<CircleCollider2D>());
+        t.seconds(0.5f);
+        EXPECT_FLOAT_EQ(ball.getComponent<Rigidbody2D>()->velocity().y, 0);
+        ASSERT_GE(log.count(LogLevel::Error), 1);
+        bool named = false;
+        for (const auto& [level, line] : log.lines())
+            named |= level == LogLevel::Error && line.find("Hover on \"updraft\"") != std::string::npos &&
+                     line.find(withKrug ? "\"rb\"" : "no Krug") != std::string::npos;
+        EXPECT_TRUE(named);
+        zone.destroy();
+        ball.destroy();
+        t.frames(1);
+    }
 }
 
 TEST(Platform, CarriesTheBallOnlyWhileItsContactChildIsInside) {
