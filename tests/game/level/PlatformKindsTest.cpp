@@ -3,6 +3,7 @@
 
 #include "game/ball/Krug.hpp"
 #include "game/level/Hover.hpp"
+#include "game/level/MP.hpp"
 #include "game/level/Path.hpp"
 #include "game/level/PathTraveller.hpp"
 #include "game/level/Platform.hpp"
@@ -197,6 +198,30 @@ TEST(PathTraveller, GoesBackAndForthAlongItsPath) {
         EXPECT_NEAR(plat.transform().position().x, s.x, 0.1f) << "at " << s.at;
         EXPECT_NEAR(plat.transform().position().y, 3, 1e-4);
     }
+}
+
+// A ball resting on a travelling platform rides as its child at the platform's pace and its own
+// body stays at rest, as the aim needs; a platform pushed by velocity would carry it twice.
+TEST(PathTraveller, CarriesARestingBallAtItsPaceAndLeavesItAtRest) {
+    test::TestEngine t({"PhysicsSystem"});
+    SceneObject& way = t.make("way");
+    auto& path = way.addComponent<Path>();
+    path.points = {{0, 0}, {10, 0}};
+    SceneObject& plat = t.make("platform");
+    plat.addComponent<Rigidbody2D>().setBodyType(RigidbodyType2D::Kinematic);
+    plat.addComponent<BoxCollider2D>().setSize({3, 0.5f});
+    plat.addComponent<Movingplatform>();
+    auto& mover = plat.addComponent<PathTraveller>();
+    mover.path = Handle<Path>(path);
+    mover.speed = 2;
+    SceneObject& ball = test::makeBall(t, {0, 0.8f});
+    t.seconds(1);
+    ASSERT_EQ(ball.parent(), &plat);
+    const float offset = ball.transform().position().x - plat.transform().position().x;
+    t.seconds(1);
+    EXPECT_NEAR(ball.transform().position().x - plat.transform().position().x, offset, 0.02f);
+    EXPECT_NEAR(plat.transform().position().x, 4, 0.1f);
+    EXPECT_LT(ball.getComponent<Rigidbody2D>()->velocity().length(), 0.01f);
 }
 
 } // namespace
