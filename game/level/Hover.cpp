@@ -1,5 +1,6 @@
 #include "game/level/Hover.hpp"
 
+#include "game/ball/Krug.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Registry.hpp"
 #include "platform/core/Time.hpp"
@@ -24,10 +25,11 @@ void Hover::update() {
     if (!temp) return;
     Log::info("HAHAH");
     SceneObject* ball = o.get();
-    // The ball's controller keeps its body; until it exposes it, the body is the ball's own.
-    Rigidbody2D* rb = ball ? ball->getComponent<Rigidbody2D>() : nullptr;
+    Krug* krug = ball ? ball->getComponent<Krug>() : nullptr;
+    Rigidbody2D* rb = krug ? krug->rb.get() : nullptr;
     if (!rb) {
-        Log::error("Hover on \"", gameObject().name(), "\": field \"o\" has no Rigidbody2D");
+        Log::error("Hover on \"", gameObject().name(), "\": field \"o\" ",
+                   !krug ? "has no Krug" : "has a Krug whose \"rb\" is empty");
         return;
     }
     rb->addForce({0, jacina * Time::deltaTime()});

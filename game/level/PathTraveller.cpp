@@ -52,7 +52,9 @@ void PathTraveller::fixedUpdate() {
             target_ = static_cast<std::size_t>(static_cast<int>(target_) + direction_);
         }
     }
-    rb->movePosition(at);
+    // Moved as a transform, so the body has no velocity of its own: the ball riding it is carried as
+    // its child (Platform, Movingplatform) and stays at rest, ready to aim; friction would carry it twice.
+    transform().setPosition({at.x, at.y, transform().position().z});
 }
 
 } // namespace bq

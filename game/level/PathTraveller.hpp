@@ -10,7 +10,7 @@ class Path;
 class Rigidbody2D;
 
 /// Moves its kinematic body along a `Path` at a steady speed: back and forth, or round and round
-/// (`loop`, or a closed path). Moving through `movePosition` lets the body carry what rests on it.
+/// (`loop`, or a closed path). What rides it is carried as its child, not by friction.
 class PathTraveller : public Component {
 public:
     Handle<Path> path;  // authored

@@ -3,6 +3,7 @@
 
 #include "game/ball/Krug.hpp"
 #include "game/level/Hover.hpp"
+#include "game/level/MP.hpp"
 #include "game/level/Path.hpp"
 #include "game/level/PathTraveller.hpp"
 #include "game/level/Platform.hpp"
@@ -80,10 +81,19 @@ TEST(VerticalPlatform, FlipsOnAPressAndCountsDownOnlyOnPressFrames) {
     Input::reset();
 }
 
+/// The ball's controller, switched off so that only its public body field takes part.
+Krug& addKrug(SceneObject& ball, Rigidbody2D* rb) {
+    auto& k = ball.addComponent<Krug>();
+    k.setEnabled(false);
+    k.rb = Handle<Rigidbody2D>(rb);
+    return k;
+}
+
 TEST(Hover, PushesWhileTheBallIsInsideAndStopsTheFrameAfterItLeaves) {
     test::TestEngine t({"PhysicsSystem"});
     SceneObject& ball = test::makeBall(t, {0, 0}, 0);
     auto& rb = *ball.getComponent<Rigidbody2D>();
+    addKrug(ball, &rb);
     SceneObject& zone = t.make("updraft");
     auto& h = zone.addComponent<Hover>();
     h.jacina = 600;
@@ -98,6 +108,34 @@ TEST(Hover, PushesWhileTheBallIsInsideAndStopsTheFrameAfterItLeaves) {
     const float after = rb.velocity().y;
     t.seconds(0.5f);
     EXPECT_FLOAT_EQ(rb.velocity().y, after);
+}
+
+// The push goes through the ball controller's body: a ball whose Krug has none is not pushed, and
+// the log names the updraft and what is missing.
+TEST(Hover, PushesOnlyThroughTheBallControllersBody) {
+    test::TestEngine t({"PhysicsSystem"});
+    for (const bool withKrug : {false, true}) {
+        SCOPED_TRACE(withKrug ? "Krug with no rb" : "no Krug");
+        SceneObject& ball = test::makeBall(t, {0, 0}, 0);
+        if (withKrug) addKrug(ball, nullptr);
+        SceneObject& zone = t.make("updraft");
+        auto& h = zone.addComponent<Hover>();
+        h.jacina = 600;
+        t.frames(1);
+        test::LogCapture log;
+        h.onTriggerEnter2D(*ball.getComponent<CircleCollider2D>());
+        t.seconds(0.5f);
+        EXPECT_FLOAT_EQ(ball.getComponent<Rigidbody2D>()->velocity().y, 0);
+        ASSERT_GE(log.count(LogLevel::Error), 1);
+        bool named = false;
+        for (const auto& [level, line] : log.lines())
+            named |= level == LogLevel::Error && line.find("Hover on \"updraft\"") != std::string::npos &&
+                     line.find(withKrug ? "\"rb\"" : "no Krug") != std::string::npos;
+        EXPECT_TRUE(named);
+        zone.destroy();
+        ball.destroy();
+        t.frames(1);
+    }
 }
 
 TEST(Platform, CarriesTheBallOnlyWhileItsContactChildIsInside) {
@@ -160,6 +198,30 @@ TEST(PathTraveller, GoesBackAndForthAlongItsPath) {
         EXPECT_NEAR(plat.transform().position().x, s.x, 0.1f) << "at " << s.at;
         EXPECT_NEAR(plat.transform().position().y, 3, 1e-4);
     }
+}
+
+// A ball resting on a travelling platform rides as its child at the platform's pace and its own
+// body stays at rest, as the aim needs; a platform pushed by velocity would carry it twice.
+TEST(PathTraveller, CarriesARestingBallAtItsPaceAndLeavesItAtRest) {
+    test::TestEngine t({"PhysicsSystem"});
+    SceneObject& way = t.make("way");
+    auto& path = way.addComponent<Path>();
+    path.points = {{0, 0}, {10, 0}};
+    SceneObject& plat = t.make("platform");
+    plat.addComponent<Rigidbody2D>().setBodyType(RigidbodyType2D::Kinematic);
+    plat.addComponent<BoxCollider2D>().setSize({3, 0.5f});
+    plat.addComponent<Movingplatform>();
+    auto& mover = plat.addComponent<PathTraveller>();
+    mover.path = Handle<Path>(path);
+    mover.speed = 2;
+    SceneObject& ball = test::makeBall(t, {0, 0.8f});
+    t.seconds(1);
+    ASSERT_EQ(ball.parent(), &plat);
+    const float offset = ball.transform().position().x - plat.transform().position().x;
+    t.seconds(1);
+    EXPECT_NEAR(ball.transform().position().x - plat.transform().position().x, offset, 0.02f);
+    EXPECT_NEAR(plat.transform().position().x, 4, 0.1f);
+    EXPECT_LT(ball.getComponent<Rigidbody2D>()->velocity().length(), 0.01f);
 }
 
 } // namespace

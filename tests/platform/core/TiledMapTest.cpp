@@ -122,6 +122,7 @@ TEST(TiledMap, ABadMapInTheGameLeavesAnEmptySceneAndTheMessage) {
 
 // The project file is what designers see in Tiled: each member must be a field of its prefab,
 // with the prefab's own value as its default, or a map would mean something other than it shows.
+// The Level class types the map's properties, which also set the level template's fields.
 TEST(TiledMap, ProjectTypesMatchThePrefabs) {
     test::TestEngine t;
     const nlohmann::json project = SceneFile::readJson(t.engine().asset("levels/bonquil.tiled-project"));
@@ -130,6 +131,11 @@ TEST(TiledMap, ProjectTypesMatchThePrefabs) {
         const std::string name = cls["name"];
         SCOPED_TRACE(name);
         nlohmann::json tree = *SceneFile::prefab("prefabs/" + name + ".json");
+        if (name == "Level") {
+            nlohmann::json all = SceneFile::readJson(t.engine().asset("scenes/level_template.json"))["objects"];
+            all.insert(all.begin(), tree);
+            tree = {{"children", all}};
+        }
         for (const auto& member : cls["members"]) {
             const std::string field = member["name"];
             const nlohmann::json* entry = nullptr;
@@ -174,7 +180,9 @@ TEST(TiledMap, LevelsSurviveATiledRoundTrip) {
         const std::string tiled = "QT_QPA_PLATFORM=offscreen tiled --export-map ";
         ASSERT_EQ(run(tiled + "'" + file.string() + "' '" + tmx.string() + "' >/dev/null 2>&1"), 0);
         ASSERT_EQ(run(tiled + "'" + tmx.string() + "' '" + back.string() + "' >/dev/null 2>&1"), 0);
-        const auto a = TiledMap::convert(file, kTemplate), b = TiledMap::convert(back, kTemplate);
+        // The shipped maps set fields of the real template (the camera's countdown and glide).
+        const fs::path real = TiledMap::defaultTemplate();
+        const auto a = TiledMap::convert(file, real), b = TiledMap::convert(back, real);
         EXPECT_TRUE(b.problems.empty()) << testing::PrintToString(b.problems);
         EXPECT_EQ(a.objects, b.objects) << file;
         EXPECT_EQ(a.templateObjects, b.templateObjects) << file;

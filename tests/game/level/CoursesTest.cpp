@@ -1,0 +1,53 @@
+// The six forest courses in the real game binary: each one's script of clean shots carries the
+// ball from its start to the gate.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+
+#include <sys/wait.h>
+
+#include <nlohmann/json.hpp>
+
+#include "support/TestEngine.hpp"
+
+namespace bq {
+namespace {
+
+struct Course {
+    int level;
+    int frames; // time for the last shot to come to rest
+};
+
+void PrintTo(const Course& c, std::ostream* os) { *os << "level " << c.level << ", " << c.frames << " frames"; }
+
+class Courses : public testing::TestWithParam<Course> {};
+
+TEST_P(Courses, TheScriptedShotsBringTheBallToTheGate) {
+    const Course c = GetParam();
+    test::TempDir dir;
+    char name[32];
+    std::snprintf(name, sizeof name, "solve_level%02d.json", c.level);
+    const std::string report = (dir.path() / "r.json").string();
+    const std::string cmd = std::string("'") + BONQUIL_GAME_BINARY + "' --headless --data-dir '" +
+                            dir.path().string() + "' --level " + std::to_string(c.level) + " --input '" +
+                            BONQUIL_TEST_DATA + "/levels/" + name + "' --frames " + std::to_string(c.frames) +
+                            " --report '" + report + "' >'" + (dir.path() / "out.txt").string() + "' 2>&1";
+    const int raw = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << cmd;
+    std::ifstream in(report);
+    const auto r = nlohmann::json::parse(in);
+    EXPECT_EQ(r["log"]["errors"], 0);
+    ASSERT_TRUE(r.contains("gate"));
+    const float dx = r["ball"]["x"].get<float>() - r["gate"]["x"].get<float>();
+    const float dy = r["ball"]["y"].get<float>() - r["gate"]["y"].get<float>();
+    EXPECT_LE(std::hypot(dx, dy), 1.5f) << "ball at " << r["ball"] << ", gate at " << r["gate"];
+}
+
+INSTANTIATE_TEST_SUITE_P(Forest, Courses,
+                         testing::Values(Course{1, 660}, Course{2, 930}, Course{3, 780}, Course{4, 900}, Course{5, 810}, Course{6, 1020}),
+                         [](const testing::TestParamInfo<Course>& i) { return "level" + std::to_string(i.param.level); });
+
+} // namespace
+} // namespace bq
