@@ -1,4 +1,5 @@
 #include "platform/input/InputScript.hpp"
+#include "platform/core/TextPosition.hpp"
 
 #include <cmath>
 #include <fstream>
@@ -30,8 +31,8 @@ InputScript InputScript::load(const std::filesystem::path& file) {
     try {
         doc = nlohmann::json::parse(text.str());
     } catch (const nlohmann::json::parse_error& e) {
-        throw InputScriptError("input script " + file.string() + ": not valid JSON at byte " +
-                               std::to_string(e.byte) + ": " + e.what());
+        throw InputScriptError("input script " + file.string() + ": not valid JSON at " +
+                               TextPosition::of(text.str(), e.byte > 0 ? e.byte - 1 : 0).words());
     }
     return parse(doc, file.string());
 }

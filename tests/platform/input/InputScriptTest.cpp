@@ -77,7 +77,7 @@ TEST(InputScript, UnreadableFilesAreNamed) {
         (void)InputScript::load(broken);
         ADD_FAILURE() << "accepted";
     } catch (const InputScriptError& e) {
-        EXPECT_NE(std::string(e.what()).find("broken.json: not valid JSON at byte"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("broken.json: not valid JSON at line 1, column"), std::string::npos) << e.what();
     }
 }
 
