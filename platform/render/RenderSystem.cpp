@@ -16,6 +16,7 @@
 #include "platform/render/DrawList.hpp"
 #include "platform/render/RenderOverlay.hpp"
 #include "platform/render/Renderer.hpp"
+#include "platform/render/SoftwareSurface.hpp"
 #include "platform/render/TextureCache.hpp"
 
 namespace bq {
@@ -37,8 +38,10 @@ RenderSystem::RenderSystem(Engine& engine) : engine_(engine), headless_(engine.h
     const Options& o = engine.config().options;
     if (o.has("--screenshot")) {
         screenshot_ = o.value("--screenshot");
-        if (o.has("--at-frame")) screenshotFrame_ = o.intValue("--at-frame", 1);
-        else if (o.has("--frames")) screenshotFrame_ = o.intValue("--frames", 1);
+        if (o.has("--at-frame"))
+            screenshotFrame_ = o.intValue("--at-frame", 1);
+        else if (o.has("--frames"))
+            screenshotFrame_ = o.intValue("--frames", 1);
     } else if (o.has("--at-frame")) {
         Log::warning("--at-frame without --screenshot does nothing");
     }
@@ -63,7 +66,8 @@ RenderSystem::RenderSystem(Engine& engine) : engine_(engine), headless_(engine.h
         // is a software GL driver anyway: draw it with SDL's own software renderer.
         const char* driver = SDL_GetCurrentVideoDriver();
         const bool offscreen = driver && std::string_view(driver) == "offscreen";
-        if (offscreen) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (offscreen)
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         else
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -85,6 +89,7 @@ RenderSystem::RenderSystem(Engine& engine) : engine_(engine), headless_(engine.h
 
 RenderSystem::~RenderSystem() {
     textures_.reset();
+    if (renderer_) SoftwareSurface::detach(*renderer_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
@@ -95,6 +100,7 @@ RenderSystem::~RenderSystem() {
 void RenderSystem::resizeHeadless(int width, int height) {
     if (surface_ && surface_->w == width && surface_->h == height) return;
     textures_.reset(); // textures belong to the old renderer
+    if (renderer_) SoftwareSurface::detach(*renderer_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
     renderer_ = nullptr;
@@ -108,6 +114,7 @@ void RenderSystem::resizeHeadless(int width, int height) {
         Log::error("render: no software renderer: ", SDL_GetError());
         return;
     }
+    SoftwareSurface::attach(*renderer_, *surface_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     textures_ = std::make_unique<TextureCache>(*renderer_);
 }
@@ -132,10 +139,12 @@ void RenderSystem::collect(std::vector<Renderer*>& out) const {
         for (const auto& c : o.components())
             if (c->isActiveAndEnabled())
                 if (auto* r = dynamic_cast<Renderer*>(c.get())) out.push_back(r);
-        for (const SceneObject* ch : o.children()) self(self, *ch);
+        for (const SceneObject* ch : o.children())
+            self(self, *ch);
     };
     for (Scene* s : {&engine_.activeScene(), &engine_.persistentScene()})
-        for (const SceneObject* root : s->roots()) visit(visit, *root);
+        for (const SceneObject* root : s->roots())
+            visit(visit, *root);
     std::stable_sort(out.begin(), out.end(),
                      [](const Renderer* a, const Renderer* b) { return a->sortingOrder < b->sortingOrder; });
 }
@@ -147,12 +156,17 @@ void RenderSystem::drawCamera(Camera& camera, DrawList& list) {
     list.begin(camera.worldToPixels(), clip);
     if (camera.clearBackground) {
         const Color c = camera.backgroundColor;
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-        SDL_RenderFillRect(renderer_, &clip);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        const SDL_FRect area{static_cast<float>(clip.x), static_cast<float>(clip.y), static_cast<float>(clip.w),
+                             static_cast<float>(clip.h)};
+        if (c.a != 255 || !SoftwareSurface::fillOpaque(*renderer_, {&area, 1}, c)) {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRect(renderer_, &clip);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        }
     }
-    for (Renderer* r : order_) r->draw(list);
+    for (Renderer* r : order_)
+        r->draw(list);
     list.end();
 }
 
@@ -163,15 +177,20 @@ void RenderSystem::render() {
         if (!renderer_) return;
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    const SDL_FRect screen{0, 0, static_cast<float>(engine_.screenWidth()), static_cast<float>(engine_.screenHeight())};
+    if (!SoftwareSurface::fillOpaque(*renderer_, {&screen, 1}, Color{0, 0, 0, 255})) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
 
     order_.clear();
     collect(order_);
     std::vector<Camera*> cameras = Camera::allCameras();
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     DrawList list(*renderer_, *textures_);
-    for (Camera* c : cameras) drawCamera(*c, list);
+    for (Camera* c : cameras)
+        drawCamera(*c, list);
     order_.clear();
     lastDrawCalls_ = list.drawCalls();
     lastTriangles_ = list.triangles();
@@ -179,7 +198,8 @@ void RenderSystem::render() {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND); // overlays expect blending
     RenderOverlay::sorted(overlays_);
-    for (RenderOverlay* o : overlays_) o->drawOverlay(*renderer_, engine_.screenWidth(), engine_.screenHeight());
+    for (RenderOverlay* o : overlays_)
+        o->drawOverlay(*renderer_, engine_.screenWidth(), engine_.screenHeight());
     SDL_RenderFlush(renderer_);
 }
 
@@ -248,7 +268,8 @@ Color RenderSystem::pixel(int x, int y) const {
         return {static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v),
                 static_cast<std::uint8_t>(v >> 24)};
     }
-    const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch;
+    const auto* row =
+        static_cast<const std::uint8_t*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch;
     Uint32 v = 0;
     std::memcpy(&v, row + x * 4, 4);
     Uint8 r = 0, g = 0, b = 0, a = 0;
@@ -272,7 +293,8 @@ bool RenderSystem::saveScreenshot(const std::filesystem::path& file) {
 }
 
 void RenderSystem::report(nlohmann::json& r) const {
-    if (screenshotWrittenAt_ >= 0) r["render"] = {{"screenshot", screenshot_.string()}, {"screenshotFrame", screenshotWrittenAt_}};
+    if (screenshotWrittenAt_ >= 0)
+        r["render"] = {{"screenshot", screenshot_.string()}, {"screenshotFrame", screenshotWrittenAt_}};
 }
 
 } // namespace bq

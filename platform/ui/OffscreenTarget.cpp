@@ -7,6 +7,7 @@
 
 #include "platform/core/Log.hpp"
 #include "platform/render/RenderOverlay.hpp"
+#include "platform/render/SoftwareSurface.hpp"
 #include "platform/ui/TextCache.hpp"
 
 namespace bq {
@@ -19,10 +20,12 @@ OffscreenTarget::OffscreenTarget(int width, int height) : width_(width), height_
         SDL_FreeSurface(surface_);
         throw std::runtime_error(std::string("software renderer: ") + SDL_GetError());
     }
+    SoftwareSurface::attach(*renderer_, *surface_);
 }
 
 OffscreenTarget::~OffscreenTarget() {
     TextCache::instance().release(*renderer_);
+    SoftwareSurface::detach(*renderer_);
     SDL_DestroyRenderer(renderer_);
     SDL_FreeSurface(surface_);
 }
@@ -34,7 +37,8 @@ void OffscreenTarget::clear(Color c) {
 
 void OffscreenTarget::drawOverlays() {
     RenderOverlay::sorted(overlays_);
-    for (RenderOverlay* o : overlays_) o->drawOverlay(*renderer_, width_, height_);
+    for (RenderOverlay* o : overlays_)
+        o->drawOverlay(*renderer_, width_, height_);
     SDL_RenderFlush(renderer_);
 }
 

@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include "platform/render/SoftwareSurface.hpp"
+
 namespace bq {
 namespace {
 // Opaque fills skip blending: in software a blended fill costs some twenty times a plain one.
@@ -66,6 +68,7 @@ void cutRows(SDL_Renderer& renderer, std::vector<SDL_FRect>& rects) {
 void fillSpans(SDL_Renderer& renderer, Color color) {
     auto& v = spans();
     if (v.empty()) return;
+    if (color.a == 255 && SoftwareSurface::fillOpaque(renderer, v, color)) return;
     setColor(renderer, color);
     if (color.a == 255 && streamsRows(renderer)) cutRows(renderer, v);
     if (!v.empty()) SDL_RenderFillRectsF(&renderer, v.data(), static_cast<int>(v.size()));

@@ -5,14 +5,15 @@
 
 #include <SDL.h>
 
+#include "platform/render/SoftwareSurface.hpp"
 #include "platform/ui/OffscreenTarget.hpp"
 #include "platform/ui/UiPainter.hpp"
 
 namespace bq {
 
-// Opaque fills are cut into pieces for the software renderer; whatever the cut, a fill covers the
-// columns the renderer would round it to (toward zero, at least one pixel), within the clip, and no
-// other column.
+// Opaque fills go straight into a software target's surface, or are cut into pieces for the
+// renderer when it has none; either way a fill covers the columns the renderer would round it to
+// (toward zero, at least one pixel), within the clip, and no other column.
 TEST(UiPainter, OpaqueFillsCoverExactlyTheirRoundedColumns) {
     struct Case {
         float x, w;
@@ -32,24 +33,28 @@ TEST(UiPainter, OpaqueFillsCoverExactlyTheirRoundedColumns) {
     };
     constexpr Color kBack{0, 0, 0, 255}, kFill{200, 100, 50, 255};
     OffscreenTarget target(1280, 720);
-    for (const Case& c : cases) {
-        SCOPED_TRACE("x " + std::to_string(c.x) + " w " + std::to_string(c.w) + (c.clip ? " clipped" : ""));
-        target.clear(kBack);
-        if (c.clip) SDL_RenderSetClipRect(&target.renderer(), &*c.clip);
-        UiPainter::fillRect(target.renderer(), {c.x, 10.5f, c.w, 3}, kFill);
-        SDL_RenderSetClipRect(&target.renderer(), nullptr);
-        int from = static_cast<int>(c.x), to = from + std::max(static_cast<int>(c.w), 1);
-        if (c.clip) {
-            from = std::max(from, c.clip->x);
-            to = std::min(to, c.clip->x + c.clip->w);
-        }
-        int wrong = 0;
-        for (int y : {9, 10, 12, 13})
-            for (int x = 0; x < 1280; ++x) {
-                const bool inside = y >= 10 && y < 13 && x >= from && x < to;
-                wrong += target.pixel(x, y) == (inside ? kFill : kBack) ? 0 : 1;
+    for (const bool direct : {true, false}) {
+        if (!direct) SoftwareSurface::detach(target.renderer());
+        for (const Case& c : cases) {
+            SCOPED_TRACE("x " + std::to_string(c.x) + " w " + std::to_string(c.w) + (c.clip ? " clipped" : "") +
+                         (direct ? " into the surface" : " through the renderer"));
+            target.clear(kBack);
+            if (c.clip) SDL_RenderSetClipRect(&target.renderer(), &*c.clip);
+            UiPainter::fillRect(target.renderer(), {c.x, 10.5f, c.w, 3}, kFill);
+            SDL_RenderSetClipRect(&target.renderer(), nullptr);
+            int from = static_cast<int>(c.x), to = from + std::max(static_cast<int>(c.w), 1);
+            if (c.clip) {
+                from = std::max(from, c.clip->x);
+                to = std::min(to, c.clip->x + c.clip->w);
             }
-        EXPECT_EQ(wrong, 0);
+            int wrong = 0;
+            for (int y : {9, 10, 12, 13})
+                for (int x = 0; x < 1280; ++x) {
+                    const bool inside = y >= 10 && y < 13 && x >= from && x < to;
+                    wrong += target.pixel(x, y) == (inside ? kFill : kBack) ? 0 : 1;
+                }
+            EXPECT_EQ(wrong, 0);
+        }
     }
 }
 
@@ -65,7 +70,8 @@ TEST(UiPainter, RoundedBoxesAtFractionalPixelsHaveNoGapBetweenCapsAndMiddle) {
             UiPainter::fillRounded(target.renderer(), {20.4f, y, 300.6f, h}, 12.0f, kFill);
             const int top = static_cast<int>(std::round(y)), bottom = static_cast<int>(std::round(y + h));
             int gaps = 0;
-            for (int row = top; row < bottom; ++row) gaps += target.pixel(170, row) == kFill ? 0 : 1;
+            for (int row = top; row < bottom; ++row)
+                gaps += target.pixel(170, row) == kFill ? 0 : 1;
             EXPECT_EQ(gaps, 0);
             EXPECT_EQ(target.pixel(170, top - 1), kBack);
             EXPECT_EQ(target.pixel(170, bottom), kBack);

@@ -1,0 +1,27 @@
+#pragma once
+#include <span>
+
+#include "platform/core/Color.hpp"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_FRect;
+
+namespace bq {
+
+/// Direct stores into the surface behind a software renderer (headless frames, offscreen
+/// targets). SDL's own fill streams its rows past the cache, so every blend drawn over them
+/// afterwards reads them back from memory; plain stores leave them in cache.
+class SoftwareSurface {
+public:
+    /// `renderer` draws into `surface`; both outlive the attachment.
+    static void attach(SDL_Renderer& renderer, SDL_Surface& surface);
+    static void detach(SDL_Renderer& renderer);
+
+    /// Fills `rects` opaque with `color`, with the renderer's own rounding (toward zero, at
+    /// least a pixel), viewport and clip. False, drawing nothing, when the renderer has no
+    /// attached 32-bit surface or draws scaled; the caller then goes through the renderer.
+    static bool fillOpaque(SDL_Renderer& renderer, std::span<const SDL_FRect> rects, Color color);
+};
+
+} // namespace bq
