@@ -11,6 +11,9 @@ public:
     Vec2 size{4, 1};           // world units; a map rectangle sets it
     float grassHeight = 0.45f; // world units
 
+    static constexpr float kDetectorDepth = 0.1f; // how far the strip sits inside the top
+    static constexpr float kDetectorHeight = 0.2f;
+
     void awake() override;
 };
 
