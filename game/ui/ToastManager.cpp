@@ -2,13 +2,16 @@
 
 #include "platform/core/Log.hpp"
 #include "platform/core/Registry.hpp"
+#include "platform/ui/AutoHide.hpp"
 #include "platform/ui/Text.hpp"
 
 namespace bq {
 
 struct ToastManagerFields {
     static void describe(TypeBuilder<ToastManager>& type) {
-        type.field("text", &ToastManager::text).field("panel", &ToastManager::panel).method("Show", &ToastManager::Show);
+        type.field("text", &ToastManager::text)
+            .field("panel", &ToastManager::panel)
+            .method("Show", &ToastManager::Show);
     }
 };
 
@@ -31,8 +34,12 @@ Task ToastManager::ShowIE(std::string message) {
                    "\" is not shown");
         co_return;
     }
+    const bool wasShown = p->activeInHierarchy();
     p->setActive(true);
     t->setText(message);
+    // A new message on a panel already up gets the panel's whole time again.
+    if (wasShown)
+        if (auto* hide = p->getComponent<AutoHide>()) hide->restart();
 }
 
 } // namespace bq

@@ -20,13 +20,16 @@ struct ToastScene {
 
     explicit ToastScene(const std::string& managerFields = R"("text": {"ref": 3}, "panel": {"ref": 2})",
                         float hideAfter = 3) {
-        const auto file = test::writeFile(t.dataDir(), "toast.json", R"({"name": "toast", "objects": [
+        const auto file = test::writeFile(t.dataDir(), "toast.json",
+                                          R"({"name": "toast", "objects": [
           {"id": 1, "name": "Canvas", "components": [{"type": "Canvas"}], "children": [
             {"id": 2, "name": "ToastPanel", "active": false, "components": [
               {"type": "RectTransform"}, {"type": "Image"}, {"type": "CanvasGroup"},
-              {"type": "AutoHide", "seconds": )" + std::to_string(hideAfter) + R"(, "fadeSeconds": 0.5}],
+              {"type": "AutoHide", "seconds": )" +
+                                              std::to_string(hideAfter) + R"(, "fadeSeconds": 0.5}],
              "children": [{"id": 3, "name": "ToastText", "components": [{"type": "RectTransform"}, {"type": "Text"}]}]}]},
-          {"id": 4, "name": "Toasts", "components": [{"type": "ToastManager", )" + managerFields + R"(}]}]})");
+          {"id": 4, "name": "Toasts", "components": [{"type": "ToastManager", )" +
+                                              managerFields + R"(}]}]})");
         t.engine().loadSceneNow(file);
         SceneObject* canvas = t.engine().find("Canvas");
         panel = canvas->child(0);
@@ -72,6 +75,11 @@ TEST(ToastManager, ACallWhileShownReplacesTheTextAndThePanelStays) {
     s.t.seconds(0.3f);
     EXPECT_TRUE(s.shown());
     EXPECT_EQ(s.text->text, "second");
+
+    // The new message gets the panel's whole time: the first one's would be fading by now.
+    s.t.seconds(2.0f);
+    EXPECT_TRUE(s.shown());
+    EXPECT_FLOAT_EQ(s.panel->getComponent<CanvasGroup>()->groupAlpha, 1.0f);
 }
 
 TEST(ToastManager, AManagerDeactivatedBeforeHalfASecondShowsNothing) {
