@@ -13,8 +13,8 @@
 #include "platform/core/Log.hpp"
 #include "platform/core/Paths.hpp"
 #include "platform/core/SceneFile.hpp"
-#include "platform/core/Time.hpp"
 #include "platform/core/TiledMap.hpp"
+#include "platform/core/Time.hpp"
 
 namespace bq {
 BQ_OPTION("--check-level", "FILE", "check a level map, print every problem and exit (status 1 when there are any)");
@@ -29,7 +29,8 @@ int checkLevel(const std::string& file) {
     config.allSystems = false;
     bq::Engine engine(config);
     const std::vector<std::string> problems = bq::TiledMap::check(file);
-    for (const std::string& p : problems) std::cout << p << "\n";
+    for (const std::string& p : problems)
+        std::cout << p << "\n";
     if (problems.empty()) std::cout << file << ": ok\n";
     return problems.empty() ? 0 : 1;
 }
@@ -39,7 +40,7 @@ void onSignal(int) { g_stop = 1; }
 
 bool writeReport(const std::string& file, const nlohmann::json& report) {
     std::ofstream out(file, std::ios::trunc);
-    out << report.dump(2) << "\n";
+    out << report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     out.close();
     if (!out) {
         bq::Log::error("report ", file, ": could not be written");
@@ -69,8 +70,8 @@ int main(int argc, char** argv) {
     EngineConfig config;
     const bool demo = options.has("--demo");
     config.headless = options.has("--headless") || demo;
-    config.dataDir = options.has("--data-dir") ? std::filesystem::path(options.value("--data-dir"))
-                                               : Paths::defaultDataDir();
+    config.dataDir =
+        options.has("--data-dir") ? std::filesystem::path(options.value("--data-dir")) : Paths::defaultDataDir();
     if (options.has("--window")) {
         const std::string w = options.value("--window");
         config.width = std::stoi(w.substr(0, w.find('x')));
@@ -94,18 +95,24 @@ int main(int argc, char** argv) {
         engine.loadSceneNow(SceneManager::kStartScene);
         const bool menusExist =
             std::filesystem::exists(engine.asset(SceneManager::scenePath(SceneManager::kLevelSelection)));
-        if (options.has("--scene")) engine.loadSceneNow(std::filesystem::path(options.value("--scene")));
-        else if (options.has("--level")) engine.loadSceneNow(static_cast<int>(options.intValue("--level", 1)) + 1);
-        else if (!menusExist) engine.loadSceneNow(SceneManager::kFirstLevel);
+        if (options.has("--scene"))
+            engine.loadSceneNow(std::filesystem::path(options.value("--scene")));
+        else if (options.has("--level"))
+            engine.loadSceneNow(static_cast<int>(options.intValue("--level", 1)) + 1);
+        else if (!menusExist)
+            engine.loadSceneNow(SceneManager::kFirstLevel);
         // Until the menus can switch it, easy mode is switched on from the command line.
         if (options.has("--easy")) PauseMenu::setEasyMode(true);
 
         std::optional<long> frames;
-        if (options.has("--frames")) frames = options.intValue("--frames", 1);
-        else if (demo) frames = 600; // ten seconds of game time: bounded, as a demo should be
+        if (options.has("--frames"))
+            frames = options.intValue("--frames", 1);
+        else if (demo)
+            frames = 600; // ten seconds of game time: bounded, as a demo should be
         if (demo)
-            Log::info("demo: scene \"", engine.activeScene().name(), "\" (build index ", engine.activeScene().buildIndex(),
-                      ") with ", engine.activeScene().objects().size(), " objects; running ", *frames, " frames");
+            Log::info("demo: scene \"", engine.activeScene().name(), "\" (build index ",
+                      engine.activeScene().buildIndex(), ") with ", engine.activeScene().objects().size(),
+                      " objects; running ", *frames, " frames");
 
         long done = 0;
         while (!engine.quitRequested() && !g_stop && (!frames || done < *frames)) {

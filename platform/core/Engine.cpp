@@ -49,15 +49,17 @@ Engine::Engine(EngineConfig config)
 Engine::~Engine() {
     // Every live component hears the quit, then scenes go down while the systems still exist.
     forEachLive([](Component& c) { c.onApplicationQuit(); });
-    for (auto it = systems_.rbegin(); it != systems_.rend(); ++it) (*it)->shutdown();
+    for (auto it = systems_.rbegin(); it != systems_.rend(); ++it)
+        (*it)->shutdown();
     teardown(*active_);
     teardown(*persistent_);
     scheduler_.clear();
     tweens_.clear();
-    prefs_.saveIfDirty();
+    if (prefs_.dirty()) prefs_.save(); // the last chance: no waiting out a retry
     active_.reset();
     persistent_.reset();
-    while (!systems_.empty()) systems_.pop_back(); // reverse order of creation
+    while (!systems_.empty())
+        systems_.pop_back(); // reverse order of creation
     Log::closeFile();
     g_current = nullptr;
 }
@@ -69,8 +71,7 @@ Engine& Engine::current() {
 
 Engine* Engine::tryCurrent() { return g_current; }
 
-template <class Fn>
-void Engine::forEachLive(Fn&& fn) {
+template <class Fn> void Engine::forEachLive(Fn&& fn) {
     // Components made live during the pass wait for the next one.
     const std::size_t n = live_.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -91,7 +92,8 @@ void Engine::frame() {
     ++clock.frameCount;
 
     // 1. Input.
-    for (auto& s : systems_) s->pollInput();
+    for (auto& s : systems_)
+        s->pollInput();
     runStarts();
 
     // 2. Fixed steps.
@@ -101,7 +103,8 @@ void Engine::frame() {
         clock.fixedTime += Time::kFixedDeltaTime;
         clock.inFixedStep = true;
         forEachLive([](Component& c) { c.fixedUpdate(); });
-        for (auto& s : systems_) s->fixedStep(Time::kFixedDeltaTime);
+        for (auto& s : systems_)
+            s->fixedStep(Time::kFixedDeltaTime);
         clock.inFixedStep = false;
         runStarts();
     }
@@ -112,15 +115,18 @@ void Engine::frame() {
     forEachLive([](Component& c) { c.update(); });
     scheduler_.run();
     tweens_.run(clock.deltaTime, clock.unscaledDeltaTime);
-    for (auto& s : systems_) s->afterUpdate();
+    for (auto& s : systems_)
+        s->afterUpdate();
 
     // 4. Late update, then audio.
     forEachLive([](Component& c) { c.lateUpdate(); });
-    for (auto& s : systems_) s->afterLateUpdate();
+    for (auto& s : systems_)
+        s->afterLateUpdate();
 
     // 5. Draw.
     if (!config_.headless || drawRequested_)
-        for (auto& s : systems_) s->draw();
+        for (auto& s : systems_)
+            s->draw();
     drawRequested_ = false;
 
     // 6. Deferred destroys, then a requested load.
@@ -128,16 +134,19 @@ void Engine::frame() {
     applyPendingLoad();
     if (liveHoles_) {
         std::erase(live_, nullptr);
-        for (std::size_t i = 0; i < live_.size(); ++i) live_[i]->liveSlot_ = static_cast<int>(i);
+        for (std::size_t i = 0; i < live_.size(); ++i)
+            live_[i]->liveSlot_ = static_cast<int>(i);
         liveHoles_ = false;
     }
-    for (auto& s : systems_) s->endFrame();
+    for (auto& s : systems_)
+        s->endFrame();
     prefs_.saveIfDirty();
     ++framesRun_;
 }
 
 void Engine::run(std::optional<long> maxFrames) {
-    while (!quit_ && (!maxFrames || framesRun_ < *maxFrames)) frame();
+    while (!quit_ && (!maxFrames || framesRun_ < *maxFrames))
+        frame();
 }
 
 void Engine::runStarts() {
@@ -214,8 +223,10 @@ void Engine::processDestroys() {
     for (std::size_t i = 0; i < destroyQueue_.size(); ++i) {
         Object* o = Object::find(destroyQueue_[i]);
         if (!o) continue;
-        if (auto* so = dynamic_cast<SceneObject*>(o)) destroyObjectNow(*so);
-        else if (auto* c = dynamic_cast<Component*>(o)) destroyComponentNow(*c);
+        if (auto* so = dynamic_cast<SceneObject*>(o))
+            destroyObjectNow(*so);
+        else if (auto* c = dynamic_cast<Component*>(o))
+            destroyComponentNow(*c);
     }
     destroyQueue_.clear();
 }
@@ -225,7 +236,8 @@ void Engine::destroyObjectNow(SceneObject& root) {
     auto collect = [&](auto& self, SceneObject& o) -> void {
         o.destroying_ = true;
         tree.push_back(&o);
-        for (SceneObject* ch : o.children_) self(self, *ch);
+        for (SceneObject* ch : o.children_)
+            self(self, *ch);
     };
     collect(collect, root);
     Handle<SceneObject> keep(root);
@@ -260,9 +272,11 @@ void Engine::teardown(Scene& scene) {
 
 void Engine::dontDestroyOnLoad(SceneObject& object) {
     SceneObject* root = &object;
-    while (root->parent()) root = root->parent();
+    while (root->parent())
+        root = root->parent();
     if (&root->scene() == persistent_.get()) return;
-    if (root != &object) Log::warning("DontDestroyOnLoad only works for root objects; keeping \"", root->name(), "\" whole");
+    if (root != &object)
+        Log::warning("DontDestroyOnLoad only works for root objects; keeping \"", root->name(), "\" whole");
     root->scene().moveTree(*root, *persistent_);
 }
 
@@ -298,7 +312,20 @@ void Engine::loadScene(int buildIndex) {
     pendingLoad_ = PendingLoad{assetsDir_ / rel, buildIndex};
 }
 
-void Engine::loadScene(const std::filesystem::path& file) { pendingLoad_ = PendingLoad{file, -1}; }
+// A file of the build list opened by its path plays as its slot, so what is saved per level
+// lands where the level itself would put it.
+int Engine::buildIndexOf(const std::filesystem::path& file) const {
+    std::error_code ec;
+    const auto wanted = std::filesystem::weakly_canonical(file, ec);
+    if (ec) return -1;
+    for (int i = 0; i < SceneManager::kSceneCount; ++i) {
+        const auto listed = std::filesystem::weakly_canonical(assetsDir_ / SceneManager::scenePath(i), ec);
+        if (!ec && listed == wanted) return i;
+    }
+    return -1;
+}
+
+void Engine::loadScene(const std::filesystem::path& file) { pendingLoad_ = PendingLoad{file, buildIndexOf(file)}; }
 
 void Engine::loadSceneNow(int buildIndex) {
     loadScene(buildIndex);
@@ -306,7 +333,7 @@ void Engine::loadSceneNow(int buildIndex) {
 }
 
 void Engine::loadSceneNow(const std::filesystem::path& file, int buildIndex) {
-    pendingLoad_ = PendingLoad{file, buildIndex};
+    pendingLoad_ = PendingLoad{file, buildIndex >= 0 ? buildIndex : buildIndexOf(file)};
     applyPendingLoad();
 }
 
@@ -315,7 +342,8 @@ void Engine::applyPendingLoad() {
     const PendingLoad load = *pendingLoad_;
     pendingLoad_.reset();
 
-    for (auto& s : systems_) s->sceneUnloading(*active_);
+    for (auto& s : systems_)
+        s->sceneUnloading(*active_);
     teardown(*active_);
     // Sequences and calls of persistent objects survive; the scene's own die with their owners.
     processDestroys();
@@ -323,7 +351,8 @@ void Engine::applyPendingLoad() {
     loadInto(*active_, load.file);
     Time::clock().levelLoadTime = Time::clock().time;
     Time::clock().levelLoadUnscaled = Time::clock().unscaledTime;
-    for (auto& s : systems_) s->sceneLoaded(*active_);
+    for (auto& s : systems_)
+        s->sceneLoaded(*active_);
     sceneLoaded.raise(*active_);
 }
 
@@ -362,8 +391,10 @@ nlohmann::json Engine::report() const {
     r["scene"] = {{"buildIndex", active_->buildIndex()}, {"name", active_->name()}};
     r["prefs"] = prefs_.values();
     r["log"] = {{"errors", Log::count(LogLevel::Error)}, {"warnings", Log::count(LogLevel::Warning)}};
-    for (const auto& s : systems_) s->report(r);
-    for (const auto& section : ReportSections::all()) section(r);
+    for (const auto& s : systems_)
+        s->report(r);
+    for (const auto& section : ReportSections::all())
+        section(r);
     return r;
 }
 

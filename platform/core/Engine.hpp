@@ -23,10 +23,10 @@ struct EngineConfig {
     bool headless = true;
     /// Headless runs use the virtual clock (1/60 s a frame) so that they repeat exactly.
     std::optional<bool> virtualClock;
-    int width = 1280, height = 720; // the screen in pixels
-    std::filesystem::path dataDir;  // preferences, log, caches; empty keeps everything in memory
+    int width = 1280, height = 720;  // the screen in pixels
+    std::filesystem::path dataDir;   // preferences, log, caches; empty keeps everything in memory
     std::filesystem::path assetsDir; // empty: the source tree's assets/
-    Options options;                // the parsed command line, for systems that read their own
+    Options options;                 // the parsed command line, for systems that read their own
     /// Which registered systems to make; empty makes all of them.
     std::vector<std::string> systems;
     bool allSystems = true;
@@ -49,7 +49,10 @@ public:
     [[nodiscard]] int screenWidth() const { return width_; }
     [[nodiscard]] int screenHeight() const { return height_; }
     /// The window's size changed (render system) — cameras and canvases read it each frame.
-    void setScreenSize(int width, int height) { width_ = width; height_ = height; }
+    void setScreenSize(int width, int height) {
+        width_ = width;
+        height_ = height;
+    }
     [[nodiscard]] const std::filesystem::path& assetsDir() const { return assetsDir_; }
     [[nodiscard]] std::filesystem::path asset(const std::string& relative) const { return assetsDir_ / relative; }
 
@@ -58,7 +61,10 @@ public:
     void frame();
     /// Runs frames until `quit` or, when `maxFrames` is set, that many frames.
     void run(std::optional<long> maxFrames = std::nullopt);
-    void quit(int status = 0) { quit_ = true; exitStatus_ = status; }
+    void quit(int status = 0) {
+        quit_ = true;
+        exitStatus_ = status;
+    }
     [[nodiscard]] bool quitRequested() const { return quit_; }
     [[nodiscard]] int exitStatus() const { return exitStatus_; }
     /// Unscaled seconds the next frame advances by (the windowed clock is measured by the render system).
@@ -77,6 +83,8 @@ public:
     /// Loads at once: start-up and tests. Not from inside a component's hook.
     void loadSceneNow(int buildIndex);
     void loadSceneNow(const std::filesystem::path& file, int buildIndex = -1);
+    /// The build slot of a scene file, or -1 when it is not on the build list.
+    [[nodiscard]] int buildIndexOf(const std::filesystem::path& file) const;
     [[nodiscard]] bool sceneLoadPending() const { return pendingLoad_.has_value(); }
     /// Moves a root object into the persistent scene, where it survives loads.
     void dontDestroyOnLoad(SceneObject& object);
@@ -86,8 +94,7 @@ public:
     [[nodiscard]] SceneObject* find(const std::string& name);
     [[nodiscard]] SceneObject* findWithTag(const std::string& tag);
     [[nodiscard]] std::vector<SceneObject*> findAllWithTag(const std::string& tag);
-    template <class T>
-    [[nodiscard]] T* findObjectOfType(bool includeInactive = false) {
+    template <class T> [[nodiscard]] T* findObjectOfType(bool includeInactive = false) {
         for (Scene* s : {active_.get(), persistent_.get()})
             for (const auto& o : s->objects())
                 if (o->inScene_ && !o->isDestroying() && (includeInactive || o->activeInHierarchy()))
@@ -97,8 +104,7 @@ public:
                             return t;
         return nullptr;
     }
-    template <class T>
-    [[nodiscard]] std::vector<T*> findObjectsOfType(bool includeInactive = false) {
+    template <class T> [[nodiscard]] std::vector<T*> findObjectsOfType(bool includeInactive = false) {
         std::vector<T*> out;
         for (Scene* s : {active_.get(), persistent_.get()})
             for (const auto& o : s->objects())
@@ -117,8 +123,7 @@ public:
     [[nodiscard]] Scheduler& scheduler() { return scheduler_; }
     [[nodiscard]] Tweens& tweens() { return tweens_; }
     [[nodiscard]] Prefs& prefs() { return prefs_; }
-    template <class T>
-    [[nodiscard]] T* system() const {
+    template <class T> [[nodiscard]] T* system() const {
         for (const auto& s : systems_)
             if (auto* t = dynamic_cast<T*>(s.get())) return t;
         return nullptr;
@@ -149,8 +154,7 @@ public:
 
 private:
     void runStarts();
-    template <class Fn>
-    void forEachLive(Fn&& fn);
+    template <class Fn> void forEachLive(Fn&& fn);
     void processDestroys();
     void destroyObjectNow(SceneObject& o);
     void destroyComponentNow(Component& c);
@@ -227,8 +231,8 @@ public:
 #define BQ_REPORT_SECTION_CAT2(a, b) a##b
 #define BQ_REPORT_SECTION_CAT(a, b) BQ_REPORT_SECTION_CAT2(a, b)
 /// Adds a section to the exit report: BQ_REPORT_SECTION(report) { report["ball"] = ...; }
-#define BQ_REPORT_SECTION(param)                                                                        \
-    static void BQ_REPORT_SECTION_CAT(bqReport_, __LINE__)(nlohmann::json&);                            \
-    [[maybe_unused]] static const bool BQ_REPORT_SECTION_CAT(bqReportAdded_, __LINE__) =                \
-        ::bq::ReportSections::add(&BQ_REPORT_SECTION_CAT(bqReport_, __LINE__));                         \
+#define BQ_REPORT_SECTION(param)                                                                                       \
+    static void BQ_REPORT_SECTION_CAT(bqReport_, __LINE__)(nlohmann::json&);                                           \
+    [[maybe_unused]] static const bool BQ_REPORT_SECTION_CAT(bqReportAdded_, __LINE__) =                               \
+        ::bq::ReportSections::add(&BQ_REPORT_SECTION_CAT(bqReport_, __LINE__));                                        \
     static void BQ_REPORT_SECTION_CAT(bqReport_, __LINE__)(nlohmann::json & param)

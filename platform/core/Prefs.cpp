@@ -2,6 +2,7 @@
 #include "platform/core/TextPosition.hpp"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -29,9 +30,12 @@ Declared& declared() {
 
 const char* typeName(Prefs::Type t) {
     switch (t) {
-    case Prefs::Type::Int: return "an int";
-    case Prefs::Type::Float: return "a float";
-    case Prefs::Type::String: return "a string";
+    case Prefs::Type::Int:
+        return "an int";
+    case Prefs::Type::Float:
+        return "a float";
+    case Prefs::Type::String:
+        return "a string";
     }
     return "?";
 }
@@ -45,8 +49,8 @@ std::optional<Prefs::Type> typeOf(const json& v) {
 
 // A name for the damaged copy that never replaces an earlier backup.
 std::filesystem::path backupName(const std::filesystem::path& file) {
-    const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                           std::chrono::system_clock::now().time_since_epoch()).count();
+    const auto stamp =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     for (int n = 0;; ++n) {
         std::filesystem::path p = file;
         p += ".damaged-" + std::to_string(stamp) + (n ? "-" + std::to_string(n) : "");
@@ -57,8 +61,10 @@ std::filesystem::path backupName(const std::filesystem::path& file) {
 } // namespace
 
 void Prefs::declare(const std::string& key, Type type, bool prefix) {
-    if (prefix) declared().prefixes.emplace_back(key, type);
-    else declared().exact[key] = type;
+    if (prefix)
+        declared().prefixes.emplace_back(key, type);
+    else
+        declared().exact[key] = type;
 }
 
 std::optional<Prefs::Type> Prefs::declaredType(const std::string& key) {
@@ -96,8 +102,7 @@ bool Prefs::open(const std::filesystem::path& file) {
             }
             const auto expected = declaredType(key);
             // A float key may hold a whole number written without a point.
-            const bool fits = !expected || *expected == *actual ||
-                              (*expected == Type::Float && *actual == Type::Int);
+            const bool fits = !expected || *expected == *actual || (*expected == Type::Float && *actual == Type::Int);
             if (!fits) {
                 problem = "key \"" + key + "\" should hold " + typeName(*expected) + ", not " + value.dump();
                 break;
@@ -142,7 +147,8 @@ std::string Prefs::getString(const std::string& key, const std::string& fallback
 void Prefs::set(const std::string& key, json value) {
     // A value of another type than the key's would make the next start throw the whole file away.
     if (const auto expected = declaredType(key); expected && expected != typeOf(value)) {
-        Log::error("preferences: key \"", key, "\" holds ", typeName(*expected), "; ignored ", value.dump());
+        Log::error("preferences: key \"", key, "\" holds ", typeName(*expected), "; ignored ",
+                   value.dump(-1, ' ', false, json::error_handler_t::replace));
         return;
     }
     auto it = values_.find(key);
@@ -152,7 +158,14 @@ void Prefs::set(const std::string& key, json value) {
 }
 
 void Prefs::setInt(const std::string& key, int value) { set(key, value); }
-void Prefs::setFloat(const std::string& key, float value) { set(key, static_cast<double>(value)); }
+void Prefs::setFloat(const std::string& key, float value) {
+    // JSON has no NaN or infinity: one would be written as null and cost the whole file next start.
+    if (!std::isfinite(value)) {
+        Log::error("preferences: key \"", key, "\" cannot hold ", value, "; ignored");
+        return;
+    }
+    set(key, static_cast<double>(value));
+}
 void Prefs::setString(const std::string& key, const std::string& value) { set(key, value); }
 
 void Prefs::deleteKey(const std::string& key) {
@@ -180,7 +193,8 @@ bool Prefs::save() {
         return true;
     }
     const std::filesystem::path tmp = file_.string() + ".tmp";
-    const std::string text = values_.dump(2) + "\n";
+    // A string that is not UTF-8 is saved with replacement characters rather than not at all.
+    const std::string text = values_.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
     bool ok = false;
     {
         const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

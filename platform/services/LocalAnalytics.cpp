@@ -31,7 +31,7 @@ void LocalAnalytics::write(const std::string& name, const std::string* parameter
     std::strftime(wall, sizeof wall, "%Y-%m-%dT%H:%M:%SZ", &tm);
     nlohmann::json line = {{"time", Time::unscaledTime()}, {"wallTime", wall}, {"name", name}};
     if (parameter) line["parameter"] = {{*parameter, *value}};
-    out_ << line.dump() << "\n" << std::flush;
+    out_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n" << std::flush;
 }
 
 } // namespace bq

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "platform/core/Prefs.hpp"
@@ -120,6 +121,12 @@ TEST(Prefs, OnlyARealChangeOfTheRightTypeIsStored) {
     EXPECT_FALSE(p.dirty());
     EXPECT_EQ(p.getInt("JumpCount"), 2);
     EXPECT_EQ(log.count(LogLevel::Error), 1);
+
+    // JSON has no NaN or infinity: the next start would throw the whole file away.
+    p.setFloat("someFloat", std::numeric_limits<float>::quiet_NaN());
+    p.setFloat("someFloat", std::numeric_limits<float>::infinity());
+    EXPECT_FALSE(p.dirty());
+    EXPECT_EQ(log.count(LogLevel::Error), 3);
 
     p.setFloat("someUndeclaredKey", 2.0f);
     p.setInt("someUndeclaredKey", 2); // an undeclared key may change its type

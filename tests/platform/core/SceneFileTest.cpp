@@ -150,5 +150,25 @@ TEST_F(SceneFileTest, AMissingOrBrokenSceneLoadsEmptyAndSaysSo) {
     t.frames(2); // the engine keeps running on the empty scene
 }
 
+// A file of the build list opened by its path (the command line's --scene) plays as its slot:
+// what is saved per level lands under the level's own index.
+TEST_F(SceneFileTest, AFileOfTheBuildListOpenedByPathPlaysAsItsSlot) {
+    const struct {
+        std::filesystem::path file;
+        int buildIndex;
+    } cases[] = {
+        {assets.path() / "scenes/start.json", 0},
+        {assets.path() / "scenes/../levels/level03.tmj", 4},
+        {assets.path() / "scenes/elsewhere.json", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        write(c.file.lexically_normal(), c.file.extension() == ".tmj" ? "" : R"({"objects": []})");
+        EXPECT_EQ(t.engine().buildIndexOf(c.file), c.buildIndex);
+    }
+    t.engine().loadSceneNow(assets.path() / "scenes/start.json");
+    EXPECT_EQ(t.scene().buildIndex(), 0);
+}
+
 } // namespace
 } // namespace bq
