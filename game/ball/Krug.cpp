@@ -34,10 +34,12 @@ struct KrugFields {
         type.field("trajectoryController", &Krug::trajectoryController)
             .field("circle", &Krug::circle)
             .field("Arrow", &Krug::Arrow)
-            .field("ScaleArrow", [](Krug& k, const nlohmann::json& j, LoadContext& ctx) {
-                fromJson(j, k.ScaleArrow, ctx);
-                if (k.ScaleArrow == 0) throw FieldError("must not be 0: the arrow's scale is the aim divided by it");
-            })
+            .field("ScaleArrow",
+                   [](Krug& k, const nlohmann::json& j, LoadContext& ctx) {
+                       fromJson(j, k.ScaleArrow, ctx);
+                       if (k.ScaleArrow == 0)
+                           throw FieldError("must not be 0: the arrow's scale is the aim divided by it");
+                   })
             .field("tagName", &Krug::tagName)
             .field("shootingPower", &Krug::shootingPower)
             .field("max", &Krug::max)
@@ -98,9 +100,13 @@ void Krug::setArrowScale(float s) {
 void Krug::setMixer(const char* parameter, float value) { arrowBus.audioMixer().SetFloat(parameter, value); }
 
 bool Krug::wired() const {
-    const char* missing = !circle ? "circle" : !Arrow ? "Arrow" : !rb ? "rb (the ball's Rigidbody2D)"
-                        : !anim ? "anim (the Animator on circle)" : !idle_circle ? "idle_circle (child \"Circle\" of circle)"
-                        : !camera ? "camera (\"Main Camera\")" : nullptr;
+    const char* missing = !circle        ? "circle"
+                          : !Arrow       ? "Arrow"
+                          : !rb          ? "rb (the ball's Rigidbody2D)"
+                          : !anim        ? "anim (the Animator on circle)"
+                          : !idle_circle ? "idle_circle (child \"Circle\" of circle)"
+                          : !camera      ? "camera (\"Main Camera\")"
+                                         : nullptr;
     if (!missing) return true;
     if (!wiredLogged_) {
         Log::error("Krug on \"", gameObject().name(), "\": ", missing, " is missing; the ball takes no input");
@@ -218,7 +224,8 @@ void Krug::update() {
         fallFlag = false;
     }
 
-    // 10
+    // 10 (the body's animator also hears whether the ball is down, so it spins for the whole flight)
+    anim->setBool("grounded", onGround);
     if (onGround) {
         fallFlag = false;
         anim->setBool("jump", false);
@@ -247,8 +254,10 @@ void Krug::update() {
         old_y = camera->transform().position().y;
     }
     // 14
-    if (!Input::getMouseButton()) Release();
-    else Aim();
+    if (!Input::getMouseButton())
+        Release();
+    else
+        Aim();
 }
 
 void Krug::Release() {

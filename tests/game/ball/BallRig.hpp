@@ -6,6 +6,7 @@
 
 #include "game/ball/Krug.hpp"
 #include "game/ball/TrajectoryController.hpp"
+#include "game/ball/TutorialHand.hpp"
 #include "game/camera/CamF.hpp"
 #include "game/lives/GameManager1.hpp"
 #include "platform/core/Engine.hpp"
@@ -29,6 +30,7 @@ public:
         CamF::prekidac = true;
         GameManager1::justDead = false;
         GameManager1::stopGame = false;
+        TutorialHand::touching = false;
         Input::reset();
         t_.engine().loadSceneNow(std::filesystem::path(fixture));
     }
@@ -53,15 +55,17 @@ public:
         nlohmann::json list = nlohmann::json::array();
         InputSystem& input = *t_.engine().system<InputSystem>();
         for (const Event& e : events)
-            list.push_back({{"t", input.scriptTime() + e.after}, {"type", e.type}, {"x", e.at.x}, {"y", e.at.y},
+            list.push_back({{"t", input.scriptTime() + e.after},
+                            {"type", e.type},
+                            {"x", e.at.x},
+                            {"y", e.at.y},
                             {"space", "world"}});
         input.play(InputScript::parse({{"events", list}}, "test"), "test");
     }
     /// Touches the ball, drags to `to` and holds there until `release` seconds from now.
     void drag(Vec2 to, float release = 0.4f) {
         const Vec2 b = ballAt();
-        play({{0.05f, "down", b}, {0.15f, "move", Vec2::lerp(b, to, 0.5f)}, {0.25f, "move", to},
-              {release, "up", to}});
+        play({{0.05f, "down", b}, {0.15f, "move", Vec2::lerp(b, to, 0.5f)}, {0.25f, "move", to}, {release, "up", to}});
     }
     void seconds(float s) { t_.seconds(s); }
     void frames(int n) { t_.frames(n); }

@@ -5,6 +5,7 @@
 #include "BallRig.hpp"
 #include "game/ball/TutorialHand.hpp"
 #include "game/common/PrefsKeys.hpp"
+#include "platform/anim/Animator.hpp"
 #include "platform/audio/AudioMixer.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/Time.hpp"
@@ -117,7 +118,9 @@ TEST(Krug, ATouchThatSlidesOntoTheCatchAreaNeverAims) {
     BallRig r(BallRig::data("krug.json"));
     r.seconds(0.2f);
     const Vec2 at = r.ballAt();
-    r.play({{0.05f, "down", at + Vec2{3, 0}}, {0.15f, "move", at}, {0.25f, "move", at + Vec2{-2, -2}},
+    r.play({{0.05f, "down", at + Vec2{3, 0}},
+            {0.15f, "move", at},
+            {0.25f, "move", at + Vec2{-2, -2}},
             {0.5f, "up", at + Vec2{-2, -2}}});
     for (int i = 0; i < 40; ++i) {
         r.frames(1);
@@ -168,6 +171,33 @@ TEST(Krug, AFallKeepsTheLongestRecord) {
     }
 }
 
+// The body spins for the whole flight, however long, and squashes when it comes down.
+TEST(Krug, TheBodySpinsThroughTheFlightAndSquashesOnLanding) {
+    BallRig r(BallRig::data("flight.json"));
+    CamF& follow = *r.engine().engine().find("Main Camera")->getComponent<CamF>();
+    follow.countdownValue = 0;
+    follow.lerpTime = 0;
+    r.ball().transform().setPosition({-9, 15.4f, 0}); // on a ledge high above the floor
+    r.seconds(0.5f);
+    Animator& body = *r.engine().engine().find("idle1")->getComponent<Animator>();
+    auto state = [&] { return body.getCurrentAnimatorStateInfo(0); };
+    ASSERT_TRUE(state().isName("Idle"));
+
+    r.drag(r.ballAt() + Vec2{-2, -2}, 0.5f);
+    r.seconds(0.6f);
+    for (int i = 0; i < 240 && !KrugInspector::onGround(r.krug()); ++i) {
+        r.frames(1);
+        if (!KrugInspector::onGround(r.krug()) && r.ballAt().y > 2) {
+            EXPECT_TRUE(state().isName("jump")) << i << " frames into the flight";
+        }
+    }
+    ASSERT_TRUE(KrugInspector::onGround(r.krug())) << "it landed";
+    r.frames(3);
+    EXPECT_TRUE(state().isName("land"));
+    r.seconds(0.5f);
+    EXPECT_TRUE(state().isName("Idle"));
+}
+
 TEST(Krug, TheWhistlePlaysOncePerLaunchAtAPitchFromItsRange) {
     BallRig r(BallRig::data("krug.json"));
     r.krug().shootingPower = 120;
@@ -208,8 +238,10 @@ TEST_P(KrugLandings, WeakOrSlowLandingsStopDead) {
     // The first landing after the launch (the resting contact at the start came before the aim).
     ASSERT_GE(probe.atLanding.size(), 2u);
     const Vec2 v = probe.atLanding[1];
-    if (l.keepsRolling) EXPECT_GT(std::abs(v.x), 1.0f);
-    else EXPECT_EQ(v, (Vec2{0, 0}));
+    if (l.keepsRolling)
+        EXPECT_GT(std::abs(v.x), 1.0f);
+    else
+        EXPECT_EQ(v, (Vec2{0, 0}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Krug, KrugLandings,
@@ -229,7 +261,7 @@ TEST(Krug, TheArrowSoundFollowsTheStretchAndFallsSilentOnRelease) {
     r.seconds(0.45f);
     ASSERT_TRUE(mixer.GetFloat("ArrowPitch", pitch));
     ASSERT_TRUE(mixer.GetFloat("ArrowVolume", volume));
-    EXPECT_NEAR(pitch, 1.0f, 1e-4f);  // scale 1 × 0.25 + 0.75
+    EXPECT_NEAR(pitch, 1.0f, 1e-4f);   // scale 1 × 0.25 + 0.75
     EXPECT_NEAR(volume, -4.0f, 1e-4f); // scale 1 × 4 − 8 dB
     r.seconds(0.3f);
     ASSERT_TRUE(mixer.GetFloat("ArrowVolume", volume));
