@@ -9,7 +9,10 @@
 namespace bq {
 namespace {
 
+// The gates play only on "ON"; the switches silence only on "OFF". A stray value plays nothing
+// new and silences nothing already there.
 bool switchOn(const char* key) { return Engine::current().prefs().getString(key, PrefsKeys::On) == PrefsKeys::On; }
+bool switchOff(const char* key) { return Engine::current().prefs().getString(key, PrefsKeys::On) == PrefsKeys::Off; }
 
 // Build index to stage: levels 1-28 are stage 0 (build indices 2-29), and so on.
 int stageOf(int buildIndex) { return buildIndex < SceneManager::kFirstLevel ? -1 : (buildIndex - 2) / 28; }
@@ -96,7 +99,7 @@ void MusicManager::PlayInGameMusic() {
 }
 
 void MusicManager::PauseSFX() {
-    const bool on = switchOn(PrefsKeys::SFX_State);
+    const bool on = !switchOff(PrefsKeys::SFX_State);
     for (const auto& [h, field] : {std::pair{&winMusic, "winMusic"},
                                    {&loseMusic, "loseMusic"},
                                    {&auxButton, "auxButton"},
@@ -107,7 +110,7 @@ void MusicManager::PauseSFX() {
 void MusicManager::PauseInGamemusic() {
     AudioSource* game = source(inGameMusic, "inGameMusic");
     AudioSource* menu = source(mainMenuMusic, "mainMenuMusic");
-    if (!switchOn(PrefsKeys::MUSIC_State)) {
+    if (switchOff(PrefsKeys::MUSIC_State)) {
         if (game) game->setEnabled(false);
         if (menu) menu->setEnabled(false);
         return;

@@ -39,7 +39,7 @@ BQ_REPORT_SECTION(report) {
 }
 
 namespace {
-constexpr float kWideSize = 5.5f;   // orthographic size on screens wider than 1.75
+constexpr float kWideSize = 5.5f; // orthographic size on screens wider than 1.75
 constexpr float kNarrowSize = 8.56f;
 constexpr float kNarrowOffsetY = 2.12f;
 
@@ -155,7 +155,9 @@ void CamF::lateUpdate() {
         if (lerping) startLerping();
         Vec3 target{};
         if (inLevel()) {
-            if (SceneObject* d = door.get()) target = d->transform().position() + offset + Yoffset;
+            // A level without a gate (logged at creation) holds still rather than sweep to the origin.
+            SceneObject* d = door.get();
+            target = d ? d->transform().position() + offset + Yoffset : startPosition;
         }
         timeSince = Time::time() - startTime;
         percentageComplete = lerpTime > 0 ? timeSince / lerpTime : 1.0f;

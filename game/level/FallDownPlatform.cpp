@@ -25,6 +25,7 @@ void FallDownPlatform::start() { startPos = transform().position(); }
 
 void FallDownPlatform::onCollisionEnter2D(const Collision2D& collision) {
     if (!collision.gameObject().compareTag("ball")) return;
+    if (collision.contactCount() == 0) return; // touched and parted within one step: no point to judge
     if (collision.point().y > transform().position().y + kFromAbove) invoke("FallDown", delayTime);
 }
 
@@ -50,7 +51,8 @@ void FallDownPlatform::ResetPositionOnPlayerDead() {
     if (!isFalling) return;
     auto* sprite = gameObject().getComponent<SpriteRenderer>();
     if (!sprite) {
-        Log::error("FallDownPlatform on \"", gameObject().name(), "\": ResetPositionOnPlayerDead needs a SpriteRenderer");
+        Log::error("FallDownPlatform on \"", gameObject().name(),
+                   "\": ResetPositionOnPlayerDead needs a SpriteRenderer");
         return;
     }
     Handle<FallDownPlatform> self(this);

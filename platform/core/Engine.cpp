@@ -152,7 +152,8 @@ void Engine::run(std::optional<long> maxFrames) {
 void Engine::runStarts() {
     for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
         Component* c = pendingStart_[i].get();
-        if (c && c->live_ && !c->started_) {
+        // One destroyed before its first frame never starts (a duplicate removing itself).
+        if (c && c->live_ && !c->started_ && !c->isDestroying() && !c->gameObject().isDestroying()) {
             c->started_ = true;
             c->start();
         }

@@ -70,6 +70,19 @@ TEST(MusicManager, MusicOffSilencesMusicAndStingersButNotTheRetryButton) {
     EXPECT_TRUE(g.src(&MusicManager::retryButton2).isPlaying());
 }
 
+// Only "OFF" switches sources off; a stray saved value leaves them on (and the gates, which want
+// exactly "ON", stay shut).
+TEST(MusicManager, OnlyOffSwitchesSourcesOff) {
+    Game g("on", "yes");
+    g.mm().PauseSFX();
+    g.mm().PauseInGamemusic();
+    EXPECT_TRUE(g.src(&MusicManager::winMusic).enabled());
+    EXPECT_TRUE(g.src(&MusicManager::inGameMusic).enabled());
+    EXPECT_TRUE(g.src(&MusicManager::mainMenuMusic).isPlaying());
+    g.mm().PlayWinMusic();
+    EXPECT_FALSE(g.src(&MusicManager::winMusic).isPlaying());
+}
+
 TEST(MusicManager, SoundEffectsOffKeepsTheWinStingerSilent) {
     Game g(PrefsKeys::Off, PrefsKeys::On);
     g.mm().PlayWinMusic();

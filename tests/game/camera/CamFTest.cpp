@@ -16,12 +16,13 @@ struct CameraRig {
     SceneObject* ball;
     CamF* follow;
     Camera* camera;
-    CameraRig(int width, int height, float ballX = 0) : t({}, [&] {
-        EngineConfig c;
-        c.width = width;
-        c.height = height;
-        return c;
-    }()) {
+    CameraRig(int width, int height, float ballX = 0)
+        : t({}, [&] {
+              EngineConfig c;
+              c.width = width;
+              c.height = height;
+              return c;
+          }()) {
         CamF::prekidac = true;
         GameManager1::stopGame = false;
         ball = &t.make("Ball");
@@ -48,8 +49,8 @@ TEST(CamF, FitsTheZoomAndOffsetToTheScreen) {
         int w, h;
         float size, cf, startY, groundY, upperGroundY;
     };
-    for (const Case c : {Case{1440, 720, 5.5f, 4.5f, 0.4f, 0.4f, -1.0f},    // 2:1
-                         Case{1280, 800, 8.56f, -1.0f, 0.4f, 2.12f, 2.12f}, // 16:10
+    for (const Case c : {Case{1440, 720, 5.5f, 4.5f, 0.4f, 0.4f, -1.0f},       // 2:1
+                         Case{1280, 800, 8.56f, -1.0f, 0.4f, 2.12f, 2.12f},    // 16:10
                          Case{1024, 768, 8.56f, 0.0f, 2.12f, 2.12f, 2.12f}}) { // 4:3
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         CameraRig r(c.w, c.h);
@@ -110,6 +111,7 @@ TEST(CamF, CountsDownGlidesToTheGateAndBack) {
     const Vec3 gateView = Vec3{0, 15, 0} + follow.offset;
     float unlocked = -1, atGateFrom = -1, atGateTo = -1;
     bool returned = false;
+    Vec3 from;
     for (int i = 0; i < 60 * 7; ++i) {
         r.frames(1);
         const float t = Time::time();
@@ -117,7 +119,15 @@ TEST(CamF, CountsDownGlidesToTheGateAndBack) {
         const bool atGate = Vec3::distance(follow.transform().position(), gateView) < 1e-3f;
         if (atGate && atGateFrom < 0) atGateFrom = t;
         if (atGate) atGateTo = t;
-        if (unlocked > 0 && follow.startMoving) returned = true;
+        if (unlocked == t) {
+            EXPECT_FALSE(follow.startMoving) << "the way back starts at the travelling speed";
+            from = follow.transform().position();
+        } else if (unlocked > 0 && !returned) {
+            // At most 20 units a second on the way back, until it is within 0.2 of the ball's view.
+            EXPECT_LE(Vec3::distance(follow.transform().position(), from), 20.0f / 60.0f + 1e-3f);
+            from = follow.transform().position();
+            returned = follow.startMoving;
+        }
     }
     EXPECT_NEAR(unlocked, 4.0f, 0.05f) << "the ball is locked for the countdown and the glide";
     EXPECT_NEAR(atGateFrom, 3.48f, 0.05f);
@@ -140,12 +150,30 @@ TEST(CamF, TheCountdownStandsStillWhilePaused) {
     EXPECT_FALSE(follow.countingDown());
 }
 
-TEST(CamF, ALevelWithoutAGateIsReported) {
+// A level without a gate says so, and its opening glide holds the camera where it was instead of
+// sweeping it to the world's origin.
+TEST(CamF, ALevelWithoutAGateIsReportedAndHoldsStill) {
     test::LogCapture log;
     test::TestEngine t;
+    CamF::prekidac = true;
+    GameManager1::stopGame = false;
     t.scene().setBuildIndex(3);
-    t.make("Main Camera").addComponent<CamF>();
+    SceneObject& ball = t.make("Ball");
+    ball.setTag("ball");
+    ball.transform().setPosition({30, 12, 0});
+    SceneObject& cam = t.make("Main Camera");
+    cam.transform().setPosition({30, 14, -10}); // over the ball
+    cam.addComponent<Camera>();
+    CamF& follow = cam.addComponent<CamF>();
+    follow.countdownValue = 0;
+    follow.lerpTime = 1;
     EXPECT_TRUE(log.contains("CamF on \"Main Camera\": door"));
+    t.frames(1);
+    const Vec3 start = follow.transform().position();
+    for (int i = 0; i < 50; ++i) {
+        t.frames(1);
+        ASSERT_LT(Vec3::distance(follow.transform().position(), start), 1e-3f) << "frame " << i << " of the glide";
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,15 @@ public:
     void awake() override { note("awake"); }
     void onEnable() override { note("onEnable"); }
     void start() override { note("start"); }
-    void fixedUpdate() override { if (logSteps) note("fixed"); }
-    void update() override { if (logSteps) note("update"); }
-    void lateUpdate() override { if (logSteps) note("late"); }
+    void fixedUpdate() override {
+        if (logSteps) note("fixed");
+    }
+    void update() override {
+        if (logSteps) note("update");
+    }
+    void lateUpdate() override {
+        if (logSteps) note("late");
+    }
     void onDisable() override { note("onDisable"); }
     void onDestroy() override { note("onDestroy"); }
     void ping() { note("ping"); }
@@ -80,6 +87,15 @@ TEST_F(ComponentTest, AComponentAddedDuringAFrameStartsBeforeItsNextFrame) {
     journal.clear();
     t.frames(1);
     EXPECT_EQ(journal.front(), "late.start");
+
+    // One whose object is destroyed before its first frame (a duplicate removing itself) never starts.
+    SceneObject& doomed = t.make("duplicate");
+    doomed.addComponent<Recorder>("dup");
+    doomed.destroy();
+    journal.clear();
+    t.frames(1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "dup.start"), 0);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "dup.onDestroy"), 1);
 }
 
 TEST_F(ComponentTest, DeactivationDisablesTheSubtreeAndReactivationEnablesIt) {
