@@ -117,12 +117,15 @@ void MusicManager::PauseInGamemusic() {
     }
     if (game) game->setEnabled(true);
     if (menu) menu->setEnabled(true);
+    // The other track stops: a scene off the build list may have started it by its name.
     if (Engine::current().activeScene().buildIndex() >= SceneManager::kFirstLevel) {
+        if (menu) menu->Stop();
         if (game) {
             applyStageClip();
             game->Play();
         }
     } else if (menu) {
+        if (game) game->Stop();
         menu->Play();
     }
 }
