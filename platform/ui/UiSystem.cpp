@@ -59,13 +59,16 @@ bool UiSystem::isPointerOverUi() { return overUi; }
 SceneObject* UiSystem::raycast(Vec2 p, int width, int height) {
     // Kept between calls so a steady frame allocates nothing; an insertion sort keeps equal orders
     // stable without the scratch buffer of a library stable sort.
+    // The drawing order, walked from the top: of two canvases with one sort order, the one enabled
+    // later draws over the other and so takes the pointer first.
     static std::vector<Canvas*> canvases;
     canvases.assign(Canvas::all().begin(), Canvas::all().end());
     for (std::size_t i = 1; i < canvases.size(); ++i)
-        for (std::size_t j = i; j > 0 && canvases[j - 1]->sortOrder < canvases[j]->sortOrder; --j)
+        for (std::size_t j = i; j > 0 && canvases[j]->sortOrder < canvases[j - 1]->sortOrder; --j)
             std::swap(canvases[j - 1], canvases[j]);
     const float minTarget = Button::kMinTouchTargetDp * pixelsPerDp();
-    for (Canvas* canvas : canvases) {
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        Canvas* canvas = *it;
         SceneObject* top = nullptr;
         // Later elements draw on top, so the last hit wins.
         for (const UiElement& e : canvas->elements(width, height)) {

@@ -178,6 +178,21 @@ TEST(PointerEvents, TheTopmostTargetGetsEventsAndLabelsLeaveThemToTheirButton) {
     over.addComponent<Image>();
     test::click(f.t, test::screenAt(150, 140));
     EXPECT_EQ(clicks, 1);
+    over.setActive(false);
+
+    // Across canvases: a higher sort order is on top, and of two with one order the later one,
+    // as they are drawn.
+    Canvas& same = test::makeCanvas(f.t, "Later, same order");
+    Button& top = f.button("Top", 100, 100, 200, 80, &same.gameObject());
+    int topClicks = 0;
+    top.addListener([&] { ++topClicks; });
+    test::click(f.t, test::screenAt(150, 140));
+    EXPECT_EQ(topClicks, 1);
+    EXPECT_EQ(clicks, 1);
+    same.sortOrder = -1;
+    test::click(f.t, test::screenAt(150, 140));
+    EXPECT_EQ(topClicks, 1);
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST(PointerEvents, DraggingAButtonInsideAScrollViewScrollsInsteadOfClicking) {
