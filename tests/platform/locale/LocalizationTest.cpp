@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <set>
+
 #include "platform/core/Coroutine.hpp"
 #include "platform/core/SceneFile.hpp"
 #include "platform/locale/LocalizationSettings.hpp"
@@ -11,7 +15,8 @@
 namespace bq {
 
 // The list's order is what a saved "langueIndex" means; the settings' language control needs at
-// least seven entries. Every locale translates every English label.
+// least seven entries. Every locale translates every English label, and keeps none in English
+// except a word that is also its own or a text with no letters.
 TEST(Localization, EveryLocaleTranslatesEveryLabelInAFixedOrder) {
     test::TestEngine t({"LocaleSystem"});
     const auto& locales = LocalizationSettings::availableLocales();
@@ -19,6 +24,11 @@ TEST(Localization, EveryLocaleTranslatesEveryLabelInAFixedOrder) {
     EXPECT_EQ(locales[0].code, "en");
     EXPECT_GE(LocalizationSettings::indexOf("de"), 0);
 
+    const std::set<std::pair<std::string, std::string>> sameWord = {
+        {"de", "Pause"}, {"de", "Version"}, {"fr", "Pause"}, {"fr", "Version"}, {"es", "No"}, {"it", "No"}};
+    const auto hasLetters = [](const std::string& s) {
+        return std::any_of(s.begin(), s.end(), [](unsigned char c) { return std::isalpha(c); });
+    };
     const auto english = SceneFile::readJson(t.engine().asset("strings/en.json"));
     for (const Locale& l : locales) {
         SCOPED_TRACE(l.code);
@@ -26,7 +36,11 @@ TEST(Localization, EveryLocaleTranslatesEveryLabelInAFixedOrder) {
         for (const auto& [table, keys] : english["tables"].items())
             for (const auto& [key, text] : keys.items()) {
                 EXPECT_TRUE(LocalizationSettings::hasString(l.code, table, key)) << table << "/" << key;
-                EXPECT_FALSE(LocalizationSettings::getString(l.code, table, key).empty()) << table << "/" << key;
+                const std::string own = LocalizationSettings::getString(l.code, table, key);
+                EXPECT_FALSE(own.empty()) << table << "/" << key;
+                if (l.code != "en" && own == text.get<std::string>() && hasLetters(own)) {
+                    EXPECT_TRUE(sameWord.contains({l.code, own})) << table << "/" << key << " left in English: " << own;
+                }
             }
     }
     // The toasts' English texts are the game's own.
@@ -77,9 +91,9 @@ TEST(Localization, SystemLanguagesMapToLocalesOrAreNotIdentified) {
         SystemLanguage language;
         const char* locale; // "" for none of ours
     } cases[] = {
-        {"de", SystemLanguage::German, "de"},     {"de_AT", SystemLanguage::German, "de"},
+        {"de", SystemLanguage::German, "de"},        {"de_AT", SystemLanguage::German, "de"},
         {"pt-BR", SystemLanguage::Portuguese, "pt"}, {"ja", SystemLanguage::Japanese, ""},
-        {"xx", SystemLanguage::Unknown, ""},      {"C", SystemLanguage::Unknown, ""},
+        {"xx", SystemLanguage::Unknown, ""},         {"C", SystemLanguage::Unknown, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
