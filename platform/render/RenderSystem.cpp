@@ -16,6 +16,7 @@
 #include "platform/render/DrawList.hpp"
 #include "platform/render/RenderOverlay.hpp"
 #include "platform/render/Renderer.hpp"
+#include "platform/render/RendererLifetime.hpp"
 #include "platform/render/SoftwareSurface.hpp"
 #include "platform/render/TextureCache.hpp"
 
@@ -89,8 +90,7 @@ RenderSystem::RenderSystem(Engine& engine) : engine_(engine), headless_(engine.h
 
 RenderSystem::~RenderSystem() {
     textures_.reset();
-    if (renderer_) SoftwareSurface::detach(*renderer_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    RendererLifetime::destroy(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -100,8 +100,7 @@ RenderSystem::~RenderSystem() {
 void RenderSystem::resizeHeadless(int width, int height) {
     if (surface_ && surface_->w == width && surface_->h == height) return;
     textures_.reset(); // textures belong to the old renderer
-    if (renderer_) SoftwareSurface::detach(*renderer_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    RendererLifetime::destroy(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
     renderer_ = nullptr;
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kSurfaceFormat);

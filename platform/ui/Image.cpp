@@ -2,15 +2,20 @@
 
 #include "platform/core/Registry.hpp"
 #include "platform/ui/UiPainter.hpp"
+#include "platform/ui/UiSprites.hpp"
 
 namespace bq {
 
 void fromJson(const nlohmann::json& j, ImageShape& out, LoadContext&) {
     const std::string s = j.is_string() ? j.get<std::string>() : "";
-    if (s == "rect") out = ImageShape::Rect;
-    else if (s == "rounded") out = ImageShape::Rounded;
-    else if (s == "circle") out = ImageShape::Circle;
-    else throw FieldError("expected \"rect\", \"rounded\" or \"circle\", got " + j.dump());
+    if (s == "rect")
+        out = ImageShape::Rect;
+    else if (s == "rounded")
+        out = ImageShape::Rounded;
+    else if (s == "circle")
+        out = ImageShape::Circle;
+    else
+        throw FieldError("expected \"rect\", \"rounded\" or \"circle\", got " + j.dump());
 }
 
 BQ_COMPONENT(Image) {
@@ -20,23 +25,21 @@ BQ_COMPONENT(Image) {
         .field("sprite", &Image::sprite);
 }
 
-namespace {
-Image::SpriteSource& spriteSource() {
-    static Image::SpriteSource source;
-    return source;
-}
-} // namespace
-
-void Image::setSpriteSource(SpriteSource source) { spriteSource() = std::move(source); }
-
 void Image::drawGraphic(const UiDrawContext& ctx, const UiRect& screen, float groupAlpha) {
     const Color c = drawColor(groupAlpha);
-    if (!sprite.empty() && spriteSource())
-        if (SDL_Texture* t = spriteSource()(ctx.renderer, sprite)) return UiPainter::drawTexture(ctx.renderer, *t, screen, c);
+    if (!sprite.empty())
+        if (SDL_Texture* t = UiSprites::instance().get(ctx.renderer, sprite))
+            return UiPainter::drawTexture(ctx.renderer, *t, screen, c);
     switch (shape) {
-    case ImageShape::Rect: UiPainter::fillRect(ctx.renderer, screen, c); break;
-    case ImageShape::Rounded: UiPainter::fillRounded(ctx.renderer, screen, cornerRadius * ctx.scale, c); break;
-    case ImageShape::Circle: UiPainter::fillEllipse(ctx.renderer, screen, c); break;
+    case ImageShape::Rect:
+        UiPainter::fillRect(ctx.renderer, screen, c);
+        break;
+    case ImageShape::Rounded:
+        UiPainter::fillRounded(ctx.renderer, screen, cornerRadius * ctx.scale, c);
+        break;
+    case ImageShape::Circle:
+        UiPainter::fillEllipse(ctx.renderer, screen, c);
+        break;
     }
 }
 

@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <string>
 
 #include "platform/ui/Graphic.hpp"
@@ -15,12 +14,9 @@ class Image : public Graphic {
 public:
     ImageShape shape = ImageShape::Rect;
     float cornerRadius = 16; // canvas units, for `Rounded`
-    /// A named sprite; drawn instead of the shape when the sprite source knows it.
+    /// A named sprite (`UiSprites`), stretched over the rect and tinted by the colour instead of
+    /// the shape; empty, or a name that has no sprite, draws the shape.
     std::string sprite;
-
-    /// Turns sprite names into textures of a renderer; the drawing layer installs it.
-    using SpriteSource = std::function<SDL_Texture*(SDL_Renderer&, const std::string&)>;
-    static void setSpriteSource(SpriteSource source);
 
     void setSprite(std::string name) { sprite = std::move(name); }
     void drawGraphic(const UiDrawContext& ctx, const UiRect& screen, float groupAlpha) override;

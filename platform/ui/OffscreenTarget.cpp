@@ -7,6 +7,7 @@
 
 #include "platform/core/Log.hpp"
 #include "platform/render/RenderOverlay.hpp"
+#include "platform/render/RendererLifetime.hpp"
 #include "platform/render/SoftwareSurface.hpp"
 #include "platform/ui/TextCache.hpp"
 
@@ -24,9 +25,7 @@ OffscreenTarget::OffscreenTarget(int width, int height) : width_(width), height_
 }
 
 OffscreenTarget::~OffscreenTarget() {
-    TextCache::instance().release(*renderer_);
-    SoftwareSurface::detach(*renderer_);
-    SDL_DestroyRenderer(renderer_);
+    RendererLifetime::destroy(renderer_);
     SDL_FreeSurface(surface_);
 }
 

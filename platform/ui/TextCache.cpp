@@ -6,6 +6,7 @@
 #include "platform/core/CommandLine.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Time.hpp"
+#include "platform/render/RendererLifetime.hpp"
 
 namespace bq {
 
@@ -31,17 +32,23 @@ TextCache& TextCache::instance() {
     return cache;
 }
 
+TextCache::TextCache() {
+    RendererLifetime::destroying().subscribe([this](SDL_Renderer& r) { release(r); });
+}
+
 TextCache::~TextCache() {
     // Renderers are gone by now at process exit; only the fonts can still be closed safely.
     entries_.clear();
-    for (auto& [size, f] : fonts_) TTF_CloseFont(f);
+    for (auto& [size, f] : fonts_)
+        TTF_CloseFont(f);
     fonts_.clear();
     if (ttfStarted_) TTF_Quit();
 }
 
 void TextCache::setFontPath(std::filesystem::path path) {
     TextCache& c = instance();
-    for (auto& [size, f] : c.fonts_) TTF_CloseFont(f);
+    for (auto& [size, f] : c.fonts_)
+        TTF_CloseFont(f);
     c.fonts_.clear();
     c.fontFailed_ = false;
     fontPathStorage() = std::move(path);
@@ -96,11 +103,11 @@ const TextCache::Entry* TextCache::get(SDL_Renderer& renderer, const std::string
     const SDL_Color colour{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255};
     SDL_Surface* surface = nullptr;
     int lineWidth = 0, lineHeight = 0;
-    const bool oneLine = wrapWidth <= 0 || (text.find('\n') == std::string::npos &&
-                                            TTF_SizeUTF8(f, text.c_str(), &lineWidth, &lineHeight) == 0 &&
-                                            lineWidth <= wrapWidth);
+    const bool oneLine =
+        wrapWidth <= 0 || (text.find('\n') == std::string::npos &&
+                           TTF_SizeUTF8(f, text.c_str(), &lineWidth, &lineHeight) == 0 && lineWidth <= wrapWidth);
     if (!oneLine) {
-        TTF_SetFontWrappedAlign(f, hAlign == 1 ? TTF_WRAPPED_ALIGN_CENTER
+        TTF_SetFontWrappedAlign(f, hAlign == 1   ? TTF_WRAPPED_ALIGN_CENTER
                                    : hAlign == 2 ? TTF_WRAPPED_ALIGN_RIGHT
                                                  : TTF_WRAPPED_ALIGN_LEFT);
         surface = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), colour, static_cast<Uint32>(wrapWidth));
@@ -129,9 +136,11 @@ void TextCache::release(SDL_Renderer& renderer) {
 }
 
 void TextCache::clear() {
-    for (auto& [k, e] : entries_) SDL_DestroyTexture(e.texture);
+    for (auto& [k, e] : entries_)
+        SDL_DestroyTexture(e.texture);
     entries_.clear();
-    for (auto& [size, f] : fonts_) TTF_CloseFont(f);
+    for (auto& [size, f] : fonts_)
+        TTF_CloseFont(f);
     fonts_.clear();
     fontFailed_ = false;
     if (ttfStarted_) TTF_Quit();

@@ -16,8 +16,8 @@ enum class TextAlign; // Text.hpp
 /// Rendered lines of text as textures, shared by every `Text`: a steady frame creates none.
 /// The colour is baked into the texture (software renderers blit unmodulated textures several times
 /// faster); only the alpha of a fade is applied when drawn. A text that fits on one line gets a
-/// texture as tight as its glyphs. Textures belong to a renderer: call `release(renderer)` before
-/// destroying one.
+/// texture as tight as its glyphs. Textures belong to a renderer: they go when it does
+/// (`RendererLifetime`).
 class TextCache {
 public:
     struct Entry {
@@ -50,7 +50,7 @@ public:
     [[nodiscard]] static const std::filesystem::path& fontPath();
 
 private:
-    TextCache() = default;
+    TextCache();
     ~TextCache();
     TTF_Font* font(int pixelSize);
 

@@ -27,7 +27,8 @@ float dpRatio = 0; // 0: not read yet
 SceneObject* handlerFor(SceneObject* hit, unsigned kind) {
     for (SceneObject* o = hit; o; o = o->parent()) {
         for (const auto& c : o->components())
-            if (auto* r = dynamic_cast<PointerReceiver*>(c.get()); r && c->isActiveAndEnabled() && (r->pointerEvents() & kind))
+            if (auto* r = dynamic_cast<PointerReceiver*>(c.get());
+                r && c->isActiveAndEnabled() && (r->pointerEvents() & kind))
                 return o;
         if (o->getComponent<Canvas>()) break;
     }
@@ -95,15 +96,32 @@ void UiSystem::send(SceneObject* target, unsigned kind) {
         Component* c = h.get();
         if (!c || !alive || !c->isActiveAndEnabled()) continue;
         switch (kind) {
-        case kPointerDown: c->onPointerDown(data_); break;
-        case kPointerUp: c->onPointerUp(data_); break;
-        case kPointerClick: c->onPointerClick(data_); break;
-        case kPointerEnter: c->onPointerEnter(data_); break;
-        case kPointerExit: c->onPointerExit(data_); break;
-        case kBeginDrag: c->onBeginDrag(data_); break;
-        case kDrag: c->onDrag(data_); break;
-        case kEndDrag: c->onEndDrag(data_); break;
-        default: break;
+        case kPointerDown:
+            c->onPointerDown(data_);
+            break;
+        case kPointerUp:
+            c->onPointerUp(data_);
+            break;
+        case kPointerClick:
+            c->onPointerClick(data_);
+            break;
+        case kPointerEnter:
+            c->onPointerEnter(data_);
+            break;
+        case kPointerExit:
+            c->onPointerExit(data_);
+            break;
+        case kBeginDrag:
+            c->onBeginDrag(data_);
+            break;
+        case kDrag:
+            c->onDrag(data_);
+            break;
+        case kEndDrag:
+            c->onEndDrag(data_);
+            break;
+        default:
+            break;
         }
     }
 }
@@ -188,7 +206,8 @@ void UiSystem::sceneUnloading(Scene&) {
 void UiSystem::shutdown() { TextCache::instance().clear(); }
 
 void UiSystem::report(nlohmann::json& out) const {
-    out["ui"] = {{"canvases", Canvas::all().size()}, {"textTextures", TextCache::instance().size()},
+    out["ui"] = {{"canvases", Canvas::all().size()},
+                 {"textTextures", TextCache::instance().size()},
                  {"textTexturesCreated", TextCache::instance().texturesCreated()}};
 }
 

@@ -41,9 +41,13 @@ TEST(UiSampleScene, ShowsTextButtonsAScrollViewAndAToastInEveryLocale) {
         EXPECT_EQ(toastText->text, LocalizationSettings::getString("Sample", "toastText"));
         target.clear(background);
         target.drawOverlays();
-        if (const char* dir = std::getenv("BONQUIL_UI_SHOTS")) target.savePng(std::filesystem::path(dir) / ("sample_" + code + ".png"));
-        // The toast's line sits in the bottom band; the title in the top one.
-        EXPECT_GT(target.countDifferent(240, 640, 800, 60, {0, 0, 0, 255}), 1000);
+        if (const char* dir = std::getenv("BONQUIL_UI_SHOTS"))
+            target.savePng(std::filesystem::path(dir) / ("sample_" + code + ".png"));
+        // The toast's line is drawn on its panel, in the bottom band: glyph pixels differ from the
+        // panel's own colour, read at its left margin.
+        const Color panel = target.pixel(250, 640);
+        EXPECT_NE(panel, target.pixel(250, 560)) << "the panel is up";
+        EXPECT_GT(target.countDifferent(280, 615, 720, 50, panel), 1000);
         test::click(t, {260, 293}); // "Next language"
         EXPECT_EQ(LocalizationSettings::selectedIndex(), (i + 1) % locales);
         t.seconds(3.5f);
@@ -55,7 +59,8 @@ TEST(UiSampleScene, ShowsTextButtonsAScrollViewAndAToastInEveryLocale) {
     ASSERT_NE(scroll, nullptr);
     EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1, 1e-3);
     test::press(t, {900, 500});
-    for (int i = 1; i <= 6; ++i) test::moveTo(t, {900, 500.0f - 40 * i});
+    for (int i = 1; i <= 6; ++i)
+        test::moveTo(t, {900, 500.0f - 40 * i});
     test::release(t, {900, 260});
     EXPECT_LT(scroll->verticalNormalizedPosition(), 0.9f);
     EXPECT_EQ(log.count(LogLevel::Error), 0);

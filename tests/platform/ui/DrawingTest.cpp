@@ -63,6 +63,35 @@ TEST(UiDrawing, ShapesFillTheirRectsAndGroupsFadeThem) {
     EXPECT_EQ(at(750, 150), kBackground);
 }
 
+// An image names a generated sprite and draws its texture in its rect; a name with no sprite is
+// reported once, with the file, and the image falls back to its plain shape.
+TEST(UiDrawing, ImagesDrawNamedSpritesAndFallBackToTheirShape) {
+    test::TestEngine t;
+    Canvas& canvas = test::makeCanvas(t);
+    Image& tile = test::makeElement(t, canvas.gameObject(), "Tile", 100, 100, 256, 256).addComponent<Image>();
+    tile.sprite = "sampleTile"; // a 4 x 4 checker of two golds
+    Image& missing = test::makeElement(t, canvas.gameObject(), "Missing", 500, 100, 100, 100).addComponent<Image>();
+    missing.sprite = "noSuchSprite";
+    missing.color = {0, 200, 0, 255};
+
+    test::LogCapture log;
+    OffscreenTarget target(1280, 720);
+    for (int i = 0; i < 2; ++i) {
+        target.clear(kBackground);
+        target.drawOverlays();
+    }
+    maybeSave(target, "sprites");
+    const auto at = [&](float x, float y) { return target.pixel(static_cast<int>(x), static_cast<int>(720 - y)); };
+    const Color gold{0xff, 0xd7, 0x5e, 255}, darker{0xe9, 0xa9, 0x3c, 255};
+    // Rows run from the top, so the bottom-left cell is the fourth row's first: the second gold.
+    EXPECT_EQ(at(132, 132), darker);
+    EXPECT_EQ(at(196, 132), gold);
+    EXPECT_EQ(at(196, 196), darker);
+    EXPECT_EQ(at(550, 150), (Color{0, 200, 0, 255}));
+    EXPECT_EQ(log.count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.contains("sprites/noSuchSprite.json"));
+}
+
 // Every locale's texts render with real glyphs (the font covers their scripts), and a frame that
 // shows the same texts again makes no new text textures.
 TEST(UiDrawing, TextInEveryLocaleRendersGlyphsFromTheCache) {
@@ -82,7 +111,8 @@ TEST(UiDrawing, TextInEveryLocaleRendersGlyphsFromTheCache) {
     for (const Locale& locale : LocalizationSettings::availableLocales()) {
         SCOPED_TRACE(locale.code);
         LocalizationSettings::setSelectedLocale(locale);
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(texts[i]->text, LocalizationSettings::getString(keys[i][0], keys[i][1]));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(texts[i]->text, LocalizationSettings::getString(keys[i][0], keys[i][1]));
         target.clear(kBackground);
         target.drawOverlays();
         maybeSave(target, "text_" + locale.code);
@@ -134,7 +164,8 @@ TEST(UiDrawing, BestFitShrinksALongLabelIntoItsRectAndLeavesAShortOneAlone) {
     OffscreenTarget target(1280, 720);
     // Screen rect: x 100..400, y 560..620.
     auto outside = [&] {
-        return target.countDifferent(0, 540, 100, 100, kBackground) + target.countDifferent(400, 540, 400, 100, kBackground);
+        return target.countDifferent(0, 540, 100, 100, kBackground) +
+               target.countDifferent(400, 540, 400, 100, kBackground);
     };
     target.clear(kBackground);
     target.drawOverlays();
@@ -151,7 +182,8 @@ TEST(UiDrawing, BestFitShrinksALongLabelIntoItsRectAndLeavesAShortOneAlone) {
     target.clear(kBackground);
     target.drawOverlays();
     int rows = 0;
-    for (int y = 560; y < 620; ++y) rows += target.countDifferent(100, y, 300, 1, kBackground) > 0 ? 1 : 0;
+    for (int y = 560; y < 620; ++y)
+        rows += target.countDifferent(100, y, 300, 1, kBackground) > 0 ? 1 : 0;
     EXPECT_GT(rows, 25);
 }
 

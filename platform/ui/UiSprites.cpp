@@ -1,0 +1,66 @@
+#include "platform/ui/UiSprites.hpp"
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Engine.hpp"
+#include "platform/core/JsonFields.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/TextPosition.hpp"
+#include "platform/render/RendererLifetime.hpp"
+#include "platform/render/TextureCache.hpp"
+
+namespace bq {
+
+UiSprites& UiSprites::instance() {
+    static UiSprites sprites;
+    return sprites;
+}
+
+UiSprites::UiSprites() {
+    RendererLifetime::destroying().subscribe([this](SDL_Renderer& r) { textures_.erase(&r); });
+}
+
+// At process exit the renderers are gone; their textures go with them.
+UiSprites::~UiSprites() {
+    for (auto& [renderer, cache] : textures_)
+        (void)cache.release();
+}
+
+const std::optional<TextureRecipe>& UiSprites::recipe(const std::string& name) {
+    if (auto it = recipes_.find(name); it != recipes_.end()) return it->second;
+    std::optional<TextureRecipe>& slot = recipes_[name];
+    const std::filesystem::path file = Engine::current().asset("sprites/" + name + ".json");
+    std::ifstream in(file);
+    if (!in) {
+        Log::error("interface sprite \"", name, "\": no file ", file.string());
+        return slot;
+    }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    try {
+        const nlohmann::json doc = nlohmann::json::parse(text);
+        if (!doc.is_object() || !doc.contains("texture")) throw FieldError("expected {\"texture\": {...}}");
+        LoadContext ctx;
+        ctx.file = file.string();
+        TextureRecipe r;
+        fromJson(doc["texture"], r, ctx);
+        slot = r;
+    } catch (const nlohmann::json::parse_error& e) {
+        Log::error(file.string(), ":", TextPosition::of(text, e.byte > 0 ? e.byte - 1 : 0).compact(),
+                   ": not JSON: ", e.what());
+    } catch (const std::exception& e) {
+        Log::error(file.string(), ": texture: ", e.what());
+    }
+    return slot;
+}
+
+SDL_Texture* UiSprites::get(SDL_Renderer& renderer, const std::string& name) {
+    const std::optional<TextureRecipe>& r = recipe(name);
+    if (!r) return nullptr;
+    std::unique_ptr<TextureCache>& cache = textures_[&renderer];
+    if (!cache) cache = std::make_unique<TextureCache>(renderer);
+    return cache->get(*r);
+}
+
+} // namespace bq
