@@ -8,7 +8,11 @@
 namespace bq {
 
 BQ_SYSTEM(LocaleSystem, 490);
-BQ_OPTION("--locale", "CODE", "show the game in the locale CODE (en, de, fr, es, it, pt, ru, tr, pl)");
+BQ_OPTION("--locale", "CODE", "show the game in the locale CODE (en, de, fr, es, it, pt, ru, tr, pl)",
+          [](const std::string& code) -> std::optional<std::string> {
+              if (LocalizationSettings::indexOf(code) >= 0) return std::nullopt;
+              return "no locale \"" + code + "\" in assets/strings/locales.json";
+          });
 
 LocaleSystem::LocaleSystem(Engine& engine) {
     LocalizationSettings::reset();

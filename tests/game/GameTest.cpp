@@ -55,7 +55,7 @@ TEST(Game, ADamagedPreferencesFileIsKeptAsideAndTheGameStillStarts) {
 }
 
 TEST(Game, BadCommandLinesPrintTheUsageAndExitWithTwo) {
-    for (const char* args : {"--no-such-option", "--frames -3", "--frames", "--window 12", "--level 85"}) {
+    for (const char* args : {"--no-such-option", "--frames -3", "--frames", "--window 12", "--level 85", "--locale xx"}) {
         test::TempDir dir;
         EXPECT_EQ(runGame(args, dir), 2) << args;
         std::ifstream in(dir.path() / "out.txt");
