@@ -165,7 +165,7 @@ void fromJson(const nlohmann::json& j, std::shared_ptr<AudioData>& out, LoadCont
     } catch (const FieldError&) {
         throw;
     } catch (const std::exception& e) {
-        throw FieldError(e.what());
+        throw MissingAsset(std::string(e.what()) + "; the cue stays silent");
     }
 }
 

@@ -13,9 +13,12 @@ namespace {
 std::string escapePointerToken(const std::string& key) {
     std::string out;
     for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
     }
     return out;
 }
@@ -73,7 +76,8 @@ public:
 
 private:
     void skipSpace() {
-        while (pos_ < text_.size() && std::string_view(" \t\r\n").find(text_[pos_]) != std::string_view::npos) ++pos_;
+        while (pos_ < text_.size() && std::string_view(" \t\r\n").find(text_[pos_]) != std::string_view::npos)
+            ++pos_;
     }
     // Keys are compared with the parser's own strings; escapes other than \uXXXX are undone.
     std::string readString() {
@@ -83,13 +87,27 @@ private:
             if (text_[pos_] == '\\' && pos_ + 1 < text_.size()) {
                 const char e = text_[++pos_];
                 switch (e) {
-                case 'n': out += '\n'; break;
-                case 't': out += '\t'; break;
-                case 'r': out += '\r'; break;
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
-                case 'u': out += "\\u"; break;
-                default: out += e; break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 'b':
+                    out += '\b';
+                    break;
+                case 'f':
+                    out += '\f';
+                    break;
+                case 'u':
+                    out += "\\u";
+                    break;
+                default:
+                    out += e;
+                    break;
                 }
             } else {
                 out += text_[pos_];
@@ -118,6 +136,8 @@ AnimAssetReader::AnimAssetReader(const std::filesystem::path& file) : file_(file
     } catch (const json::parse_error& e) {
         throw AnimAssetError(file.string() + ":" + TextPosition::of(text_, e.byte > 0 ? e.byte - 1 : 0).compact() +
                              ": not valid JSON");
+    } catch (const json::exception& e) { // a number out of range, say
+        throw AnimAssetError(file.string() + ": not valid JSON: " + e.what());
     }
     index();
 }

@@ -139,12 +139,12 @@ void fromJson(const nlohmann::json& j, AudioClip& out, LoadContext&) {
         out = {};
     } else if (j.is_string()) {
         out = AudioClip::load(j.get<std::string>());
-        if (!out) throw FieldError("no clip \"" + j.get<std::string>() + "\" (see the error above)");
+        if (!out) throw MissingAsset("no clip \"" + j.get<std::string>() + "\" (see the error above); it stays silent");
     } else if (j.is_object()) {
         try {
             out = AudioClip::fromRecipe("inline", j);
         } catch (const RecipeError& e) {
-            throw FieldError(std::string("clip recipe: ") + e.what());
+            throw MissingAsset(std::string("clip recipe: ") + e.what() + "; it stays silent");
         }
     } else {
         throw FieldError("expected a clip name or a recipe, got " + j.dump());

@@ -22,6 +22,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+/// A field names an asset (a sound, a cue) that is missing or broken. The loader logs it with the
+/// file and the place and leaves the field as it was: one bad sound costs that sound, not the scene.
+class MissingAsset : public FieldError {
+public:
+    using FieldError::FieldError;
+};
+
 /// What a loader knows while it sets fields: the file, and the objects by their ids in it.
 /// Scopes nest: a copy of a prefab resolves its own ids first, then the scene's.
 struct LoadContext {
@@ -42,16 +49,21 @@ struct LoadContext {
 // `fromJson(const nlohmann::json&, T&, LoadContext&)` next to it (found by argument lookup).
 
 inline void fromJson(const nlohmann::json& j, bool& out, LoadContext&) {
-    if (j.is_boolean()) out = j.get<bool>();
-    else if (j.is_number_integer() && (j.get<int>() == 0 || j.get<int>() == 1)) out = j.get<int>() == 1;
-    else throw FieldError("expected true or false, got " + j.dump());
+    if (j.is_boolean())
+        out = j.get<bool>();
+    else if (j.is_number_integer() && (j.get<int>() == 0 || j.get<int>() == 1))
+        out = j.get<int>() == 1;
+    else
+        throw FieldError("expected true or false, got " + j.dump());
 }
 
 inline void fromJson(const nlohmann::json& j, int& out, LoadContext&) {
-    if (j.is_number_integer()) out = j.get<int>();
+    if (j.is_number_integer())
+        out = j.get<int>();
     else if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<int>(j.get<double>())))
         out = static_cast<int>(j.get<double>());
-    else throw FieldError("expected a whole number, got " + j.dump());
+    else
+        throw FieldError("expected a whole number, got " + j.dump());
 }
 
 inline void fromJson(const nlohmann::json& j, float& out, LoadContext&) {
@@ -100,8 +112,7 @@ void fromJson(const nlohmann::json& j, E& out, LoadContext& ctx) {
     out = static_cast<E>(v);
 }
 
-template <class T>
-void fromJson(const nlohmann::json& j, std::vector<T>& out, LoadContext& ctx) {
+template <class T> void fromJson(const nlohmann::json& j, std::vector<T>& out, LoadContext& ctx) {
     if (!j.is_array()) throw FieldError("expected an array, got " + j.dump());
     out.clear();
     out.reserve(j.size());

@@ -91,6 +91,8 @@ bool Prefs::open(const std::filesystem::path& file) {
         doc = json::parse(text);
     } catch (const json::parse_error& e) {
         problem = "not valid JSON at " + TextPosition::of(text, e.byte > 0 ? e.byte - 1 : 0).words();
+    } catch (const json::exception& e) { // a number out of range, say
+        problem = std::string("not valid JSON: ") + e.what();
     }
     if (problem.empty() && !doc.is_object()) problem = "expected a JSON object of keys and values";
     if (problem.empty())

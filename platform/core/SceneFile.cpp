@@ -24,7 +24,8 @@ std::int64_t g_remapSerial = 0;
 void collectIds(const json& o, std::set<std::int64_t>& ids) {
     if (o.contains("id") && o["id"].is_number_integer()) ids.insert(o["id"].get<std::int64_t>());
     if (o.contains("children") && o["children"].is_array())
-        for (const json& ch : o["children"]) collectIds(ch, ids);
+        for (const json& ch : o["children"])
+            collectIds(ch, ids);
 }
 
 // Rewrites ids and {"ref": id} values that belong to a prefab so they cannot clash with the scene's.
@@ -39,15 +40,18 @@ void remap(json& node, const std::map<std::int64_t, std::int64_t>& to, bool isOb
                 auto it = to.find(value.get<std::int64_t>());
                 if (it != to.end()) value = it->second;
             } else if (key == "children" && value.is_array()) {
-                for (json& ch : value) remap(ch, to, true);
+                for (json& ch : value)
+                    remap(ch, to, true);
             } else if (key == "components" && value.is_array()) {
-                for (json& c : value) remap(c, to, false);
+                for (json& c : value)
+                    remap(c, to, false);
             } else if (!isObject || (key != "id")) {
                 remap(value, to, false);
             }
         }
     } else if (node.is_array()) {
-        for (json& v : node) remap(v, to, false);
+        for (json& v : node)
+            remap(v, to, false);
     }
 }
 
@@ -59,12 +63,14 @@ void mergeComponents(json& base, const json& over, const std::string& where) {
     std::vector<bool> used(base["components"].size(), false);
     for (std::size_t i = 0; i < over.size(); ++i) {
         const json& c = over[i];
-        if (!c.is_object() || !c.contains("type")) fail(where + ".components[" + std::to_string(i) + "]", "needs a \"type\"");
+        if (!c.is_object() || !c.contains("type"))
+            fail(where + ".components[" + std::to_string(i) + "]", "needs a \"type\"");
         bool merged = false;
         for (std::size_t k = 0; k < base["components"].size(); ++k) {
             json& b = base["components"][k];
             if (!used[k] && b.value("type", "") == c["type"]) {
-                for (auto& [key, value] : c.items()) b[key] = value;
+                for (auto& [key, value] : c.items())
+                    b[key] = value;
                 used[k] = merged = true;
                 break;
             }
@@ -97,9 +103,12 @@ void mergeChildren(json& base, const json& over, const std::string& where) {
 void mergeInto(json& base, const json& over, const std::string& where) {
     for (auto& [key, value] : over.items()) {
         if (key == "prefab") continue;
-        if (key == "components") mergeComponents(base, value, where);
-        else if (key == "children") mergeChildren(base, value, where);
-        else base[key] = value;
+        if (key == "components")
+            mergeComponents(base, value, where);
+        else if (key == "children")
+            mergeChildren(base, value, where);
+        else
+            base[key] = value;
     }
 }
 
@@ -116,8 +125,8 @@ struct PendingFields {
     std::string where;
 };
 
-const std::set<std::string> kObjectKeys = {"id", "name", "tag", "layer", "active", "position", "rotation",
-                                           "scale", "components", "children", "comment"};
+const std::set<std::string> kObjectKeys = {"id",       "name",  "tag",        "layer",    "active", "position",
+                                           "rotation", "scale", "components", "children", "comment"};
 
 SceneObject* createTree(Scene& scene, const json& o, const std::shared_ptr<const json>& root, SceneObject* parent,
                         LoadContext& ctx, const std::string& where, std::vector<PendingFields>& pending) {
@@ -131,8 +140,8 @@ SceneObject* createTree(Scene& scene, const json& o, const std::shared_ptr<const
     }
     const std::string here = where + " \"" + name + "\"";
     SceneObject& obj = scene.createDormant(name, parent);
-    obj.setSource(std::make_shared<SceneObject::Source>(
-        SceneObject::Source{std::shared_ptr<const json>(root, &o), nullptr}));
+    obj.setSource(
+        std::make_shared<SceneObject::Source>(SceneObject::Source{std::shared_ptr<const json>(root, &o), nullptr}));
     if (o.contains("id")) {
         if (!o["id"].is_number_integer()) fail(here + ".id", "expected a whole number");
         const auto id = o["id"].get<std::int64_t>();
@@ -150,13 +159,17 @@ SceneObject* createTree(Scene& scene, const json& o, const std::shared_ptr<const
     if (o.contains("position")) obj.transform().setLocalPosition(vec3(o["position"], here, "position", 0));
     if (o.contains("rotation")) {
         const json& r = o["rotation"];
-        if (r.is_number()) obj.transform().setLocalEulerAngles({0, 0, r.get<float>()});
-        else obj.transform().setLocalEulerAngles(vec3(r, here, "rotation", 0));
+        if (r.is_number())
+            obj.transform().setLocalEulerAngles({0, 0, r.get<float>()});
+        else
+            obj.transform().setLocalEulerAngles(vec3(r, here, "rotation", 0));
     }
     if (o.contains("scale")) {
         const json& s = o["scale"];
-        if (s.is_number()) obj.transform().setLocalScale({s.get<float>(), s.get<float>(), 1});
-        else obj.transform().setLocalScale(vec3(s, here, "scale", 1));
+        if (s.is_number())
+            obj.transform().setLocalScale({s.get<float>(), s.get<float>(), 1});
+        else
+            obj.transform().setLocalScale(vec3(s, here, "scale", 1));
     }
     if (o.contains("active")) {
         if (!o["active"].is_boolean()) fail(here + ".active", "expected true or false");
@@ -198,6 +211,8 @@ void applyFields(const std::vector<PendingFields>& pending, LoadContext& ctx) {
             if (!f) fail(p.where, "unknown field \"" + key + "\"");
             try {
                 f->set(*p.component, value, ctx);
+            } catch (const MissingAsset& e) {
+                Log::error(p.where, ".", key, ": ", e.what());
             } catch (const FieldError& e) {
                 fail(p.where + "." + key, e.what());
             } catch (const nlohmann::json::exception& e) {
@@ -209,7 +224,8 @@ void applyFields(const std::vector<PendingFields>& pending, LoadContext& ctx) {
 
 void setContext(SceneObject& o, const std::shared_ptr<LoadContext>& ctx) {
     if (o.source()) o.setSource(std::make_shared<SceneObject::Source>(SceneObject::Source{o.source()->tree, ctx}));
-    for (SceneObject* ch : o.children()) setContext(*ch, ctx);
+    for (SceneObject* ch : o.children())
+        setContext(*ch, ctx);
 }
 
 } // namespace
@@ -223,7 +239,10 @@ json SceneFile::readJson(const std::filesystem::path& file) {
     try {
         return json::parse(text);
     } catch (const json::parse_error& e) {
-        throw SceneFileError(file.string() + ": not valid JSON at " + TextPosition::of(text, e.byte > 0 ? e.byte - 1 : 0).words());
+        throw SceneFileError(file.string() + ": not valid JSON at " +
+                             TextPosition::of(text, e.byte > 0 ? e.byte - 1 : 0).words());
+    } catch (const json::exception& e) { // a number out of range, say
+        throw SceneFileError(file.string() + ": not valid JSON: " + e.what());
     }
 }
 
@@ -250,7 +269,8 @@ json SceneFile::expand(const json& object, const std::string& where, int depth) 
     collectIds(base, ids);
     std::map<std::int64_t, std::int64_t> to;
     const std::int64_t serial = ++g_remapSerial;
-    for (std::int64_t id : ids) to[id] = -(serial * 1000000 + id);
+    for (std::int64_t id : ids)
+        to[id] = -(serial * 1000000 + id);
     if (base.contains("id") && object.contains("id") && object["id"].is_number_integer())
         to[base["id"].get<std::int64_t>()] = object["id"].get<std::int64_t>();
     remap(base, to, true);
@@ -261,11 +281,14 @@ json SceneFile::expand(const json& object, const std::string& where, int depth) 
 
 json SceneFile::withPrivateIds(json objects) {
     std::set<std::int64_t> ids;
-    for (const json& o : objects) collectIds(o, ids);
+    for (const json& o : objects)
+        collectIds(o, ids);
     std::map<std::int64_t, std::int64_t> to;
     const std::int64_t serial = ++g_remapSerial;
-    for (std::int64_t id : ids) to[id] = -(serial * 1000000 + id);
-    for (json& o : objects) remap(o, to, true);
+    for (std::int64_t id : ids)
+        to[id] = -(serial * 1000000 + id);
+    for (json& o : objects)
+        remap(o, to, true);
     return objects;
 }
 
@@ -295,19 +318,23 @@ std::vector<SceneObject*> SceneFile::build(Scene& scene, const json& objects, Sc
     std::vector<SceneObject*> made;
     try {
         for (std::size_t i = 0; i < root->size(); ++i)
-            made.push_back(createTree(scene, (*root)[i], root, parent, *ctx, where + "[" + std::to_string(i) + "]", pending));
+            made.push_back(
+                createTree(scene, (*root)[i], root, parent, *ctx, where + "[" + std::to_string(i) + "]", pending));
         applyFields(pending, *ctx);
     } catch (...) {
         // Nothing of a failed build stays behind in the scene.
-        for (SceneObject* o : made) Engine::current().requestDestroy(*o, 0);
+        for (SceneObject* o : made)
+            Engine::current().requestDestroy(*o, 0);
         throw;
     }
     for (SceneObject* o : made) {
         setContext(*o, ctx);
         if (position) o->transform().setPosition(*position);
     }
-    for (SceneObject* o : made) scene.markInScene(*o);
-    for (SceneObject* o : made) scene.activateDormant(*o);
+    for (SceneObject* o : made)
+        scene.markInScene(*o);
+    for (SceneObject* o : made)
+        scene.activateDormant(*o);
     return made;
 }
 
@@ -337,11 +364,13 @@ void SceneFile::load(Scene& scene, const std::filesystem::path& file) {
         if (!shared.is_object() || !shared.contains("objects") || !shared["objects"].is_array())
             fail(templateFile.string(), "a template is a scene file with \"objects\"");
         if (shared.contains("template")) fail(templateFile.string(), "a template cannot have a template of its own");
-        for (json& o : withPrivateIds(shared["objects"])) objects.push_back(std::move(o));
+        for (json& o : withPrivateIds(shared["objects"]))
+            objects.push_back(std::move(o));
     }
     if (doc.contains("objects")) {
         if (!doc["objects"].is_array()) fail(where + ": objects", "\"objects\" must be an array");
-        for (const json& o : doc["objects"]) objects.push_back(o);
+        for (const json& o : doc["objects"])
+            objects.push_back(o);
     }
     auto ctx = std::make_shared<LoadContext>();
     ctx->file = where;

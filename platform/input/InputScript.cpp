@@ -13,9 +13,12 @@ namespace bq {
 
 const char* InputScript::name(Type t) {
     switch (t) {
-    case Type::Down: return "down";
-    case Type::Move: return "move";
-    case Type::Up: return "up";
+    case Type::Down:
+        return "down";
+    case Type::Move:
+        return "move";
+    case Type::Up:
+        return "up";
     }
     return "?";
 }
@@ -33,6 +36,8 @@ InputScript InputScript::load(const std::filesystem::path& file) {
     } catch (const nlohmann::json::parse_error& e) {
         throw InputScriptError("input script " + file.string() + ": not valid JSON at " +
                                TextPosition::of(text.str(), e.byte > 0 ? e.byte - 1 : 0).words());
+    } catch (const nlohmann::json::exception& e) { // a number out of range, say
+        throw InputScriptError("input script " + file.string() + ": not valid JSON: " + e.what());
     }
     return parse(doc, file.string());
 }
@@ -49,7 +54,8 @@ InputScript InputScript::parse(const nlohmann::json& doc, const std::string& fil
         const auto& s = doc["screen"];
         if (s.is_object() && s.value("width", 0) > 0 && s.value("height", 0) > 0)
             script.screen = std::pair{s["width"].get<int>(), s["height"].get<int>()};
-        else throw InputScriptError(where + ": \"screen\" must be {\"width\": W, \"height\": H}");
+        else
+            throw InputScriptError(where + ": \"screen\" must be {\"width\": W, \"height\": H}");
     }
 
     bool held = false;
@@ -75,18 +81,25 @@ InputScript InputScript::parse(const nlohmann::json& doc, const std::string& fil
 
         if (!e.contains("type")) fail("missing \"type\"");
         const std::string type = e["type"].is_string() ? e["type"].get<std::string>() : e["type"].dump();
-        if (type == "down") ev.type = Type::Down;
-        else if (type == "move") ev.type = Type::Move;
-        else if (type == "up") ev.type = Type::Up;
-        else fail("\"type\" must be \"down\", \"move\" or \"up\", got " + e["type"].dump());
+        if (type == "down")
+            ev.type = Type::Down;
+        else if (type == "move")
+            ev.type = Type::Move;
+        else if (type == "up")
+            ev.type = Type::Up;
+        else
+            fail("\"type\" must be \"down\", \"move\" or \"up\", got " + e["type"].dump());
 
         ev.position = {static_cast<float>(number("x")), static_cast<float>(number("y"))};
 
         if (!e.contains("space")) fail("missing \"space\" (\"world\" or \"screen\")");
         const std::string space = e["space"].is_string() ? e["space"].get<std::string>() : "";
-        if (space == "world") ev.space = Space::World;
-        else if (space == "screen") ev.space = Space::Screen;
-        else fail("\"space\" must be \"world\" or \"screen\", got " + e["space"].dump());
+        if (space == "world")
+            ev.space = Space::World;
+        else if (space == "screen")
+            ev.space = Space::Screen;
+        else
+            fail("\"space\" must be \"world\" or \"screen\", got " + e["space"].dump());
 
         // A second press without a release, or a release with nothing pressed, means a broken script.
         if (ev.type == Type::Down && held) fail("\"down\" while the pointer is already down");
@@ -103,8 +116,8 @@ nlohmann::json InputScript::toJson() const {
     if (screen) doc["screen"] = {{"width", screen->first}, {"height", screen->second}};
     nlohmann::json list = nlohmann::json::array();
     for (const Event& e : events)
-        list.push_back({{"t", e.t}, {"type", name(e.type)}, {"x", e.position.x}, {"y", e.position.y},
-                        {"space", name(e.space)}});
+        list.push_back(
+            {{"t", e.t}, {"type", name(e.type)}, {"x", e.position.x}, {"y", e.position.y}, {"space", name(e.space)}});
     doc["events"] = std::move(list);
     return doc;
 }

@@ -135,6 +135,25 @@ TEST(AudioSource, WithoutAnAudioSystemASoundStillPlaysOnTheClockAndEnds) {
     EXPECT_FALSE(s.isPlaying());
 }
 
+// A scene whose sound names a clip that does not exist still builds: that sound stays silent,
+// the error names the file and the place, and every other object is there.
+TEST(AudioSource, AMissingClipCostsThatSoundNotTheScene) {
+    test::TempDir dir;
+    test::TestEngine t({"AudioSystem"});
+    const auto file = dir.path() / "scene.json";
+    std::ofstream(file) << R"({"name": "s", "objects": [
+        {"name": "whistler", "components": [{"type": "AudioSource", "clip": "sfx/whistel"}]},
+        {"name": "ground"}]})";
+    test::LogCapture log;
+    t.engine().loadSceneNow(file);
+    ASSERT_NE(t.engine().find("ground"), nullptr);
+    AudioSource* source = t.engine().find("whistler")->getComponent<AudioSource>();
+    ASSERT_NE(source, nullptr);
+    EXPECT_FALSE(source->clip);
+    EXPECT_TRUE(log.contains("scene.json")) << (log.lines().empty() ? "" : log.lines().back().second);
+    EXPECT_TRUE(log.contains(".clip")) << (log.lines().empty() ? "" : log.lines().back().second);
+}
+
 TEST(AudioSystem, CapturesAHeadlessRunToAWaveFile) {
     test::TempDir dir;
     const auto file = dir.path() / "mix.wav";

@@ -56,6 +56,7 @@ TEST(Prefs, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
         {"wrong type", R"({"levelReached": "four"})", "levelReached"},
         {"wrong type in a family", R"({"TRAJECTORY_State_5": 1.5})", "TRAJECTORY_State_5"},
         {"nested value", R"({"x": {"y": 1}})", "\"x\""},
+        {"number out of range", R"({"JumpCount": 1e400})", "1e400"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
