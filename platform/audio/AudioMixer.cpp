@@ -38,7 +38,8 @@ void fromJson(const json& j, AudioMixerGroup& out, LoadContext&) {
     else
         throw FieldError("expected a mixer group name, got " + j.dump());
     // A misspelt group would quietly play through the master group; say so where it is authored.
-    if (out && AudioSystem::current() && !AudioSystem::current()->mixer().hasGroup(out.name()))
+    if (AudioSystem* audio = AudioSystem::current();
+        out && audio && !audio->mixerIsFallback() && !audio->mixer().hasGroup(out.name()))
         throw FieldError("the mixer has no group \"" + out.name() + "\"");
 }
 

@@ -57,6 +57,7 @@ AudioSystem::AudioSystem(Engine& engine) : engine_(engine) {
     } catch (const std::exception& e) {
         Log::error("audio mixer: ", e.what(), "; mixing without groups");
         mixer_ = AudioMixer::fromJson({{"groups", {{{"name", "Master"}}}}}, "default mixer");
+        mixerFallback_ = true;
     }
     device_ = std::make_unique<AudioDevice>(engine.headless());
     const Options& options = engine.config().options;
@@ -127,6 +128,8 @@ void AudioSystem::applyVoice(const AudioSource& s, int voice, float volumeScale,
     AudioDevice::Params p;
     p.gain = s.mute ? 0.0f : std::clamp(s.volume * volumeScale, 0.0f, 1.0f) * distanceGain * fx.gain;
     p.pitch = std::clamp(s.pitch * fx.pitch, AudioSource::kMinPitch, AudioSource::kMaxPitch);
+    // A group pitched to nothing (the aiming arrow at rest) is silent, not a crawl at the lowest pitch.
+    if (fx.pitch < AudioSource::kMinPitch) p.gain = 0;
     p.gainHF = fx.gainHF;
     if (const auto* lp = s.gameObject().getComponent<AudioLowPassFilter>(); lp && lp->isActiveAndEnabled()) {
         const float norm = s.maxDistance > 0 ? distance / s.maxDistance : 0.0f;

@@ -34,6 +34,8 @@ public:
     [[nodiscard]] static AudioSystem* current();
 
     [[nodiscard]] AudioMixer& mixer() { return mixer_; }
+    /// The mixer file could not be read: every group plays through the master (said once).
+    [[nodiscard]] bool mixerIsFallback() const { return mixerFallback_; }
     [[nodiscard]] AudioDevice& device() { return *device_; }
     [[nodiscard]] Vec3 listenerPosition() const;
 
@@ -69,6 +71,7 @@ private:
 
     Engine& engine_;
     AudioMixer mixer_;
+    bool mixerFallback_ = false;
     std::unique_ptr<AudioDevice> device_;
     std::vector<AudioSource*> sources_;
     std::vector<float> frame_, captured_;

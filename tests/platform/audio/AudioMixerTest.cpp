@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "platform/audio/AudioLowPassFilter.hpp"
 #include "platform/audio/AudioMixer.hpp"
 #include "platform/audio/AudioSystem.hpp"
@@ -97,6 +99,22 @@ TEST(AudioMixer, AuthoredReferencesMustNameWhatTheMixerHas) {
     s.TransitionTo(0);
     EXPECT_EQ(AudioMixer::current().currentSnapshot(), "SFXDisbldMusicEnbld");
     EXPECT_THROW(fromJson(nlohmann::json("SFXOff"), s, ctx), FieldError);
+}
+
+// With the mixer file damaged, the game says so once and every group plays through the master,
+// so the scenes that name groups still load.
+TEST(AudioMixer, ADamagedMixerFileLeavesOneGroupForEverything) {
+    test::TempDir assets;
+    std::filesystem::create_directories(assets.path() / "audio");
+    std::ofstream(assets.path() / "audio/mixer.json") << "{";
+    EngineConfig config;
+    config.assetsDir = assets.path();
+    test::LogCapture log;
+    test::TestEngine t({"AudioSystem"}, config);
+    EXPECT_TRUE(log.contains("mixing without groups"));
+    LoadContext ctx;
+    AudioMixerGroup g;
+    EXPECT_NO_THROW(fromJson(nlohmann::json("GameplaySFX"), g, ctx));
 }
 
 TEST(AudioLowPassFilter, CutoffToHighFrequencyGain) {

@@ -4,6 +4,7 @@
 
 #include "platform/audio/AudioListener.hpp"
 #include "platform/audio/AudioLowPassFilter.hpp"
+#include "platform/audio/AudioMixer.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/audio/Listening.hpp"
@@ -124,6 +125,19 @@ TEST(AudioSource, PitchIsClampedSoASoundAlwaysEnds) {
         t.frames(1);
         EXPECT_FLOAT_EQ(s.effectivePitch(), got) << asked;
     }
+
+    // A mixer group pitched to 0 (the aiming arrow at rest) silences its sounds instead.
+    s.pitch = 1;
+    s.outputAudioMixerGroup = AudioMixerGroup("Arrow");
+    AudioMixer& mixer = t.engine().system<AudioSystem>()->mixer();
+    ASSERT_TRUE(mixer.SetFloat("ArrowVolume", 0));
+    ASSERT_TRUE(mixer.SetFloat("ArrowPitch", 0));
+    s.Play();
+    t.frames(1);
+    EXPECT_EQ(s.effectiveGain(), 0.0f);
+    ASSERT_TRUE(mixer.SetFloat("ArrowPitch", 1));
+    t.frames(1);
+    EXPECT_GT(s.effectiveGain(), 0.0f);
 }
 
 TEST(AudioSource, WithoutAnAudioSystemASoundStillPlaysOnTheClockAndEnds) {
