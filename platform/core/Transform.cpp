@@ -18,15 +18,15 @@ float wrapDegrees(float d) {
 Transform::Affine Transform::localMatrix() const {
     const float r = localEuler_.z * kDegToRad;
     const float c = std::cos(r), s = std::sin(r);
-    return {c * localScale_.x, s * localScale_.x, -s * localScale_.y, c * localScale_.y, localPosition_.x,
-            localPosition_.y};
+    return {c * localScale_.x, s * localScale_.x, -s * localScale_.y,
+            c * localScale_.y, localPosition_.x,  localPosition_.y};
 }
 
 Transform::Affine Transform::worldMatrix() const {
     Affine m = localMatrix();
     for (const SceneObject* p = owner_.parent(); p; p = p->parent()) {
         const Affine q = p->transform().localMatrix();
-        m = {q.a * m.a + q.c * m.b, q.b * m.a + q.d * m.b, q.a * m.c + q.c * m.d,
+        m = {q.a * m.a + q.c * m.b, q.b * m.a + q.d * m.b,          q.a * m.c + q.c * m.d,
              q.b * m.c + q.d * m.d, q.a * m.tx + q.c * m.ty + q.tx, q.b * m.tx + q.d * m.ty + q.ty};
     }
     return m;
@@ -35,7 +35,8 @@ Transform::Affine Transform::worldMatrix() const {
 Vec3 Transform::position() const {
     const Affine m = worldMatrix();
     float z = localPosition_.z;
-    for (const SceneObject* p = owner_.parent(); p; p = p->parent()) z += p->transform().localPosition_.z;
+    for (const SceneObject* p = owner_.parent(); p; p = p->parent())
+        z += p->transform().localPosition_.z;
     return {m.tx, m.ty, z};
 }
 
@@ -51,7 +52,8 @@ void Transform::setPosition(Vec3 world) {
 
 float Transform::rotation() const {
     float r = localEuler_.z;
-    for (const SceneObject* p = owner_.parent(); p; p = p->parent()) r += p->transform().localEuler_.z;
+    for (const SceneObject* p = owner_.parent(); p; p = p->parent())
+        r += p->transform().localEuler_.z;
     return wrapDegrees(r);
 }
 
@@ -106,7 +108,7 @@ Transform::Affine Transform::renderMatrix() const {
     if (!p) return localMatrix();
     const Affine q = p->transform().renderMatrix();
     const Affine m = localMatrix();
-    return {q.a * m.a + q.c * m.b, q.b * m.a + q.d * m.b, q.a * m.c + q.c * m.d,
+    return {q.a * m.a + q.c * m.b, q.b * m.a + q.d * m.b,          q.a * m.c + q.c * m.d,
             q.b * m.c + q.d * m.d, q.a * m.tx + q.c * m.ty + q.tx, q.b * m.tx + q.d * m.ty + q.ty};
 }
 
@@ -133,7 +135,10 @@ Transform* Transform::parent() const {
 
 int Transform::childCount() const { return owner_.childCount(); }
 
-Transform& Transform::child(int index) const { return owner_.child(index)->transform(); }
+Transform* Transform::child(int index) const {
+    SceneObject* c = owner_.child(index);
+    return c ? &c->transform() : nullptr;
+}
 
 Transform* Transform::find(const std::string& path) const {
     const SceneObject* at = &owner_;

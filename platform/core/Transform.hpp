@@ -16,11 +16,20 @@ public:
     explicit Transform(SceneObject& owner) : owner_(owner) {}
 
     [[nodiscard]] Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; touch(); }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        touch();
+    }
     [[nodiscard]] Vec3 localEulerAngles() const { return localEuler_; }
-    void setLocalEulerAngles(Vec3 e) { localEuler_ = e; touch(); }
+    void setLocalEulerAngles(Vec3 e) {
+        localEuler_ = e;
+        touch();
+    }
     [[nodiscard]] Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; touch(); }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        touch();
+    }
 
     /// World position (through every parent).
     [[nodiscard]] Vec3 position() const;
@@ -39,21 +48,25 @@ public:
     [[nodiscard]] Vec2 up() const { return transformDirection({0, 1}); }
 
     void translate(Vec3 delta) { setPosition(position() + delta); }
-    void rotate(float degrees) { localEuler_.z += degrees; touch(); }
+    void rotate(float degrees) {
+        localEuler_.z += degrees;
+        touch();
+    }
 
     [[nodiscard]] SceneObject& gameObject() const { return owner_; }
     [[nodiscard]] Transform* parent() const;
     [[nodiscard]] int childCount() const;
-    [[nodiscard]] Transform& child(int index) const;
+    /// The child at `index`, or nullptr when there is none (an authored index may be wrong).
+    [[nodiscard]] Transform* child(int index) const;
     /// A descendant by a slash-separated path of names ("Strijela/Arrow"), or nullptr.
     [[nodiscard]] Transform* find(const std::string& path) const;
 
     /// Where to draw this frame: physics may place a moving body between its last two steps so
     /// motion looks smooth at any display rate. Game code always sees the stepped pose.
     void setRenderPose(Vec2 worldPosition, float worldDegrees, std::int64_t frame);
-    [[nodiscard]] Vec2 renderPoint(Vec2 local) const;     // a local point, drawn where it appears
+    [[nodiscard]] Vec2 renderPoint(Vec2 local) const; // a local point, drawn where it appears
     [[nodiscard]] Vec3 renderPosition() const;
-    [[nodiscard]] float renderRotation() const;           // degrees
+    [[nodiscard]] float renderRotation() const; // degrees
 
     /// Bumped whenever this transform's local values change; physics compares world poses itself.
     [[nodiscard]] std::uint32_t version() const { return version_; }

@@ -14,9 +14,8 @@ namespace {
 
 /// Runs the game binary headless with `args`; returns its exit status.
 int runGame(const std::string& args, const test::TempDir& dir) {
-    const std::string cmd = std::string("'") + BONQUIL_GAME_BINARY + "' --headless --data-dir '" +
-                            dir.path().string() + "' " + args + " >'" + (dir.path() / "out.txt").string() +
-                            "' 2>&1";
+    const std::string cmd = std::string("'") + BONQUIL_GAME_BINARY + "' --headless --data-dir '" + dir.path().string() +
+                            "' " + args + " >'" + (dir.path() / "out.txt").string() + "' 2>&1";
     const int raw = std::system(cmd.c_str());
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
@@ -33,7 +32,8 @@ TEST(Game, AHeadlessRunStopsAfterItsFramesAndReports) {
     EXPECT_EQ(r["frames"], 10);
     EXPECT_NEAR(r["time"].get<double>(), 10.0 / 60.0, 1e-3);
     // Until the level selection exists, a run with no scene named opens level 1 (build index 2).
-    const bool menus = std::filesystem::exists(std::filesystem::path(BONQUIL_TEST_DATA) / "../../assets/scenes/level_select.json");
+    const bool menus =
+        std::filesystem::exists(std::filesystem::path(BONQUIL_TEST_DATA) / "../../assets/scenes/level_select.json");
     EXPECT_EQ(r["scene"]["buildIndex"], menus ? 0 : 2);
     EXPECT_TRUE(r["prefs"].is_object());
     EXPECT_TRUE(r["log"].contains("errors"));
@@ -55,7 +55,8 @@ TEST(Game, ADamagedPreferencesFileIsKeptAsideAndTheGameStillStarts) {
 }
 
 TEST(Game, BadCommandLinesPrintTheUsageAndExitWithTwo) {
-    for (const char* args : {"--no-such-option", "--frames -3", "--frames", "--window 12", "--level 85", "--locale xx"}) {
+    for (const char* args : {"--no-such-option", "--frames -3", "--frames", "--window 12", "--level 85", "--locale xx",
+                             "--scene no/such/scene.json", "--data-dir="}) {
         test::TempDir dir;
         EXPECT_EQ(runGame(args, dir), 2) << args;
         std::ifstream in(dir.path() / "out.txt");
