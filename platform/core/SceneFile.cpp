@@ -153,7 +153,8 @@ SceneObject* createTree(Scene& scene, const json& o, const std::shared_ptr<const
         obj.setTag(o["tag"].get<std::string>());
     }
     if (o.contains("layer")) {
-        if (!o["layer"].is_number_integer()) fail(here + ".layer", "expected a whole number");
+        if (!o["layer"].is_number_integer() || o["layer"].get<long long>() < 0 || o["layer"].get<long long>() > 31)
+            fail(here + ".layer", "expected a layer from 0 to 31");
         obj.setLayer(o["layer"].get<int>());
     }
     if (o.contains("position")) obj.transform().setLocalPosition(vec3(o["position"], here, "position", 0));

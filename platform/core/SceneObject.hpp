@@ -27,7 +27,8 @@ public:
     void setTag(std::string tag) { tag_ = std::move(tag); }
     [[nodiscard]] bool compareTag(const std::string& tag) const { return tag_ == tag; }
     [[nodiscard]] int layer() const { return layer_; }
-    void setLayer(int layer) { layer_ = layer; }
+    /// 0 to 31: a layer is a bit of the physics masks (the scene loader rejects others).
+    void setLayer(int layer) { layer_ = layer < 0 ? 0 : layer > 31 ? 31 : layer; }
 
     [[nodiscard]] Transform& transform() { return transform_; }
     [[nodiscard]] const Transform& transform() const { return transform_; }
@@ -50,8 +51,7 @@ public:
     [[nodiscard]] bool isChildOf(const SceneObject& ancestor) const;
 
     // Components, in the order they were added.
-    template <class T, class... Args>
-    T& addComponent(Args&&... args) {
+    template <class T, class... Args> T& addComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
@@ -63,37 +63,34 @@ public:
     /// Like `attach`, but leaves the creation step to the caller (loaders set fields first).
     Component& attachDormant(std::unique_ptr<Component> component);
 
-    template <class T>
-    [[nodiscard]] T* getComponent() const {
+    template <class T> [[nodiscard]] T* getComponent() const {
         for (const auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroying()) return t;
         return nullptr;
     }
-    template <class T>
-    [[nodiscard]] std::vector<T*> getComponents() const {
+    template <class T> [[nodiscard]] std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroying()) out.push_back(t);
         return out;
     }
     /// This object first, then its descendants depth-first; inactive ones only when asked.
-    template <class T>
-    [[nodiscard]] T* getComponentInChildren(bool includeInactive = false) const {
+    template <class T> [[nodiscard]] T* getComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy()) return nullptr;
         if (T* t = getComponent<T>()) return t;
         for (SceneObject* ch : children_)
             if (T* t = ch->getComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
-    template <class T>
-    void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    template <class T> void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy()) return;
-        for (T* t : getComponents<T>()) out.push_back(t);
-        for (SceneObject* ch : children_) ch->getComponentsInChildren<T>(out, includeInactive);
+        for (T* t : getComponents<T>())
+            out.push_back(t);
+        for (SceneObject* ch : children_)
+            ch->getComponentsInChildren<T>(out, includeInactive);
     }
     /// This object first, then each parent up to the root.
-    template <class T>
-    [[nodiscard]] T* getComponentInParent() const {
+    template <class T> [[nodiscard]] T* getComponentInParent() const {
         for (const SceneObject* o = this; o; o = o->parent_)
             if (T* t = o->getComponent<T>()) return t;
         return nullptr;

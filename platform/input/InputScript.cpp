@@ -52,8 +52,12 @@ InputScript InputScript::parse(const nlohmann::json& doc, const std::string& fil
     InputScript script;
     if (doc.contains("screen")) {
         const auto& s = doc["screen"];
-        if (s.is_object() && s.value("width", 0) > 0 && s.value("height", 0) > 0)
-            script.screen = std::pair{s["width"].get<int>(), s["height"].get<int>()};
+        auto size = [&s](const char* key) {
+            return s.is_object() && s.contains(key) && s[key].is_number_integer() ? s[key].get<long long>() : 0LL;
+        };
+        const long long w = size("width"), h = size("height");
+        if (w > 0 && h > 0 && w <= 100000 && h <= 100000)
+            script.screen = std::pair{static_cast<int>(w), static_cast<int>(h)};
         else
             throw InputScriptError(where + ": \"screen\" must be {\"width\": W, \"height\": H}");
     }
@@ -70,7 +74,8 @@ InputScript InputScript::parse(const nlohmann::json& doc, const std::string& fil
             if (!e.contains(key)) fail(std::string("missing \"") + key + "\"");
             if (!e[key].is_number()) fail(std::string("\"") + key + "\" must be a number, got " + e[key].dump());
             const double v = e[key].get<double>();
-            if (!std::isfinite(v)) fail(std::string("\"") + key + "\" must be finite");
+            // Beyond a million units a float loses the pointer, and infinity poisons the physics.
+            if (!std::isfinite(v) || std::abs(v) > 1e6) fail(std::string("\"") + key + "\" must be within a million");
             return v;
         };
         Event ev;

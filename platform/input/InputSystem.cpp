@@ -14,7 +14,14 @@ namespace bq {
 BQ_SYSTEM(InputSystem, 100);
 
 BQ_OPTION("--input", "FILE", "replay the pointer events of an input script");
-BQ_OPTION("--record", "FILE", "write the pointer events of this run to FILE as an input script");
+// Checked up front: a take that cannot be saved is found out at the end, when it is lost.
+BQ_OPTION("--record", "FILE", "write the pointer events of this run to FILE as an input script",
+          [](const std::string& v) -> std::optional<std::string> {
+              const std::filesystem::path parent = std::filesystem::path(v).parent_path();
+              if (v.empty() || std::filesystem::is_directory(v)) return "expected a file name";
+              if (!parent.empty() && !std::filesystem::is_directory(parent)) return "no folder " + parent.string();
+              return std::nullopt;
+          });
 
 namespace {
 enum class MouseHook { Enter, Exit, Down, Drag, Up };
@@ -24,16 +31,27 @@ void send(const Handle<SceneObject>& target, MouseHook hook) {
     if (!o || !o->activeInHierarchy()) return;
     // A hook may add or remove components: walk a snapshot by handle.
     std::vector<Handle<Component>> list;
-    for (const auto& c : o->components()) list.emplace_back(*c);
+    for (const auto& c : o->components())
+        list.emplace_back(*c);
     for (const auto& h : list) {
         Component* c = h.get();
         if (!c || !c->isActiveAndEnabled()) continue;
         switch (hook) {
-        case MouseHook::Enter: c->onMouseEnter(); break;
-        case MouseHook::Exit: c->onMouseExit(); break;
-        case MouseHook::Down: c->onMouseDown(); break;
-        case MouseHook::Drag: c->onMouseDrag(); break;
-        case MouseHook::Up: c->onMouseUp(); break;
+        case MouseHook::Enter:
+            c->onMouseEnter();
+            break;
+        case MouseHook::Exit:
+            c->onMouseExit();
+            break;
+        case MouseHook::Down:
+            c->onMouseDown();
+            break;
+        case MouseHook::Drag:
+            c->onMouseDrag();
+            break;
+        case MouseHook::Up:
+            c->onMouseUp();
+            break;
         }
     }
 }
@@ -42,8 +60,10 @@ void send(const Handle<SceneObject>& target, MouseHook hook) {
 InputSystem::InputSystem(Engine& engine) : engine_(engine) {
     Input::reset();
     if (!engine.headless()) {
-        if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) windowEvents_ = true;
-        else Log::error("input: could not start SDL events: ", SDL_GetError());
+        if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0)
+            windowEvents_ = true;
+        else
+            Log::error("input: could not start SDL events: ", SDL_GetError());
     }
     const Options& o = engine.config().options;
     if (o.has("--input")) {
@@ -70,7 +90,8 @@ void InputSystem::play(InputScript script, std::string name) {
     script_ = std::move(script);
     scriptName_ = std::move(name);
     next_ = 0;
-    if (script_.screen && (script_.screen->first != engine_.screenWidth() || script_.screen->second != engine_.screenHeight()))
+    if (script_.screen &&
+        (script_.screen->first != engine_.screenWidth() || script_.screen->second != engine_.screenHeight()))
         Log::warning("input script ", scriptName_, ": recorded at ", script_.screen->first, "x", script_.screen->second,
                      ", playing at ", engine_.screenWidth(), "x", engine_.screenHeight(),
                      "; screen positions are not rescaled");
@@ -107,9 +128,15 @@ void InputSystem::pollInput() {
 void InputSystem::apply(InputScript::Type type, Vec2 screen) {
     pointerKnown_ = true;
     switch (type) {
-    case InputScript::Type::Down: Input::press(screen); break;
-    case InputScript::Type::Move: Input::move(screen); break;
-    case InputScript::Type::Up: Input::release(screen); break;
+    case InputScript::Type::Down:
+        Input::press(screen);
+        break;
+    case InputScript::Type::Move:
+        Input::move(screen);
+        break;
+    case InputScript::Type::Up:
+        Input::release(screen);
+        break;
     }
     if (!recordingOn_ || type == InputScript::Type::Move) return; // moves are noted once a frame
     if (type == InputScript::Type::Up && !recordedHeld_) return;
@@ -164,16 +191,18 @@ void InputSystem::pollWindow() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-        case SDL_QUIT: engine_.quit(0); break;
+        case SDL_QUIT:
+            engine_.quit(0);
+            break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT)
-                apply(InputScript::Type::Down, toPixels(e.button.windowID, static_cast<float>(e.button.x),
-                                                        static_cast<float>(e.button.y)));
+                apply(InputScript::Type::Down,
+                      toPixels(e.button.windowID, static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT)
-                apply(InputScript::Type::Up, toPixels(e.button.windowID, static_cast<float>(e.button.x),
-                                                      static_cast<float>(e.button.y)));
+                apply(InputScript::Type::Up,
+                      toPixels(e.button.windowID, static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             break;
         case SDL_MOUSEMOTION:
             pointerInside_ = true;
@@ -186,9 +215,12 @@ void InputSystem::pollWindow() {
         case SDL_FINGERMOTION:
             Input::fingerMove(e.tfinger.fingerId, {e.tfinger.x * screen.x, e.tfinger.y * screen.y});
             break;
-        case SDL_FINGERUP: Input::fingerUp(e.tfinger.fingerId, {e.tfinger.x * screen.x, e.tfinger.y * screen.y}); break;
+        case SDL_FINGERUP:
+            Input::fingerUp(e.tfinger.fingerId, {e.tfinger.x * screen.x, e.tfinger.y * screen.y});
+            break;
         case SDL_KEYDOWN:
-            if (!e.key.repeat && (e.key.keysym.scancode == SDL_SCANCODE_AC_BACK || e.key.keysym.scancode == SDL_SCANCODE_ESCAPE)) {
+            if (!e.key.repeat &&
+                (e.key.keysym.scancode == SDL_SCANCODE_AC_BACK || e.key.keysym.scancode == SDL_SCANCODE_ESCAPE)) {
                 Log::info("input: back button");
                 Input::pressBack();
             }
@@ -203,14 +235,24 @@ void InputSystem::pollWindow() {
                 Input::setFocus(true);
                 engine_.broadcastFocus(true);
                 break;
-            case SDL_WINDOWEVENT_LEAVE: pointerInside_ = false; break;
-            case SDL_WINDOWEVENT_ENTER: pointerInside_ = true; break;
-            default: break;
+            case SDL_WINDOWEVENT_LEAVE:
+                pointerInside_ = false;
+                break;
+            case SDL_WINDOWEVENT_ENTER:
+                pointerInside_ = true;
+                break;
+            default:
+                break;
             }
             break;
-        case SDL_APP_DIDENTERBACKGROUND: engine_.broadcastPause(true); break;
-        case SDL_APP_DIDENTERFOREGROUND: engine_.broadcastPause(false); break;
-        default: break;
+        case SDL_APP_DIDENTERBACKGROUND:
+            engine_.broadcastPause(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            engine_.broadcastPause(false);
+            break;
+        default:
+            break;
         }
     }
 }
@@ -246,7 +288,8 @@ void InputSystem::report(nlohmann::json& r) const {
 
 void InputSystem::shutdown() {
     if (!recordingOn_ || recordFile_.empty()) return;
-    if (recordedHeld_) recording_.events.push_back({scriptTime(), InputScript::Type::Up, *lastRecorded_, InputScript::Space::Screen});
+    if (recordedHeld_)
+        recording_.events.push_back({scriptTime(), InputScript::Type::Up, *lastRecorded_, InputScript::Space::Screen});
     if (recording_.save(recordFile_))
         Log::info("input: ", recording_.events.size(), " events recorded to ", recordFile_.string());
 }

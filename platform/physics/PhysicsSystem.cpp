@@ -586,8 +586,10 @@ struct PhysicsWorld final : b2ContactListener, b2ContactFilter {
                 r.entered = true;
                 queue(Phase::Enter, r, r.contact);
             } else if (r.contact->GetFixtureA()->GetBody()->IsAwake() ||
-                       r.contact->GetFixtureB()->GetBody()->IsAwake()) {
-                // Box2D does not update a contact between sleeping bodies, so nothing is staying.
+                       r.contact->GetFixtureB()->GetBody()->IsAwake() || r.contact->GetFixtureA()->IsSensor() ||
+                       r.contact->GetFixtureB()->IsSensor()) {
+                // Box2D does not update a contact between sleeping bodies, so a resting collision is
+                // not staying; a body asleep inside a trigger still is (a hazard keeps hurting).
                 queue(Phase::Stay, r, r.contact);
             }
         }

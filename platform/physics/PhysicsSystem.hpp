@@ -25,8 +25,8 @@ class SceneObject;
 /// (8 velocity, 3 position iterations), write dynamic and kinematic poses back, test bullets
 /// against the triggers they swept through, then deliver the contacts queued during the step
 /// (enter, stay, exit; collisions and triggers) to the enabled components of both objects and
-/// of the body's object when the collider sits on a child. A contact whose bodies both sleep
-/// reports no stay (Box2D does not update it) until one of them wakes. Box2D callbacks only queue: no
+/// of the body's object when the collider sits on a child. A collision whose bodies both sleep
+/// reports no stay (Box2D does not update it) until one of them wakes; a trigger always does. Box2D callbacks only queue: no
 /// component runs, and nothing changes the world, inside `Step`.
 /// After late update every interpolated body gets a render pose between its last two steps.
 class PhysicsSystem : public EngineSystem {

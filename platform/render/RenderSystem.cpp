@@ -239,6 +239,8 @@ void RenderSystem::takeScreenshot() {
     if (saveScreenshot(screenshot_)) {
         screenshotWrittenAt_ = static_cast<long>(Time::frameCount());
         Log::info("screenshot: frame ", screenshotWrittenAt_, " written to ", screenshot_.string());
+        // A headless run told only which frame to shoot has done its job.
+        if (headless_ && !engine_.config().options.has("--frames")) engine_.quit();
     } else {
         engine_.quit(1);
     }

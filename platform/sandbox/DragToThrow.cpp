@@ -43,6 +43,7 @@ void DragToThrow::update() {
         Log::error("DragToThrow on \"", gameObject().name(), "\": no Rigidbody2D to throw");
         return;
     }
+    if (Vec2::distance(start_, here) < 0.2f) return; // a tap is not a throw
     Vec2 v = (start_ - here) * speedPerUnit;
     if (v.length() > maxSpeed) v = v.normalized() * maxSpeed;
     rb->setVelocity(v);

@@ -56,7 +56,7 @@ TEST(Game, ADamagedPreferencesFileIsKeptAsideAndTheGameStillStarts) {
 
 TEST(Game, BadCommandLinesPrintTheUsageAndExitWithTwo) {
     for (const char* args : {"--no-such-option", "--frames -3", "--frames", "--window 12", "--level 85", "--locale xx",
-                             "--scene no/such/scene.json", "--data-dir="}) {
+                             "--scene no/such/scene.json", "--data-dir=", "--record no/such/folder/take.json"}) {
         test::TempDir dir;
         EXPECT_EQ(runGame(args, dir), 2) << args;
         std::ifstream in(dir.path() / "out.txt");

@@ -123,6 +123,8 @@ TEST_F(SceneFileTest, BadFilesNameTheFileAndThePlace) {
         {R"({"objects": [{"name": "x", "components": [{"type": "Spring", "JumpPower": "high"}]}]})", "JumpPower"},
         {R"({"objects": [{"name": "x", "components": [{"type": "Spring", "target": {"ref": 9}}]}]})", "9"},
         {R"({"objects": [{"name": "x", "prefab": "prefabs/Missing.json"}]})", "Missing.json"},
+        {R"({"objects": [{"name": "x", "layer": 40}]})", "\"x\".layer: expected a layer from 0 to 31"},
+        {R"({"objects": [{"name": "x", "size": 1e400}]})", "not valid JSON"},
     };
     for (const Case& c : cases) {
         write(assets.path() / "scenes/bad.json", c.text);

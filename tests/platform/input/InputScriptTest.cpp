@@ -30,7 +30,8 @@ TEST(InputScript, MalformedScriptsNameTheFileTheEventAndTheFault) {
         {R"({"events": [{"type": "down", "x": 1, "y": 2, "space": "world"}]})", "event 0: missing \"t\""},
         {R"({"events": [{"t": "soon", "type": "down", "x": 1, "y": 2, "space": "world"}]})",
          "event 0: \"t\" must be a number, got \"soon\""},
-        {R"({"events": [{"t": -1, "type": "down", "x": 1, "y": 2, "space": "world"}]})", "event 0: \"t\" must not be negative"},
+        {R"({"events": [{"t": -1, "type": "down", "x": 1, "y": 2, "space": "world"}]})",
+         "event 0: \"t\" must not be negative"},
         {"{\"events\": [" + ok + ", {\"t\": 0.25, \"type\": \"up\", \"x\": 1, \"y\": 2, \"space\": \"world\"}]}",
          "event 1: \"t\" 0.25 is earlier than the event before it"},
         {R"({"events": [{"t": 0, "type": "tap", "x": 1, "y": 2, "space": "world"}]})",
@@ -38,13 +39,17 @@ TEST(InputScript, MalformedScriptsNameTheFileTheEventAndTheFault) {
         {R"({"events": [{"t": 0, "x": 1, "y": 2, "space": "world"}]})", "event 0: missing \"type\""},
         {"{\"events\": [" + ok + ", " + up + R"(, {"t": 1, "type": "move", "x": 1, "space": "screen"}]})",
          "event 2: missing \"y\""},
-        {R"({"events": [{"t": 0, "type": "move", "x": [1], "y": 2, "space": "world"}]})", "event 0: \"x\" must be a number"},
+        {R"({"events": [{"t": 0, "type": "move", "x": [1], "y": 2, "space": "world"}]})",
+         "event 0: \"x\" must be a number"},
         {R"({"events": [{"t": 0, "type": "move", "x": 1, "y": 2}]})", "event 0: missing \"space\""},
         {R"({"events": [{"t": 0, "type": "move", "x": 1, "y": 2, "space": "pixels"}]})",
          "event 0: \"space\" must be \"world\" or \"screen\", got \"pixels\""},
         {"{\"events\": [" + ok + ", " + ok + "]}", "event 1: \"down\" while the pointer is already down"},
         {"{\"events\": [" + up + "]}", "event 0: \"up\" while the pointer is not down"},
         {R"({"screen": [1, 2], "events": []})", "\"screen\" must be {\"width\": W, \"height\": H}"},
+        {R"({"screen": {"width": "x", "height": 5}, "events": []})", "\"screen\" must be {\"width\": W"},
+        {R"({"events": [{"t": 0, "type": "down", "x": 1e300, "y": 2, "space": "world"}]})",
+         "event 0: \"x\" must be within a million"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.doc);
@@ -77,7 +82,8 @@ TEST(InputScript, UnreadableFilesAreNamed) {
         (void)InputScript::load(broken);
         ADD_FAILURE() << "accepted";
     } catch (const InputScriptError& e) {
-        EXPECT_NE(std::string(e.what()).find("broken.json: not valid JSON at line 1, column"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("broken.json: not valid JSON at line 1, column"), std::string::npos)
+            << e.what();
     }
 }
 
@@ -90,7 +96,8 @@ TEST(InputScript, AMalformedScriptStopsTheGameWithStatusTwo) {
     ASSERT_NE(p, nullptr);
     std::string out;
     char buf[512];
-    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    while (std::fgets(buf, sizeof buf, p))
+        out += buf;
     const int status = pclose(p);
     EXPECT_EQ(WEXITSTATUS(status), 2) << out;
     EXPECT_NE(out.find("bad_type.json: event 1: \"type\" must be"), std::string::npos) << out;

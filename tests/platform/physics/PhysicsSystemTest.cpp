@@ -23,6 +23,21 @@ TEST(PhysicsSystem, TriggerEnterStayExitReachBothSides) {
     EXPECT_EQ(zoneLog.lines.at(1), "tstay:ball") << "the step that enters reports no stay";
 }
 
+// A ball that comes to rest and falls asleep inside a trigger (a hazard on the floor) still
+// stays in it on every step; a resting collision does not need to.
+TEST(PhysicsSystem, ABodyAsleepInsideATriggerStillStays) {
+    test::PhysicsScene s;
+    s.box("floor", {0, -0.5f}, {10, 1});
+    SceneObject& zone = s.box("zone", {0, 0.5f}, {4, 1}, true);
+    SceneObject& ball = s.ball("ball", {0, 0.3f});
+    auto& zoneLog = zone.addComponent<test::ContactLog>();
+    s.frames(300);
+    ASSERT_TRUE(ball.getComponent<Rigidbody2D>()->isSleeping()) << "the ball has come to rest";
+    const int before = zoneLog.count("tstay:ball");
+    s.frames(60);
+    EXPECT_GE(zoneLog.count("tstay:ball") - before, 45) << "about 50 steps in a second";
+}
+
 struct SwitchOffCase {
     const char* name;
     void (*switchOff)(SceneObject& ball);

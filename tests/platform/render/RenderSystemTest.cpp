@@ -22,7 +22,8 @@ EngineConfig screen(int w, int h, std::vector<std::pair<std::string, std::string
     EngineConfig c;
     c.width = w;
     c.height = h;
-    for (auto& [k, v] : options) c.options.set(k, v);
+    for (auto& [k, v] : options)
+        c.options.set(k, v);
     return c;
 }
 
@@ -84,11 +85,11 @@ TEST(RenderSystem, ScreenshotOfAKnownSceneHasTheExpectedColours) {
     test::TempDir dir;
     const auto png = dir.path() / "known.png";
     {
-        test::TestEngine t({"RenderSystem"},
-                           screen(320, 180, {{"--screenshot", png.string()}, {"--at-frame", "2"}}));
+        test::TestEngine t({"RenderSystem"}, screen(320, 180, {{"--screenshot", png.string()}, {"--at-frame", "2"}}));
         t.engine().loadSceneNow(std::filesystem::path(BONQUIL_TEST_DATA) / "render/known.json");
         t.frames(3);
         EXPECT_TRUE(std::filesystem::exists(png)) << "written in frame 2, before the run ends";
+        EXPECT_TRUE(t.engine().quitRequested()) << "headless with no --frames: the shot was the job";
     }
     // 18 pixels a unit, the world's origin at (160, 90).
     struct Probe {
@@ -105,7 +106,8 @@ TEST(RenderSystem, ScreenshotOfAKnownSceneHasTheExpectedColours) {
         {232 + 21, 90 - 21, kBackground, "beside the ball, inside its box"},
         {5, 176, kGreen, "the ground"},
     };
-    for (const Probe& p : probes) expectNear(pngPixel(png, p.x, p.y), p.want, 1, p.what);
+    for (const Probe& p : probes)
+        expectNear(pngPixel(png, p.x, p.y), p.want, 1, p.what);
 }
 
 TEST(RenderSystem, SortingOrderFirstThenSceneOrder) {
@@ -224,7 +226,8 @@ TEST(RenderSystem, WindowedRunWritesTheLastFrameAtTheEnd) {
         SceneObject& box = engine.activeScene().createObject("box");
         auto& r = box.addComponent<SpriteRenderer>();
         r.sprite.fill = kGreen;
-        for (int i = 0; i < 3; ++i) engine.frame();
+        for (int i = 0; i < 3; ++i)
+            engine.frame();
         box.transform().setPosition({-3, 0, 0}); // moved after the last drawn frame: the shot must see it
         EXPECT_FALSE(std::filesystem::exists(png));
     }
