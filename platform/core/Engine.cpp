@@ -46,9 +46,16 @@ Engine::Engine(EngineConfig config)
     }
 }
 
+void Engine::announceQuit() {
+    if (quitAnnounced_) return;
+    quitAnnounced_ = true;
+    forEachLive([](Component& c) { c.onApplicationQuit(); });
+    if (prefs_.dirty()) prefs_.save(); // what the quit stored is on disk before anyone reports
+}
+
 Engine::~Engine() {
     // Every live component hears the quit, then scenes go down while the systems still exist.
-    forEachLive([](Component& c) { c.onApplicationQuit(); });
+    announceQuit();
     for (auto it = systems_.rbegin(); it != systems_.rend(); ++it)
         (*it)->shutdown();
     teardown(*active_);

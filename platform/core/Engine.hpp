@@ -66,6 +66,9 @@ public:
         exitStatus_ = status;
     }
     [[nodiscard]] bool quitRequested() const { return quit_; }
+    /// Every live component hears the quit (once) and the preferences are saved; the destructor
+    /// does it too, but a caller reporting on the run calls it first so the report sees it all.
+    void announceQuit();
     [[nodiscard]] int exitStatus() const { return exitStatus_; }
     /// Unscaled seconds the next frame advances by (the windowed clock is measured by the render system).
     void setNextFrameTime(float seconds) { nextFrameTime_ = seconds; }
@@ -168,6 +171,7 @@ private:
     bool virtualClock_;
     std::optional<float> nextFrameTime_;
     bool drawRequested_ = false;
+    bool quitAnnounced_ = false;
     bool quit_ = false;
     int exitStatus_ = 0;
     long framesRun_ = 0;
