@@ -111,7 +111,16 @@ void AudioSystem::step(float realSeconds) {
     const int frames = static_cast<int>(pendingFrames_);
     pendingFrames_ -= frames;
     device_->render(frames, frame_);
-    if (capturing_) captured_.insert(captured_.end(), frame_.begin(), frame_.end());
+    if (capturing_) {
+        // An hour of stereo is 1.3 GB of floats, and a headless run can play for ever.
+        if (captured_.size() + frame_.size() > kMaxCaptureSamples) {
+            capturing_ = false;
+            Log::warning("audio: the capture stops at ", kMaxCaptureSamples / 2 / AudioDevice::kRate / 60,
+                         " minutes of sound; give the run --frames");
+        } else {
+            captured_.insert(captured_.end(), frame_.begin(), frame_.end());
+        }
+    }
 }
 
 void AudioSystem::applyVoice(const AudioSource& s, int voice, float volumeScale, bool loop) {

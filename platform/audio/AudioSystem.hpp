@@ -76,6 +76,7 @@ private:
     std::vector<AudioSource*> sources_;
     std::vector<float> frame_, captured_;
     bool capturing_ = false;
+    static constexpr std::size_t kMaxCaptureSamples = std::size_t{2} * AudioDevice::kRate * 60 * 20; // 20 min
     std::filesystem::path captureFile_;
     double pendingFrames_ = 0;
     Vec3 listener_;

@@ -23,7 +23,8 @@ Signal<>& Input::backButton() {
 int Input::touchCount() {
     const State& s = state();
     int n = 0;
-    for (const Finger& f : s.fingers) n += f.used ? 1 : 0;
+    for (const Finger& f : s.fingers)
+        n += f.used ? 1 : 0;
     if (n > 0) return n;
     return s.touchVisible ? 1 : 0;
 }
@@ -33,8 +34,9 @@ Touch Input::getTouch(int index) {
     int i = 0;
     for (const Finger& f : s.fingers)
         if (f.used && i++ == index) return f.touch;
-    if (i > 0) return {};
-    if (index != 0 || !s.touchVisible) return {};
+    Touch none; // no such finger: nothing begins
+    none.phase = TouchPhase::Canceled;
+    if (i > 0 || index != 0 || !s.touchVisible) return none;
     return {0, s.phase, s.position, s.position - s.lastPosition};
 }
 
@@ -48,8 +50,10 @@ void Input::beginFrame() {
     State& s = state();
     s.down = s.up = s.back = false;
     s.lastPosition = s.position;
-    if (s.touching) s.phase = TouchPhase::Stationary;
-    else s.touchVisible = false;
+    if (s.touching)
+        s.phase = TouchPhase::Stationary;
+    else
+        s.touchVisible = false;
     for (Finger& f : s.fingers) {
         if (!f.used) continue;
         if (f.touch.phase == TouchPhase::Ended || f.touch.phase == TouchPhase::Canceled) {
@@ -101,7 +105,8 @@ void Input::fingerDown(std::int64_t id, Vec2 screen) {
             return false;
         };
         int number = 0;
-        while (taken(number)) ++number;
+        while (taken(number))
+            ++number;
         f->used = true;
         f->platformId = id;
         f->touch.fingerId = number;

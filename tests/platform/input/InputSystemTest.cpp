@@ -143,7 +143,8 @@ TEST(InputSystem, RecordingReplaysToTheSameFrames) {
     const InputScript recorded = InputScript::load(file);
     ASSERT_TRUE(recorded.screen);
     EXPECT_EQ(recorded.screen->first, 1280);
-    for (const auto& e : recorded.events) EXPECT_EQ(e.space, InputScript::Space::Screen);
+    for (const auto& e : recorded.events)
+        EXPECT_EQ(e.space, InputScript::Space::Screen);
 
     std::vector<Seen> again;
     {
@@ -156,7 +157,8 @@ TEST(InputSystem, RecordingReplaysToTheSameFrames) {
     }
     EXPECT_EQ(first, again);
     int presses = 0;
-    for (const Seen& s : first) presses += s.down ? 1 : 0;
+    for (const Seen& s : first)
+        presses += s.down ? 1 : 0;
     EXPECT_EQ(presses, 1) << "the script did press";
 }
 
@@ -218,6 +220,7 @@ TEST(Input, FingersAreTouchesAndTheMouseStandsInWithoutThem) {
     EXPECT_EQ(Input::getTouch(0).phase, TouchPhase::Ended);
     EXPECT_EQ(Input::getTouch(1).phase, TouchPhase::Moved);
     EXPECT_EQ(Input::getTouch(1).deltaPosition, (Vec2{2, 3}));
+    EXPECT_EQ(Input::getTouch(5).phase, TouchPhase::Canceled) << "no such finger: nothing begins";
     Input::beginFrame();
     ASSERT_EQ(Input::touchCount(), 1) << "an ended finger goes the frame after";
     EXPECT_EQ(Input::getTouch(0).phase, TouchPhase::Stationary);
