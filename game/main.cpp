@@ -1,4 +1,5 @@
 // The game's entry point: parse the command line, start the engine, play, report.
+#include <cmath>
 #include <csignal>
 #include <fstream>
 #include <iostream>
@@ -115,23 +116,44 @@ int main(int argc, char** argv) {
                       " objects; running ", *frames, " frames");
 
         long done = 0;
+        // What a watcher would see: each launch, each landing, and the arrival at the gate.
+        int launchCount = engine.prefs().getInt(PrefsKeys::JumpCount), launches = 0;
+        float lastVy = 0;
+        bool flying = false, atGate = false;
+        auto say = [](const std::string& what, const nlohmann::json& ball) {
+            std::ostringstream line;
+            line.precision(3);
+            line << "demo: t=" << Time::time() << " s, " << what << " at (" << ball["x"].get<float>() << ", "
+                 << ball["y"].get<float>() << ")";
+            Log::info(line.str());
+        };
         while (!engine.quitRequested() && !g_stop && (!frames || done < *frames)) {
             engine.frame();
             ++done;
-            if (demo && done % 60 == 0) {
-                // What a watcher would see: where the ball is and how many launches it took.
-                const nlohmann::json r = engine.report();
-                std::ostringstream line;
-                line << "demo: t=" << Time::time() << " s, scene \"" << engine.activeScene().name() << "\"";
-                if (r.contains("ball"))
-                    line << ", ball at (" << r["ball"]["x"].get<float>() << ", " << r["ball"]["y"].get<float>()
-                         << ") moving (" << r["ball"]["vx"].get<float>() << ", " << r["ball"]["vy"].get<float>() << ")";
-                line << ", launches " << engine.prefs().getInt(PrefsKeys::JumpCount);
-                Log::info(line.str());
+            if (!demo) continue;
+            const nlohmann::json r = engine.report();
+            if (!r.contains("ball")) continue;
+            const nlohmann::json& ball = r["ball"];
+            const float vy = ball["vy"].get<float>();
+            if (const int n = engine.prefs().getInt(PrefsKeys::JumpCount); n != launchCount) {
+                launchCount = n;
+                flying = true;
+                say("launch " + std::to_string(++launches), ball);
+            } else if (flying && lastVy < -0.5f && vy > -0.05f) {
+                flying = false; // the fall stopped: touched down
+                say("landing", ball);
+            }
+            lastVy = vy;
+            if (!atGate && !flying && launches > 0 && r.contains("gate") &&
+                std::hypot(ball["x"].get<float>() - r["gate"]["x"].get<float>(),
+                           ball["y"].get<float>() - r["gate"]["y"].get<float>()) <= 1.5f) {
+                atGate = true;
+                say("the ball reaches the gate", ball);
             }
         }
         status = engine.exitStatus();
         if (demo) Log::info("demo: finished after ", done, " frames");
+        engine.announceQuit(); // the report then holds what the quit stored
         if (options.has("--report") && !writeReport(options.value("--report"), engine.report())) status = 1;
     }
     return status;

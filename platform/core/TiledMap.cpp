@@ -44,8 +44,10 @@ const Schema& schema() {
                 members[m.value("name", "")] = m.value("type", "string");
         }
         s.present = true;
-    } catch (const std::exception& e) {
+    } catch (const SceneFileError& e) {
         s.error = e.what();
+    } catch (const json::exception& e) {
+        s.error = file.string() + ": propertyTypes cannot be read (" + e.what() + ")";
     }
     return s;
 }
@@ -81,26 +83,108 @@ json* componentWithField(json& tree, const std::string& field) {
             for (json& c : (*o)["components"])
                 if (hasField(c, field)) return &c;
         if (o->contains("children") && (*o)["children"].is_array())
-            for (json& ch : (*o)["children"]) queue.push_back(&ch);
+            for (json& ch : (*o)["children"])
+                queue.push_back(&ch);
     }
     return nullptr;
 }
 
-template <class Fn>
-void forEachComponent(json& tree, Fn&& fn) {
+template <class Fn> void forEachComponent(json& tree, Fn&& fn) {
     if (tree.contains("components") && tree["components"].is_array())
-        for (json& c : tree["components"]) fn(c);
+        for (json& c : tree["components"])
+            fn(c);
     if (tree.contains("children") && tree["children"].is_array())
-        for (json& ch : tree["children"]) forEachComponent(ch, fn);
+        for (json& ch : tree["children"])
+            forEachComponent(ch, fn);
 }
 
 json* findTagged(json& tree, const std::string& tag) {
-    if (tree.value("tag", "") == tag) return &tree;
+    if (tree.contains("tag") && tree["tag"] == tag) return &tree;
     if (tree.contains("children") && tree["children"].is_array())
         for (json& ch : tree["children"])
             if (json* f = findTagged(ch, tag)) return f;
     return nullptr;
 }
+
+std::string inQuotes(const std::string& key) { return "\"" + key + "\""; }
+
+// Optional members read with their JSON type checked: a wrong type adds a fault and gives the fallback,
+// so that a hand-edited map is reported, never thrown out of.
+double number(const json& o, const char* key, double fallback, std::vector<std::string>& faults) {
+    const auto it = o.find(key);
+    if (it == o.end()) return fallback;
+    if (it->is_number()) return it->get<double>();
+    faults.push_back(inQuotes(key) + " is not a number");
+    return fallback;
+}
+
+bool boolean(const json& o, const char* key, bool fallback, std::vector<std::string>& faults) {
+    const auto it = o.find(key);
+    if (it == o.end()) return fallback;
+    if (it->is_boolean()) return it->get<bool>();
+    faults.push_back(inQuotes(key) + " is not true or false");
+    return fallback;
+}
+
+std::string text(const json& o, const char* key, std::vector<std::string>& faults) {
+    const auto it = o.find(key);
+    if (it == o.end()) return {};
+    if (it->is_string()) return it->get<std::string>();
+    faults.push_back(inQuotes(key) + " is not a string");
+    return {};
+}
+
+bool isPointList(const json& v) {
+    if (!v.is_array()) return false;
+    for (const json& pt : v)
+        if (!pt.is_object() || !pt.contains("x") || !pt["x"].is_number() || !pt.contains("y") || !pt["y"].is_number())
+            return false;
+    return true;
+}
+
+/// A property entry's name and type (Tiled leaves out the type of a string), or its fault.
+struct Property {
+    std::string name, type;
+    std::string fault;
+};
+
+Property readProperty(const json& prop, std::size_t index) {
+    Property p;
+    const std::string at = "properties[" + std::to_string(index) + "]";
+    if (!prop.is_object()) {
+        p.fault = at + " is not an object";
+        return p;
+    }
+    std::vector<std::string> faults;
+    p.name = text(prop, "name", faults);
+    if (!faults.empty()) {
+        p.fault = at + ": " + faults.front();
+        return p;
+    }
+    if (p.name.empty()) {
+        p.fault = at + " has no name";
+        return p;
+    }
+    p.type = prop.contains("type") ? text(prop, "type", faults) : "string";
+    if (!faults.empty()) p.fault = "property " + inQuotes(p.name) + ": " + faults.front();
+    return p;
+}
+
+/// What an object property must point at; `required` ones a class cannot do without.
+struct Reference {
+    const char* cls;
+    const char* property;
+    const char* target;
+    std::size_t minPoints;
+    bool required;
+};
+constexpr Reference kReferences[] = {{"TravellingPlatform", "path", "Path", 2, true}};
+
+/// What a reference check needs of each object, gathered before any is converted.
+struct Target {
+    std::string cls, name;
+    std::size_t points = 0;
+};
 
 struct Placed {
     const json* object;
@@ -109,8 +193,8 @@ struct Placed {
     std::string where; // layers[..].objects[..], for objects too broken to have an id
 };
 
-void collect(const json& layers, const std::string& where, double ox, double oy, bool visible,
-             std::vector<Placed>& out, std::vector<std::string>& problems) {
+void collect(const json& layers, const std::string& where, double ox, double oy, bool visible, std::vector<Placed>& out,
+             std::vector<std::string>& problems) {
     if (!layers.is_array()) {
         problems.push_back(where + ": expected an array of layers");
         return;
@@ -122,19 +206,25 @@ void collect(const json& layers, const std::string& where, double ox, double oy,
             problems.push_back(at + ": a layer must be a JSON object");
             continue;
         }
-        const double lx = ox + layer.value("offsetx", 0.0), ly = oy + layer.value("offsety", 0.0);
-        const bool vis = visible && layer.value("visible", true);
-        const std::string type = layer.value("type", "");
+        std::vector<std::string> faults;
+        const double lx = ox + number(layer, "offsetx", 0, faults), ly = oy + number(layer, "offsety", 0, faults);
+        const bool vis = boolean(layer, "visible", true, faults) && visible;
+        const std::string type = text(layer, "type", faults);
+        if (!faults.empty()) {
+            for (const std::string& f : faults)
+                problems.push_back(at + ": " + f);
+            continue;
+        }
         if (type == "group") {
-            collect(layer.value("layers", json::array()), at + ".layers", lx, ly, vis, out, problems);
-        } else if (type == "objectgroup") {
-            const json objects = layer.value("objects", json::array());
+            if (layer.contains("layers")) collect(layer["layers"], at + ".layers", lx, ly, vis, out, problems);
+        } else if (type == "objectgroup" && layer.contains("objects")) {
+            const json& objects = layer["objects"];
             if (!objects.is_array()) {
                 problems.push_back(at + ".objects: expected an array");
                 continue;
             }
-            for (std::size_t k = 0; k < layer["objects"].size(); ++k)
-                out.push_back({&layer["objects"][k], lx, ly, vis, at + ".objects[" + std::to_string(k) + "]"});
+            for (std::size_t k = 0; k < objects.size(); ++k)
+                out.push_back({&objects[k], lx, ly, vis, at + ".objects[" + std::to_string(k) + "]"});
         }
         // Tile and image layers draw nothing of ours: the look comes from the prefabs.
     }
@@ -185,8 +275,6 @@ std::optional<json> fieldValue(const json& prop, const std::string& type, const 
     return v;
 }
 
-std::string propType(const json& prop) { return prop.value("type", std::string("string")); }
-
 } // namespace
 
 fs::path TiledMap::defaultTemplate() { return Engine::current().asset("scenes/level_template.json"); }
@@ -203,7 +291,7 @@ TiledMap::Converted TiledMap::convert(const fs::path& file, const fs::path& temp
         problems.push_back(e.what());
         return out;
     }
-    if (!map.is_object() || map.value("type", "") != "map") {
+    if (!map.is_object() || !map.contains("type") || map["type"] != "map") {
         problems.push_back(F + ": not a Tiled map (the top level needs \"type\": \"map\")");
         return out;
     }
@@ -244,9 +332,22 @@ TiledMap::Converted TiledMap::convert(const fs::path& file, const fs::path& temp
     std::vector<Placed> placed;
     collect(map["layers"], F + ": layers", 0, 0, true, placed, problems);
     std::set<std::int64_t> ids;
-    for (const Placed& p : placed)
-        if (p.object->is_object() && p.object->contains("id") && (*p.object)["id"].is_number_integer())
-            ids.insert((*p.object)["id"].get<std::int64_t>());
+    std::map<std::int64_t, Target> targets;
+    for (const Placed& p : placed) {
+        const json& o = *p.object;
+        if (!o.is_object() || !o.contains("id") || !o["id"].is_number_integer()) continue;
+        const auto id = o["id"].get<std::int64_t>();
+        ids.insert(id);
+        auto [at, fresh] = targets.try_emplace(id);
+        if (!fresh) continue; // a second use of the id is reported with the object
+        Target& t = at->second;
+        std::vector<std::string> ignored; // reported with the object itself
+        t.cls = text(o, "class", ignored);
+        if (t.cls.empty()) t.cls = text(o, "type", ignored);
+        t.name = text(o, "name", ignored);
+        for (const char* key : {"polyline", "polygon"})
+            if (o.contains(key) && isPointList(o[key])) t.points = o[key].size();
+    }
 
     int ballStarts = 0, gates = 0;
     std::set<std::string> walls;
@@ -258,11 +359,25 @@ TiledMap::Converted TiledMap::convert(const fs::path& file, const fs::path& temp
             continue;
         }
         const std::int64_t id = o["id"].get<std::int64_t>();
-        const std::string cls =
-            o.contains("class") && o["class"].is_string() ? o["class"].get<std::string>() : o.value("type", "");
-        const std::string name = o.value("name", "");
+        // Every member the loader reads, type-checked before any is used.
+        std::vector<std::string> faults;
+        std::string cls = text(o, "class", faults);
+        if (cls.empty()) cls = text(o, "type", faults);
+        const std::string name = text(o, "name", faults);
         const std::string place = F + ": object " + std::to_string(id) + " \"" + name + "\" (" + cls + ")";
         auto problem = [&](const std::string& what) { problems.push_back(place + ": " + what); };
+        const double rot = number(o, "rotation", 0, faults);
+        const double w = number(o, "width", 0, faults), h = number(o, "height", 0, faults);
+        const bool point = boolean(o, "point", false, faults);
+        const bool shown = boolean(o, "visible", true, faults);
+        for (const char* key : {"polyline", "polygon"})
+            if (o.contains(key) && !isPointList(o[key])) faults.push_back(inQuotes(key) + " is not an array of points");
+        if (o.contains("properties") && !o["properties"].is_array()) faults.push_back("\"properties\" is not an array");
+        if (!faults.empty()) {
+            for (const std::string& f : faults)
+                problem(f);
+            continue;
+        }
         if (!seen.insert(id).second) {
             problem("the id is used twice");
             continue;
@@ -294,21 +409,19 @@ TiledMap::Converted TiledMap::convert(const fs::path& file, const fs::path& temp
 
         // Geometry: Tiled turns rectangles about their top-left corner, clockwise on a y-down screen.
         const double px = o["x"].get<double>() + p.offsetX, py = o["y"].get<double>() + p.offsetY;
-        const double rot = o.value("rotation", 0.0);
         const double rad = rot * M_PI / 180.0;
-        const bool shaped = o.contains("polyline") || o.contains("polygon") || o.value("point", false);
-        const double w = o.value("width", 0.0), h = o.value("height", 0.0);
+        const bool shaped = o.contains("polyline") || o.contains("polygon") || point;
         double cx = px, cy = py;
         if (!shaped) {
             cx = px + std::cos(rad) * w / 2 - std::sin(rad) * h / 2;
             cy = py + std::sin(rad) * w / 2 + std::cos(rad) * h / 2;
         }
-        const Vec3 world{static_cast<float>(cx / kPixelsPerUnit), static_cast<float>((mapHeightPx - cy) / kPixelsPerUnit),
-                         0};
+        const Vec3 world{static_cast<float>(cx / kPixelsPerUnit),
+                         static_cast<float>((mapHeightPx - cy) / kPixelsPerUnit), 0};
         tree["name"] = name.empty() ? cls : name;
         tree["position"] = {world.x, world.y, world.z};
         if (rot != 0) tree["rotation"] = -rot;
-        if (!p.visible || !o.value("visible", true)) tree["active"] = false;
+        if (!p.visible || !shown) tree["active"] = false;
         if (!shaped && w > 0 && h > 0 && tree.contains("components") && tree["components"].is_array())
             for (json& c : tree["components"])
                 if (hasField(c, "size")) c["size"] = {w / kPixelsPerUnit, h / kPixelsPerUnit};
@@ -316,7 +429,7 @@ TiledMap::Converted TiledMap::convert(const fs::path& file, const fs::path& temp
             if (!o.contains(key)) continue;
             json pts = json::array();
             for (const json& pt : o[key])
-                pts.push_back({pt.value("x", 0.0) / kPixelsPerUnit, -pt.value("y", 0.0) / kPixelsPerUnit});
+                pts.push_back({pt["x"].get<double>() / kPixelsPerUnit, -pt["y"].get<double>() / kPixelsPerUnit});
             json* c = componentWithField(tree, "points");
             if (!c) {
                 problem(std::string("is a ") + key + ", but its prefab takes no points");
@@ -328,10 +441,17 @@ TiledMap::Converted TiledMap::convert(const fs::path& file, const fs::path& temp
 
         // Custom properties: typed by the project, applied by field name.
         const auto classIt = sch.classes.find(cls);
-        const json props = o.value("properties", json::array());
-        for (const json& prop : props.is_array() ? props : json::array()) {
-            const std::string pname = prop.value("name", "");
-            const std::string ptype = propType(prop);
+        const json& props = o.contains("properties") ? o["properties"] : json::array();
+        std::set<std::string> given; // a wrong reference is reported as wrong, not also as missing
+        for (std::size_t i = 0; i < props.size(); ++i) {
+            const json& prop = props[i];
+            const Property pr = readProperty(prop, i);
+            if (!pr.fault.empty()) {
+                problem(pr.fault);
+                continue;
+            }
+            const std::string &pname = pr.name, &ptype = pr.type;
+            if (prop.contains("value") && prop["value"] != 0) given.insert(pname);
             if (classIt != sch.classes.end()) {
                 const auto m = classIt->second.find(pname);
                 if (m == classIt->second.end()) {
@@ -349,6 +469,23 @@ TiledMap::Converted TiledMap::convert(const fs::path& file, const fs::path& temp
                 problem("property \"" + pname + "\" " + why);
                 continue;
             }
+            if (ptype == "object" && !value->is_null()) {
+                const auto ref = (*value)["ref"].get<std::int64_t>();
+                const Target& to = targets[ref];
+                const std::string target = "object " + std::to_string(ref) + " \"" + to.name + "\" (" + to.cls + ")";
+                for (const Reference& r : kReferences) {
+                    if (cls != r.cls || pname != r.property) continue;
+                    if (to.cls != r.target)
+                        why = "refers to " + target + "; it must be a " + r.target;
+                    else if (to.points < r.minPoints)
+                        why =
+                            "refers to " + target + ", which has fewer than " + std::to_string(r.minPoints) + " points";
+                }
+                if (!why.empty()) {
+                    problem("property \"" + pname + "\" " + why);
+                    continue;
+                }
+            }
             json* c = componentWithField(tree, pname);
             if (!c) {
                 problem("unknown property \"" + pname + "\"");
@@ -356,10 +493,15 @@ TiledMap::Converted TiledMap::convert(const fs::path& file, const fs::path& temp
             }
             (*c)[pname] = *value;
         }
+        for (const Reference& r : kReferences)
+            if (cls == r.cls && r.required && !given.count(r.property))
+                problem(std::string("needs the property \"") + r.property + "\" (a " + r.target + ")");
 
         if (cls == "BallStart") {
-            if (++ballStarts > 1) problem("a second BallStart; a level has one");
-            else out.ballStart = world;
+            if (++ballStarts > 1)
+                problem("a second BallStart; a level has one");
+            else
+                out.ballStart = world;
         }
         if (cls == "Gate") ++gates;
         if (cls == "Wall") walls.insert(tree["name"].get<std::string>());
@@ -368,19 +510,29 @@ TiledMap::Converted TiledMap::convert(const fs::path& file, const fs::path& temp
     if (ballStarts == 0) problems.push_back(F + ": map: no BallStart object (where the ball starts)");
     if (gates == 0) problems.push_back(F + ": map: no Gate object (the level's exit)");
     for (const char* wall : {"wallmiddle (3)", "wallmiddle (12)"})
-        if (!walls.count(wall))
-            problems.push_back(F + ": map: no Wall named \"" + wall + "\" (the camera's bounds)");
+        if (!walls.count(wall)) problems.push_back(F + ": map: no Wall named \"" + wall + "\" (the camera's bounds)");
 
     // Map properties: the level's settings, set on the Level object and the template alike.
     const auto levelIt = sch.classes.find(kLevelClass);
-    const json mapProps = map.value("properties", json::array());
-    for (const json& prop : mapProps.is_array() ? mapProps : json::array()) {
-        const std::string pname = prop.value("name", "");
-        const std::string ptype = propType(prop);
+    const json& mapProps = map.contains("properties") ? map["properties"] : json::array();
+    if (!mapProps.is_array()) problems.push_back(F + ": map: \"properties\" is not an array");
+    for (std::size_t i = 0; mapProps.is_array() && i < mapProps.size(); ++i) {
+        const json& prop = mapProps[i];
+        const Property pr = readProperty(prop, i);
+        if (!pr.fault.empty()) {
+            problems.push_back(F + ": map: " + pr.fault);
+            continue;
+        }
+        const std::string &pname = pr.name, &ptype = pr.type;
         const std::string place = F + ": map property \"" + pname + "\"";
         if (levelIt != sch.classes.end()) {
+            // Strictly the Level class: a field of some template component is not a level setting.
             const auto m = levelIt->second.find(pname);
-            if (m != levelIt->second.end() && !compatible(m->second, ptype)) {
+            if (m == levelIt->second.end()) {
+                problems.push_back(place + ": unknown; the project's Level class has no such property");
+                continue;
+            }
+            if (!compatible(m->second, ptype)) {
                 problems.push_back(place + ": is a " + ptype + ", expected a " + m->second);
                 continue;
             }
@@ -403,7 +555,8 @@ TiledMap::Converted TiledMap::convert(const fs::path& file, const fs::path& temp
             }
         };
         if (hasLevel && level.is_object()) forEachComponent(level, apply);
-        for (json& t : out.templateObjects) forEachComponent(t, apply);
+        for (json& t : out.templateObjects)
+            forEachComponent(t, apply);
         if (!used)
             problems.push_back(place + ": unknown; no component of the level template or of the Level prefab has "
                                        "this field");
@@ -413,8 +566,10 @@ TiledMap::Converted TiledMap::convert(const fs::path& file, const fs::path& temp
         json* ball = nullptr;
         for (json& t : out.templateObjects)
             if ((ball = findTagged(t, "ball"))) break;
-        if (ball) ball->operator[]("position") = {out.ballStart->x, out.ballStart->y, 0.0f};
-        else Log::warning(templateFile.string(), ": no object tagged \"ball\" for the BallStart of ", F);
+        if (ball)
+            ball->operator[]("position") = {out.ballStart->x, out.ballStart->y, 0.0f};
+        else
+            Log::warning(templateFile.string(), ": no object tagged \"ball\" for the BallStart of ", F);
     }
     if (hasLevel && level.is_object()) out.objects.insert(out.objects.begin(), std::move(level));
     return out;
@@ -432,18 +587,21 @@ void TiledMap::load(Scene& scene, const fs::path& file, const fs::path& template
     Converted c = convert(file, templateFile);
     if (!c.problems.empty()) {
         std::string all;
-        for (const std::string& p : c.problems) all += (all.empty() ? "" : "\n") + p;
+        for (const std::string& p : c.problems)
+            all += (all.empty() ? "" : "\n") + p;
         throw SceneFileError(all);
     }
     // Template and map in one build, so that every creation step sees the whole level (the camera
     // looks for the gate and the walls when it is created).
     nlohmann::json objects = nlohmann::json::array();
     if (c.hasTemplate) {
-        for (auto& o : SceneFile::withPrivateIds(std::move(c.templateObjects))) objects.push_back(std::move(o));
+        for (auto& o : SceneFile::withPrivateIds(std::move(c.templateObjects)))
+            objects.push_back(std::move(o));
     } else {
         Log::warning(file.string(), ": no level template at ", templateFile.string(), "; loading the map alone");
     }
-    for (auto& o : c.objects) objects.push_back(std::move(o));
+    for (auto& o : c.objects)
+        objects.push_back(std::move(o));
     auto ctx = std::make_shared<LoadContext>();
     ctx->file = file.string();
     SceneFile::build(scene, objects, nullptr, ctx, file.string() + ": objects");

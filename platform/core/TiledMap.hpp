@@ -18,14 +18,17 @@ namespace bq {
 /// - Every object of an object layer names a prefab by its class (`class`, or `type` as Tiled 1.8
 ///   writes it): `prefabs/<Class>.json`. Its name becomes the scene object's name.
 /// - A custom property sets the authored field of that name on the first component of the prefab
-///   (root first) that has it; an `object` property is a reference to another object of the map.
+///   (root first) that has it; an `object` property is a reference to another object of the map,
+///   of the class the property expects (a `TravellingPlatform` needs a `path`: a `Path` of 2 points or more).
 /// - A rectangle's size sets the `size` field of the prefab root's components; a polyline's or
 ///   polygon's points set `points` (local, world units), a polygon also `closed`.
 /// - A `BallStart` object moves the template's object tagged "ball" to its point.
 /// - Map properties set fields of the template's components and of `prefabs/Level.json`, which
-///   every map gets as its object "Level".
+///   every map gets as its object "Level"; the project's class "Level" lists the ones a map may set.
+/// - A member of the wrong JSON type is a problem reported like any other, never an exception.
 /// - `bonquil.tiled-project` beside the maps (assets/levels/) types the properties: each class's
-///   members are the properties an object may carry; the class "Level" types the map's.
+///   members are the properties an object may carry; the class "Level" types the map's. Tiled 1.8
+///   reads the same classes from `objecttypes.json`, which the project names.
 class TiledMap {
 public:
     static constexpr float kPixelsPerUnit = 32.0f;
@@ -53,7 +56,8 @@ public:
         std::optional<Vec3> ballStart;
         bool hasTemplate = false;
     };
-    [[nodiscard]] static Converted convert(const std::filesystem::path& file, const std::filesystem::path& templateFile);
+    [[nodiscard]] static Converted convert(const std::filesystem::path& file,
+                                           const std::filesystem::path& templateFile);
 };
 
 } // namespace bq

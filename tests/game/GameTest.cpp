@@ -36,6 +36,8 @@ TEST(Game, AHeadlessRunStopsAfterItsFramesAndReports) {
         std::filesystem::exists(std::filesystem::path(BONQUIL_TEST_DATA) / "../../assets/scenes/level_select.json");
     EXPECT_EQ(r["scene"]["buildIndex"], menus ? 0 : 2);
     EXPECT_TRUE(r["prefs"].is_object());
+    // The report sees what the quit stored (the music manager resets the video flag on quit).
+    EXPECT_EQ(r["prefs"].value("IsFirstTimeLoadingVideo", -1), 0);
     EXPECT_TRUE(r["log"].contains("errors"));
     EXPECT_TRUE(r["log"].contains("warnings"));
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "bonquil.log"));

@@ -4,7 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <set>
 
+#include "game/camera/CamF.hpp"
 #include "game/level/CloudPlatform.hpp"
 #include "game/level/Path.hpp"
 #include "game/level/PathTraveller.hpp"
@@ -14,7 +18,6 @@
 #include "platform/core/TiledMap.hpp"
 #include "platform/core/Transform.hpp"
 #include "platform/physics/BoxCollider2D.hpp"
-#include "platform/render/Camera.hpp"
 #include "support/TestEngine.hpp"
 
 namespace bq {
@@ -39,7 +42,7 @@ TEST(TiledMap, LoadsTheMapOnTopOfTheTemplate) {
     ASSERT_NE(ball, nullptr);
     expectNear(ball->transform().position(), {2, 2});
     // Map properties reach the template's components and the Level object.
-    EXPECT_FLOAT_EQ(e.find("Main Camera")->getComponent<Camera>()->orthographicSize, 7);
+    EXPECT_FLOAT_EQ(e.find("Main Camera")->getComponent<CamF>()->countdownValue, 7);
     EXPECT_EQ(e.find("Level")->getComponent<StageLook>()->stage, 2);
 
     // A rectangle stands at its centre and gives its size.
@@ -57,6 +60,8 @@ TEST(TiledMap, LoadsTheMapOnTopOfTheTemplate) {
     auto* mover = e.find("TravellingPlatform")->getComponent<PathTraveller>();
     EXPECT_EQ(mover->path.get(), path);
     EXPECT_FLOAT_EQ(mover->speed, 3);
+    // The cloud, classed by "class" as Tiled 1.9 writes it, sits in a layer of a group: both offsets count.
+    expectNear(e.find("Cloud")->transform().position(), {264.0f / 32, (320.0f - 132) / 32});
     EXPECT_FLOAT_EQ(e.find("Cloud")->getComponent<CloudPlatform>()->explodeTime, 2.5f);
     EXPECT_FLOAT_EQ(e.find("Cloud")->getComponent<CloudPlatform>()->reappearTime, 2); // the prefab's
 
@@ -73,15 +78,11 @@ struct BadMap {
     friend void PrintTo(const BadMap& m, std::ostream* os) { *os << m.file; }
 };
 
-class TiledMapErrors : public testing::TestWithParam<BadMap> {};
-
-TEST_P(TiledMapErrors, NameTheFileTheObjectAndTheFault) {
-    test::TestEngine t;
-    const fs::path file = kData / GetParam().file;
+void expectProblems(test::TestEngine& t, const fs::path& file, const std::vector<std::string>& lines) {
     const std::vector<std::string> problems = TiledMap::check(file, kTemplate);
-    ASSERT_EQ(problems.size(), GetParam().lines.size()) << testing::PrintToString(problems);
+    ASSERT_EQ(problems.size(), lines.size()) << testing::PrintToString(problems);
     for (std::size_t i = 0; i < problems.size(); ++i)
-        EXPECT_EQ(problems[i].rfind(file.string() + ": " + GetParam().lines[i], 0), 0u) << problems[i];
+        EXPECT_EQ(problems[i].rfind(file.string() + ": " + lines[i], 0), 0u) << problems[i];
 
     // Loading it says the same, and leaves nothing behind.
     try {
@@ -90,27 +91,142 @@ TEST_P(TiledMapErrors, NameTheFileTheObjectAndTheFault) {
     } catch (const SceneFileError& err) {
         EXPECT_NE(std::string(err.what()).find(problems.front()), std::string::npos);
     }
+    EXPECT_TRUE(t.scene().objects().empty());
+}
+
+class TiledMapErrors : public testing::TestWithParam<BadMap> {};
+
+TEST_P(TiledMapErrors, NameTheFileTheObjectAndTheFault) {
+    test::TestEngine t;
+    expectProblems(t, kData / GetParam().file, GetParam().lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Maps, TiledMapErrors,
-    testing::Values(
-        BadMap{"not_json.tmj", {"not valid JSON at line 3, column"}},
-        BadMap{"not_a_map.tmj", {"not a Tiled map"}},
-        BadMap{"unknown_class.tmj", {"object 5 \"ufo\" (Spaceship): unknown class \"Spaceship\""}},
-        BadMap{"no_class.tmj", {"object 5 \"thing\" (): has no class"}},
-        BadMap{"unknown_property.tmj", {"object 5 \"c\" (Cloud): unknown property \"explodeTme\""}},
-        BadMap{"wrong_type.tmj", {"object 5 \"c\" (Cloud): property \"explodeTime\" is a string, expected a float"}},
-        BadMap{"missing_reference.tmj",
-               {"object 5 \"mover\" (TravellingPlatform): property \"path\" refers to missing object 42"}},
-        BadMap{"missing_essentials.tmj",
-               {"map: no BallStart", "map: no Gate", "map: no Wall named \"wallmiddle (3)\"",
-                "map: no Wall named \"wallmiddle (12)\""}},
-        BadMap{"unknown_map_property.tmj", {"map property \"gravity\": unknown"}}),
+    testing::Values(BadMap{"not_json.tmj", {"not valid JSON at line 3, column"}},
+                    BadMap{"not_a_map.tmj", {"not a Tiled map"}},
+                    BadMap{"unknown_class.tmj", {"object 5 \"ufo\" (Spaceship): unknown class \"Spaceship\""}},
+                    BadMap{"no_class.tmj", {"object 5 \"thing\" (): has no class"}},
+                    BadMap{"unknown_property.tmj", {"object 5 \"c\" (Cloud): unknown property \"explodeTme\""}},
+                    BadMap{"wrong_type.tmj",
+                           {"object 5 \"c\" (Cloud): property \"explodeTime\" is a string, expected a float"}},
+                    BadMap{"missing_reference.tmj",
+                           {"object 5 \"mover\" (TravellingPlatform): property \"path\" refers to missing object 42"}},
+                    BadMap{"missing_essentials.tmj",
+                           {"map: no BallStart", "map: no Gate", "map: no Wall named \"wallmiddle (3)\"",
+                            "map: no Wall named \"wallmiddle (12)\""}},
+                    BadMap{"unknown_map_property.tmj", {"map property \"gravity\": unknown"}}),
     [](const testing::TestParamInfo<BadMap>& info) {
         std::string n = info.param.file;
         return n.substr(0, n.find('.'));
     });
+
+/// good.tmj with one fault put in.
+struct EditedMap {
+    const char* name;
+    std::function<void(nlohmann::json& map)> edit;
+    std::vector<std::string> lines;
+    friend void PrintTo(const EditedMap& m, std::ostream* os) { *os << m.name; }
+};
+
+nlohmann::json& object(nlohmann::json& map, int id) {
+    for (auto& o : map["layers"][0]["objects"])
+        if (o["id"] == id) return o;
+    throw std::runtime_error("good.tmj has no object " + std::to_string(id));
+}
+
+class TiledMapFaults : public testing::TestWithParam<EditedMap> {};
+
+TEST_P(TiledMapFaults, AreReportedNotThrown) {
+    test::TestEngine t;
+    nlohmann::json map = SceneFile::readJson(kData / "good.tmj");
+    GetParam().edit(map);
+    const fs::path file = t.dataDir() / "edited.tmj";
+    std::ofstream(file) << map.dump(1);
+    expectProblems(t, file, GetParam().lines);
+}
+
+// Ids of good.tmj: 3 BallStart, 4 Gate, 5 Ground, 6 Path "way" (3 points), 7 TravellingPlatform on
+// it, 9 Trampoline; layer 1 is a group holding the cloud's layer.
+INSTANTIATE_TEST_SUITE_P(
+    Maps, TiledMapFaults,
+    testing::Values(
+        // Members of the wrong JSON type.
+        EditedMap{"name_a_number",
+                  [](auto& m) { object(m, 5)["name"] = 7; },
+                  {"object 5 \"\" (Ground): \"name\" is not a string"}},
+        EditedMap{"class_a_number",
+                  [](auto& m) { object(m, 4)["type"] = 6; },
+                  {"object 4 \"\" (): \"type\" is not a string", "map: no Gate"}},
+        EditedMap{"rotation_a_string",
+                  [](auto& m) { object(m, 9)["rotation"] = "90"; },
+                  {"object 9 \"\" (Trampoline): \"rotation\" is not a number"}},
+        EditedMap{"width_a_string",
+                  [](auto& m) { object(m, 5)["width"] = "128"; },
+                  {"object 5 \"platformaGore\" (Ground): \"width\" is not a number"}},
+        EditedMap{"visible_a_number",
+                  [](auto& m) { object(m, 5)["visible"] = 1; },
+                  {"object 5 \"platformaGore\" (Ground): \"visible\" is not true or false"}},
+        EditedMap{"polyline_not_points",
+                  [](auto& m) {
+                      object(m, 6)["polyline"] = {{0, 0}, {4, 0}};
+                  },
+                  {"object 6 \"way\" (Path): \"polyline\" is not an array of points",
+                   "object 7 \"\" (TravellingPlatform): property \"path\" refers to object 6 \"way\" (Path), which "
+                   "has fewer than 2 points"}},
+        EditedMap{"layer_type_a_number",
+                  [](auto& m) { m["layers"][1]["type"] = 3; },
+                  {"layers[1]: \"type\" is not a string"}},
+        EditedMap{"layer_offset_a_string",
+                  [](auto& m) { m["layers"][1]["layers"][0]["offsetx"] = "0"; },
+                  {"layers[1].layers[0]: \"offsetx\" is not a number"}},
+        EditedMap{"map_type_a_number", [](auto& m) { m["type"] = 1; }, {"not a Tiled map"}},
+        EditedMap{"property_not_an_object",
+                  [](auto& m) { object(m, 7)["properties"][1] = "speed"; },
+                  {"object 7 \"\" (TravellingPlatform): properties[1] is not an object"}},
+        EditedMap{"property_name_a_number",
+                  [](auto& m) { object(m, 7)["properties"][1]["name"] = 3; },
+                  {"object 7 \"\" (TravellingPlatform): properties[1]: \"name\" is not a string"}},
+        EditedMap{"property_type_a_number",
+                  [](auto& m) { object(m, 7)["properties"][1]["type"] = 3; },
+                  {"object 7 \"\" (TravellingPlatform): property \"speed\": \"type\" is not a string"}},
+        EditedMap{"properties_not_an_array",
+                  [](auto& m) { object(m, 7)["properties"] = 1; },
+                  {"object 7 \"\" (TravellingPlatform): \"properties\" is not an array"}},
+        EditedMap{"map_property_not_an_object",
+                  [](auto& m) { m["properties"][1] = 2; },
+                  {"map: properties[1] is not an object"}},
+        EditedMap{"map_property_type_a_number",
+                  [](auto& m) { m["properties"][0]["type"] = 2; },
+                  {"map: property \"stage\": \"type\" is not a string"}},
+        // References to an object of the wrong kind, and one left out.
+        EditedMap{"path_to_a_ball_start",
+                  [](auto& m) { object(m, 7)["properties"][0]["value"] = 3; },
+                  {"object 7 \"\" (TravellingPlatform): property \"path\" refers to object 3 \"\" (BallStart); it must "
+                   "be a Path"}},
+        EditedMap{"path_to_itself",
+                  [](auto& m) { object(m, 7)["properties"][0]["value"] = 7; },
+                  {"object 7 \"\" (TravellingPlatform): property \"path\" refers to object 7 \"\" "
+                   "(TravellingPlatform); it must be a Path"}},
+        EditedMap{"path_of_one_point",
+                  [](auto& m) {
+                      object(m, 6)["polyline"] = {{{"x", 0}, {"y", 0}}};
+                  },
+                  {"object 7 \"\" (TravellingPlatform): property \"path\" refers to object 6 \"way\" (Path), which "
+                   "has fewer than 2 points"}},
+        EditedMap{"no_path",
+                  [](auto& m) { object(m, 7)["properties"].erase(0); },
+                  {"object 7 \"\" (TravellingPlatform): needs the property \"path\" (a Path)"}},
+        EditedMap{"path_unset",
+                  [](auto& m) { object(m, 7)["properties"][0]["value"] = 0; },
+                  {"object 7 \"\" (TravellingPlatform): needs the property \"path\" (a Path)"}},
+        // A field of a template component is no level setting unless the Level class has it.
+        EditedMap{"map_property_outside_level",
+                  [](auto& m) {
+                      m["properties"].push_back({{"name", "orthographicSize"}, {"type", "float"}, {"value", 9}});
+                  },
+                  {"map property \"orthographicSize\": unknown"}}),
+    [](const testing::TestParamInfo<EditedMap>& info) { return std::string(info.param.name); });
 
 TEST(TiledMap, ABadMapInTheGameLeavesAnEmptySceneAndTheMessage) {
     test::TestEngine t;
@@ -149,7 +265,8 @@ TEST(TiledMap, ProjectTypesMatchThePrefabs) {
                             !entry && type && type->field(field))
                             entry = &c;
                 if (o->contains("children"))
-                    for (const auto& ch : (*o)["children"]) queue.push_back(&ch);
+                    for (const auto& ch : (*o)["children"])
+                        queue.push_back(&ch);
             }
             ASSERT_NE(entry, nullptr) << field << " is no field of the prefab";
             if (entry->contains(field) && member["type"] != "object") {
@@ -157,6 +274,38 @@ TEST(TiledMap, ProjectTypesMatchThePrefabs) {
             }
         }
     }
+}
+
+// Tiled 1.8 shows an object's fields only from the object types file, so it must say what the
+// project says, for every prefab that a map may place.
+TEST(TiledMap, ObjectTypesFileMatchesTheProject) {
+    test::TestEngine t;
+    const fs::path project = t.engine().asset("levels/bonquil.tiled-project");
+    const nlohmann::json doc = SceneFile::readJson(project);
+    ASSERT_TRUE(doc["objectTypesFile"].is_string());
+    const nlohmann::json types = SceneFile::readJson(project.parent_path() / doc["objectTypesFile"].get<std::string>());
+    std::map<std::string, nlohmann::json> members;
+    for (const auto& cls : doc["propertyTypes"])
+        if (cls["name"] != "Level") members[cls["name"]] = cls["members"];
+
+    std::set<std::string> prefabs;
+    for (const auto& f : fs::directory_iterator(t.engine().asset("prefabs")))
+        if (f.path().extension() == ".json" && f.path().stem() != "Level") prefabs.insert(f.path().stem().string());
+    std::set<std::string> inProject, inTypes;
+    for (const auto& [name, m] : members)
+        inProject.insert(name);
+    for (const auto& type : types) {
+        const std::string name = type["name"];
+        SCOPED_TRACE(name);
+        inTypes.insert(name);
+        ASSERT_TRUE(members.count(name)) << "not a class of the project";
+        nlohmann::json props = nlohmann::json::array();
+        for (const auto& p : type.value("properties", nlohmann::json::array()))
+            props.push_back({{"name", p["name"]}, {"type", p["type"]}, {"value", p["value"]}});
+        EXPECT_EQ(props, members[name]);
+    }
+    EXPECT_EQ(inTypes, prefabs);
+    EXPECT_EQ(inProject, prefabs);
 }
 
 TEST(TiledMap, TheShippedLevelsPassTheCheck) {
@@ -194,7 +343,8 @@ std::pair<int, std::string> game(const std::string& args) {
     FILE* p = ::popen((std::string(BONQUIL_GAME_BINARY) + " " + args + " 2>/dev/null").c_str(), "r");
     if (!p) return {-1, ""};
     std::array<char, 512> buf{};
-    while (std::fgets(buf.data(), buf.size(), p)) out += buf.data();
+    while (std::fgets(buf.data(), buf.size(), p))
+        out += buf.data();
     const int status = ::pclose(p);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
 }
@@ -206,7 +356,8 @@ TEST(TiledMap, CheckLevelCommandPrintsProblemsOrOk) {
     EXPECT_NE(out.find(bad + ": map: no BallStart"), std::string::npos) << out;
     EXPECT_NE(out.find(bad + ": map: no Gate"), std::string::npos) << out;
 
-    const std::string good = (fs::path(BONQUIL_TEST_DATA).parent_path().parent_path() / "assets/levels/level01.tmj").string();
+    const std::string good =
+        (fs::path(BONQUIL_TEST_DATA).parent_path().parent_path() / "assets/levels/level01.tmj").string();
     std::tie(status, out) = game("--check-level '" + good + "'");
     EXPECT_EQ(status, 0);
     EXPECT_EQ(out, good + ": ok\n");
