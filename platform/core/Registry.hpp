@@ -26,6 +26,19 @@ struct FieldInfo {
 struct MethodInfo {
     std::string name;
     std::function<void(Component&, const MethodArg&)> call;
+    std::size_t argIndex = 0; // the `MethodArg` alternative it takes; 0 (none) for no argument
+
+    /// Whether `arg` can be passed (numbers and flags convert as `methodArgAs` does).
+    [[nodiscard]] bool accepts(const MethodArg& arg) const {
+        if (argIndex == 0 || arg.index() == argIndex) return true;
+        const auto is = [](std::size_t i, auto tag) {
+            return i == MethodArg(std::in_place_type<decltype(tag)>).index();
+        };
+        const bool wantsNumber = is(argIndex, int{}) || is(argIndex, float{}) || is(argIndex, bool{});
+        const bool givesNumber = is(arg.index(), int{}) || is(arg.index(), float{}) || is(arg.index(), bool{});
+        return wantsNumber && givesNumber;
+    }
+    [[nodiscard]] bool takesArgument() const { return argIndex != 0; }
 };
 
 /// A registered component type: name, factory, authored fields, methods callable by name.
@@ -60,14 +73,12 @@ std::decay_t<A> methodArgAs(const MethodArg& arg) { // by value: a reference par
 } // namespace detail
 
 /// Describes one type's fields and methods; handed to the description function of `BQ_COMPONENT`.
-template <class T>
-class TypeBuilder {
+template <class T> class TypeBuilder {
 public:
     explicit TypeBuilder(ComponentType& t) : t_(t) {}
 
     /// An authored field, set from the scene file's JSON value of the same name.
-    template <class F>
-    TypeBuilder& field(const std::string& name, F T::*member) {
+    template <class F> TypeBuilder& field(const std::string& name, F T::*member) {
         t_.fields.push_back({name, [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
                                  fromJson(j, static_cast<T&>(c).*member, ctx);
                              }});
@@ -81,16 +92,14 @@ public:
         return *this;
     }
     /// A method callable by name (delayed calls, button bindings): no argument or one.
-    template <class R>
-    TypeBuilder& method(const std::string& name, R (T::*fn)()) {
+    template <class R> TypeBuilder& method(const std::string& name, R (T::*fn)()) {
         t_.methods.push_back({name, [fn](Component& c, const MethodArg&) { (static_cast<T&>(c).*fn)(); }});
         return *this;
     }
-    template <class R, class A>
-    TypeBuilder& method(const std::string& name, R (T::*fn)(A)) {
-        t_.methods.push_back({name, [fn](Component& c, const MethodArg& arg) {
-                                  (static_cast<T&>(c).*fn)(detail::methodArgAs<A>(arg));
-                              }});
+    template <class R, class A> TypeBuilder& method(const std::string& name, R (T::*fn)(A)) {
+        t_.methods.push_back(
+            {name, [fn](Component& c, const MethodArg& arg) { (static_cast<T&>(c).*fn)(detail::methodArgAs<A>(arg)); },
+             MethodArg(std::in_place_type<std::decay_t<A>>).index()});
         return *this;
     }
     /// Inherit the fields and methods of an already registered base type.
@@ -108,8 +117,7 @@ class Registry {
 public:
     static Registry& instance();
 
-    template <class T>
-    static bool define(const std::string& name, void (*describe)(TypeBuilder<T>&)) {
+    template <class T> static bool define(const std::string& name, void (*describe)(TypeBuilder<T>&)) {
         auto t = std::make_unique<ComponentType>();
         t->name = name;
         t->type = std::type_index(typeid(T));
@@ -139,7 +147,7 @@ private:
 ///   BQ_COMPONENT(Krug) { type.field("max", &Krug::max).method("respawPlayer", &Krug::respawPlayer); }
 #define BQ_COMPONENT(Type) BQ_COMPONENT_NAMED(Type, Type, #Type)
 /// For a type whose C++ name is not an identifier or differs from its registered name.
-#define BQ_COMPONENT_NAMED(Type, Ident, Name)                                                             \
-    static void bqDescribe_##Ident(::bq::TypeBuilder<Type>& type);                                       \
+#define BQ_COMPONENT_NAMED(Type, Ident, Name)                                                                          \
+    static void bqDescribe_##Ident(::bq::TypeBuilder<Type>& type);                                                     \
     [[maybe_unused]] static const bool bqRegistered_##Ident = ::bq::Registry::define<Type>(Name, &bqDescribe_##Ident); \
     static void bqDescribe_##Ident([[maybe_unused]] ::bq::TypeBuilder<Type>& type)

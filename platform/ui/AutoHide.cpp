@@ -10,7 +10,9 @@
 namespace bq {
 
 BQ_COMPONENT(AutoHide) {
-    type.field("seconds", &AutoHide::seconds).field("fadeSeconds", &AutoHide::fadeSeconds).method("Restart", &AutoHide::restart);
+    type.field("seconds", &AutoHide::seconds)
+        .field("fadeSeconds", &AutoHide::fadeSeconds)
+        .method("Restart", &AutoHide::restart);
 }
 
 void AutoHide::onEnable() { restart(); }
@@ -23,8 +25,9 @@ void AutoHide::restart() {
 Task AutoHide::hideLater() {
     const Handle<CanvasGroup> group(gameObject().getComponent<CanvasGroup>());
     if (group) group->groupAlpha = 1;
-    const float fade = std::clamp(fadeSeconds, 0.0f, seconds);
-    co_await WaitForSecondsRealtime(seconds - fade);
+    const float total = std::max(seconds, 0.0f); // a negative time hides at once
+    const float fade = std::clamp(fadeSeconds, 0.0f, total);
+    co_await WaitForSecondsRealtime(total - fade);
     if (group && fade > 0) {
         const float start = Time::unscaledTime();
         while (Time::unscaledTime() - start < fade) {

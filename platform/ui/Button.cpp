@@ -16,20 +16,38 @@ void fromJson(const nlohmann::json& j, ButtonBinding& out, LoadContext& ctx) {
     fromJson(j["method"], out.method, ctx);
     const ComponentType* type = Registry::instance().find(out.component);
     if (!type) throw FieldError("unknown component type \"" + out.component + "\"");
-    if (!type->method(out.method))
-        throw FieldError("\"" + out.component + "\" has no method \"" + out.method + "\" callable by name");
+    const MethodInfo* method = type->method(out.method);
+    if (!method) throw FieldError("\"" + out.component + "\" has no method \"" + out.method + "\" callable by name");
     out.arg = std::monostate{};
-    if (!j.contains("arg") || j["arg"].is_null()) return;
+    // The argument must be one the method can take, or the click would quietly pass 0 or "".
+    const char* kinds[] = {"nothing", "a bool", "a whole number", "a number", "a string", "an object {\"ref\": id}"};
+    const auto check = [&] {
+        if (!method->takesArgument() && !std::holds_alternative<std::monostate>(out.arg))
+            throw FieldError("\"" + out.method + "\" takes no argument");
+        if (method->takesArgument() && !method->accepts(out.arg))
+            throw FieldError("\"" + out.method + "\" takes " + kinds[method->argIndex] + ", got " +
+                             (j.contains("arg") ? j["arg"].dump() : "no \"arg\""));
+    };
+    if (!j.contains("arg") || j["arg"].is_null()) {
+        if (method->takesArgument()) check();
+        return;
+    }
     const nlohmann::json& a = j["arg"];
-    if (a.is_boolean()) out.arg = a.get<bool>();
-    else if (a.is_number_integer()) out.arg = a.get<int>();
-    else if (a.is_number()) out.arg = a.get<float>();
-    else if (a.is_string()) out.arg = a.get<std::string>();
+    if (a.is_boolean())
+        out.arg = a.get<bool>();
+    else if (a.is_number_integer())
+        out.arg = a.get<int>();
+    else if (a.is_number())
+        out.arg = a.get<float>();
+    else if (a.is_string())
+        out.arg = a.get<std::string>();
     else if (a.is_object() && a.contains("ref")) {
         Handle<SceneObject> h;
         fromJson(a, h, ctx);
         out.arg = h;
-    } else throw FieldError("a click argument is a bool, number, string or {\"ref\": id}, got " + a.dump());
+    } else
+        throw FieldError("a click argument is a bool, number, string or {\"ref\": id}, got " + a.dump());
+    check();
 }
 
 BQ_COMPONENT(Button) {
@@ -61,7 +79,8 @@ void Button::press() {
     // Copied: a handler may rebind or destroy the button.
     const std::vector<ButtonBinding> bindings = onClick;
     const Handle<Button> self(this);
-    for (std::size_t i = 0; i < bindings.size(); ++i) runBinding(bindings[i], i);
+    for (std::size_t i = 0; i < bindings.size(); ++i)
+        runBinding(bindings[i], i);
     if (self) clicked.raise();
 }
 

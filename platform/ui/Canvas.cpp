@@ -53,7 +53,9 @@ void Canvas::onDisable() {
 }
 
 float Canvas::scaleFor(int width, int height) const {
-    if (!scaleWithScreenSize || referenceResolution.x <= 0 || referenceResolution.y <= 0) return scaleFactor;
+    // A scale of 0 or less would divide every layout by it.
+    if (!scaleWithScreenSize || referenceResolution.x <= 0 || referenceResolution.y <= 0)
+        return scaleFactor > 0 ? scaleFactor : 1.0f;
     const float logW = std::log2(static_cast<float>(width) / referenceResolution.x);
     const float logH = std::log2(static_cast<float>(height) / referenceResolution.y);
     const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);

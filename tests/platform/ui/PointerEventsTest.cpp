@@ -24,7 +24,10 @@ public:
     Handle<SceneObject> lastObject;
     std::vector<std::string> events;
     void Hit() { ++hits; }
-    void HitWith(int n) { ++hits; lastArg = n; }
+    void HitWith(int n) {
+        ++hits;
+        lastArg = n;
+    }
     void Named(std::string s) { lastName = std::move(s); }
     void Pressed(Handle<SceneObject> o) { lastObject = o; }
     void onPointerDown(const PointerEventData&) override { events.push_back("down"); }
@@ -215,7 +218,8 @@ TEST(PointerEvents, DraggingAButtonInsideAScrollViewScrollsInsteadOfClicking) {
 
     // Drag up by 150 px: the content follows.
     test::press(f.t, test::screenAt(200, 250));
-    for (int i = 1; i <= 5; ++i) test::moveTo(f.t, test::screenAt(200, 250 + 30.0f * i));
+    for (int i = 1; i <= 5; ++i)
+        test::moveTo(f.t, test::screenAt(200, 250 + 30.0f * i));
     test::release(f.t, test::screenAt(200, 400));
     EXPECT_EQ(clicks, 0) << "a drag is not a click";
     EXPECT_NEAR(content.anchoredPosition.y, 150, 1e-3);
@@ -223,7 +227,8 @@ TEST(PointerEvents, DraggingAButtonInsideAScrollViewScrollsInsteadOfClicking) {
 
     // Dragging far past the end stops at the bottom of the content.
     test::press(f.t, test::screenAt(200, 150));
-    for (int i = 1; i <= 10; ++i) test::moveTo(f.t, test::screenAt(200, 150 + 100.0f * i));
+    for (int i = 1; i <= 10; ++i)
+        test::moveTo(f.t, test::screenAt(200, 150 + 100.0f * i));
     test::release(f.t, test::screenAt(200, 1150));
     EXPECT_NEAR(content.anchoredPosition.y, 400, 1e-3);
     EXPECT_NEAR(scroll.verticalNormalizedPosition(), 0, 1e-4);
@@ -274,6 +279,33 @@ TEST(ButtonBinding, SceneFileBindingsCallMethodsByName) {
     f.t.engine().loadSceneNow(bad);
     EXPECT_TRUE(log.contains("bad.json")) << "the error names the file";
     EXPECT_TRUE(log.contains("NoSuchMethod"));
+
+    // An argument the method cannot take is refused where it is authored, not passed as 0 or "".
+    const struct {
+        const char* binding;
+        const char* error;
+    } wrongArguments[] = {
+        {R"("method": "HitWith", "arg": "2")", "\"HitWith\" takes a whole number, got \"2\""},
+        {R"("method": "HitWith")", "\"HitWith\" takes a whole number, got no \"arg\""},
+        {R"("method": "Hit", "arg": 3)", "\"Hit\" takes no argument"},
+    };
+    for (const auto& c : wrongArguments) {
+        SCOPED_TRACE(c.binding);
+        test::LogCapture wrong;
+        const auto file = test::writeFile(f.t.dataDir(), "arg.json",
+                                          std::string(R"({"name": "arg", "objects": [
+          {"id": 1, "name": "B", "components": [{"type": "ClickProbe"}, {"type": "Button", "onClick": [
+            {"target": {"ref": 1}, "component": "ClickProbe", )") +
+                                              c.binding + "}]}]}]}");
+        f.t.engine().loadSceneNow(file);
+        EXPECT_TRUE(wrong.contains(c.error)) << (wrong.lines().empty() ? "" : wrong.lines().back().second);
+    }
+    const auto fine = test::writeFile(f.t.dataDir(), "fine.json", R"({"name": "fine", "objects": [
+      {"id": 1, "name": "B", "components": [{"type": "ClickProbe"}, {"type": "Button", "onClick": [
+        {"target": {"ref": 1}, "component": "ClickProbe", "method": "HitWith", "arg": 2.0}]}]}]})");
+    test::LogCapture none;
+    f.t.engine().loadSceneNow(fine);
+    EXPECT_EQ(none.count(LogLevel::Error), 0) << "a number converts";
 }
 
 } // namespace bq
