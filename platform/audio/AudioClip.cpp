@@ -41,6 +41,9 @@ bool readCache(const std::filesystem::path& file, AudioClipData& clip) {
     in.read(reinterpret_cast<char*>(&rate), 4);
     in.read(reinterpret_cast<char*>(&count), 4);
     if (!in || std::memcmp(magic, kMagic, 8) != 0 || rate == 0 || count > 60u * 60u * 48000u) return false;
+    // A damaged header must not size the buffer: the file holds exactly its samples after it.
+    std::error_code ec;
+    if (std::filesystem::file_size(file, ec) != 16 + std::uintmax_t{count} * 2 || ec) return false;
     std::vector<std::int16_t> pcm(count);
     in.read(reinterpret_cast<char*>(pcm.data()), static_cast<std::streamsize>(count * 2));
     if (!in) return false;
@@ -104,6 +107,8 @@ std::uint64_t AudioClip::recipeHash(const nlohmann::json& recipe) {
     }
     return h;
 }
+
+void AudioClip::forgetRendered() { rendered().clear(); }
 
 AudioClip AudioClip::fromRecipe(const std::string& name, const nlohmann::json& recipe) {
     const std::uint64_t hash = recipeHash(recipe);

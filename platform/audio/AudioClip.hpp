@@ -42,6 +42,8 @@ public:
 
     /// The 64-bit hash that names a recipe's cache file (recipe text and renderer version).
     [[nodiscard]] static std::uint64_t recipeHash(const nlohmann::json& recipe);
+    /// Forgets the clips rendered in this process, so the next ones come from the disk cache (tests).
+    static void forgetRendered();
 
 private:
     std::shared_ptr<const AudioClipData> data_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <cmath>
 #include <filesystem>
 
@@ -85,6 +87,24 @@ TEST(AudioClip, RendersOnceAndKeepsTheClipInTheDataDirectory) {
     std::snprintf(name, sizeof name, "%016llx.pcm", static_cast<unsigned long long>(AudioClip::recipeHash(recipe)));
     EXPECT_TRUE(std::filesystem::exists(t.dataDir() / "audio-cache" / name));
     EXPECT_TRUE(AudioClip::fromRecipe("again", recipe) == b) << "the same recipe is the same clip";
+
+    // From the disk cache a clip comes back the same; a cache file whose header lies about its
+    // length is not believed (the clip is rendered again and the file rewritten).
+    const auto cached = t.dataDir() / "audio-cache" / name;
+    const auto size = std::filesystem::file_size(cached);
+    AudioClip::forgetRendered();
+    const AudioClip fromDisk = AudioClip::fromRecipe("disk", recipe);
+    ASSERT_EQ(fromDisk.data()->samples.size(), b.data()->samples.size());
+    {
+        std::fstream f(cached, std::ios::binary | std::ios::in | std::ios::out);
+        f.seekp(12);
+        const std::uint32_t huge = 100'000'000;
+        f.write(reinterpret_cast<const char*>(&huge), 4);
+    }
+    AudioClip::forgetRendered();
+    const AudioClip again = AudioClip::fromRecipe("torn", recipe);
+    EXPECT_EQ(again.data()->samples.size(), b.data()->samples.size());
+    EXPECT_EQ(std::filesystem::file_size(cached), size) << "rewritten whole";
 
     test::LogCapture log;
     EXPECT_FALSE(AudioClip::load("sfx/no_such_sound"));
