@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../ball/BallRig.hpp"
 #include "support/TestEngine.hpp"
 
 namespace bq {
@@ -30,10 +31,10 @@ TEST_P(Courses, TheScriptedShotsBringTheBallToTheGate) {
     char name[32];
     std::snprintf(name, sizeof name, "solve_level%02d.json", c.level);
     const std::string report = (dir.path() / "r.json").string();
-    const std::string cmd = std::string("'") + BONQUIL_GAME_BINARY + "' --headless --data-dir '" +
-                            dir.path().string() + "' --level " + std::to_string(c.level) + " --input '" +
-                            BONQUIL_TEST_DATA + "/levels/" + name + "' --frames " + std::to_string(c.frames) +
-                            " --report '" + report + "' >'" + (dir.path() / "out.txt").string() + "' 2>&1";
+    const std::string cmd = std::string("'") + BONQUIL_GAME_BINARY + "' --headless --data-dir '" + dir.path().string() +
+                            "' --level " + std::to_string(c.level) + " --input '" + BONQUIL_TEST_DATA + "/levels/" +
+                            name + "' --frames " + std::to_string(c.frames) + " --report '" + report + "' >'" +
+                            (dir.path() / "out.txt").string() + "' 2>&1";
     const int raw = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << cmd;
     std::ifstream in(report);
@@ -46,8 +47,26 @@ TEST_P(Courses, TheScriptedShotsBringTheBallToTheGate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Forest, Courses,
-                         testing::Values(Course{1, 660}, Course{2, 930}, Course{3, 780}, Course{4, 900}, Course{5, 810}, Course{6, 1020}),
-                         [](const testing::TestParamInfo<Course>& i) { return "level" + std::to_string(i.param.level); });
+                         testing::Values(Course{1, 660}, Course{2, 930}, Course{3, 780}, Course{4, 900}, Course{5, 810},
+                                         Course{6, 1020}),
+                         [](const testing::TestParamInfo<Course>& i) {
+                             return "level" + std::to_string(i.param.level);
+                         });
+
+// Level 5's updraft lifts a ball that has no sideways speed out of its top; the perch above the
+// column catches it within seconds, where it can be aimed again, instead of leaving it bobbing at
+// the column's top until it happens to fall through.
+TEST(Level5, ABallInTheUpdraftWithNoSidewaysSpeedComesToRest) {
+    test::BallRig r(std::string(BONQUIL_SOURCE_ASSETS) + "/levels/level05.tmj");
+    r.seconds(0.5f);
+    r.ball().transform().setPosition({26, 5, 0}); // in the column, as after a straight-up shot from the pit
+    r.body().setVelocity({0, 0});
+    r.seconds(6);
+    const Vec2 at = r.ballAt();
+    r.seconds(1);
+    EXPECT_LT(Vec2::distance(at, r.ballAt()), 0.05f) << "still at " << r.ballAt().x << ", " << r.ballAt().y;
+    EXPECT_GT(r.ballAt().y, 13.0f) << "above the column, not " << r.ballAt().x << ", " << r.ballAt().y;
+}
 
 } // namespace
 } // namespace bq
