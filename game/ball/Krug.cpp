@@ -148,6 +148,11 @@ void Krug::start() {
     // 10
     CheckAudio();
     (void)wired();
+    // Parts the ball plays on without, but a level should have: say which, once.
+    if (!audioSource) Log::error("Krug on \"", gameObject().name(), "\": no AudioSource (the falling whistle)");
+    if (!gameObject().getComponent<LineRenderer>())
+        Log::error("Krug on \"", gameObject().name(), "\": no LineRenderer");
+    if (!arrowBus) Log::error("Krug on \"", gameObject().name(), "\": field \"arrowBus\" is not set");
 }
 
 void Krug::CheckAudio() {

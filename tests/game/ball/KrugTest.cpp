@@ -272,8 +272,10 @@ TEST(Krug, MissingPartsAreLoggedAndTheBallTakesNoInput) {
     test::LogCapture log;
     BallRig r(BallRig::data("krug.json"));
     r.krug().circle.reset();
+    r.krug().arrowBus = {}; // one the ball plays on without, reported all the same
     r.frames(2);
     EXPECT_TRUE(log.contains("Krug on \"Ball\": circle is missing"));
+    EXPECT_TRUE(log.contains("Krug on \"Ball\": field \"arrowBus\" is not set"));
 }
 
 } // namespace
