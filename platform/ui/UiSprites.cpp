@@ -24,8 +24,8 @@ UiSprites::UiSprites() {
 
 // At process exit the renderers are gone; their textures go with them.
 UiSprites::~UiSprites() {
-    for (auto& [renderer, cache] : textures_)
-        (void)cache.release();
+    for (auto& [renderer, per] : textures_)
+        (void)per.cache.release();
 }
 
 const std::optional<TextureRecipe>& UiSprites::recipe(const std::string& name) {
@@ -56,11 +56,13 @@ const std::optional<TextureRecipe>& UiSprites::recipe(const std::string& name) {
 }
 
 SDL_Texture* UiSprites::get(SDL_Renderer& renderer, const std::string& name) {
+    PerRenderer& per = textures_[&renderer];
+    if (auto it = per.byName.find(name); it != per.byName.end()) return it->second;
     const std::optional<TextureRecipe>& r = recipe(name);
-    if (!r) return nullptr;
-    std::unique_ptr<TextureCache>& cache = textures_[&renderer];
-    if (!cache) cache = std::make_unique<TextureCache>(renderer);
-    return cache->get(*r);
+    if (!per.cache) per.cache = std::make_unique<TextureCache>(renderer);
+    SDL_Texture* t = r ? per.cache->get(*r) : nullptr;
+    per.byName.emplace(name, t); // a missing sprite is remembered too
+    return t;
 }
 
 } // namespace bq

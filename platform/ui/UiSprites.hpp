@@ -22,8 +22,6 @@ public:
     static UiSprites& instance();
 
     [[nodiscard]] SDL_Texture* get(SDL_Renderer& renderer, const std::string& name);
-    /// Forgets the recipes read so far (tests that write sprite files).
-    void reload() { recipes_.clear(); }
 
 private:
     UiSprites();
@@ -31,7 +29,11 @@ private:
     const std::optional<TextureRecipe>& recipe(const std::string& name);
 
     std::unordered_map<std::string, std::optional<TextureRecipe>> recipes_;
-    std::map<SDL_Renderer*, std::unique_ptr<TextureCache>> textures_;
+    struct PerRenderer {
+        std::unique_ptr<TextureCache> cache;
+        std::unordered_map<std::string, SDL_Texture*> byName; // a steady frame builds no cache key
+    };
+    std::map<SDL_Renderer*, PerRenderer> textures_;
 };
 
 } // namespace bq
