@@ -44,6 +44,12 @@ public:
         return *ball().getComponentInChildren<BallTrajectory::TrajectoryController>();
     }
     Vec2 ballAt() { return ball().transform().position().xy(); }
+    /// No countdown and no glide to the gate: the ball is free from the first frame.
+    void skipOpening() {
+        CamF& follow = *t_.engine().find("Main Camera")->getComponent<CamF>();
+        follow.countdownValue = 0;
+        follow.lerpTime = 0;
+    }
 
     /// Plays pointer events: {seconds from now, "down"/"move"/"up", world x, world y}.
     struct Event {

@@ -16,10 +16,10 @@ namespace {
 TEST(Course, OpensWithTheGlideThenAimsAndLaunchesInEasyMode) {
     test::TempDir dir;
     const std::string report = (dir.path() / "r.json").string();
-    const std::string cmd = std::string("'") + BONQUIL_GAME_BINARY + "' --headless --data-dir '" +
-                            dir.path().string() + "' --scene '" + BONQUIL_SOURCE_ASSETS + "/scenes/course.json' --easy" +
-                            " --input '" + BONQUIL_TEST_DATA + "/ball/course_aim.json' --frames 450 --report '" + report +
-                            "' >'" + (dir.path() / "out.txt").string() + "' 2>&1";
+    const std::string cmd = std::string("'") + BONQUIL_GAME_BINARY + "' --headless --data-dir '" + dir.path().string() +
+                            "' --scene '" + BONQUIL_SOURCE_ASSETS + "/scenes/course.json' --easy" + " --input '" +
+                            BONQUIL_TEST_DATA + "/ball/course_aim.json' --frames 450 --report '" + report + "' >'" +
+                            (dir.path() / "out.txt").string() + "' 2>&1";
     const int raw = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0);
     std::ifstream in(report);
@@ -28,7 +28,8 @@ TEST(Course, OpensWithTheGlideThenAimsAndLaunchesInEasyMode) {
     EXPECT_EQ(r["scene"]["buildIndex"], 86);
     EXPECT_EQ(r["prefs"]["TRAJECTORY_State_86"], 1) << "--easy";
     EXPECT_EQ(r["prefs"]["JumpCount"], 1);
-    for (const char* k : {"x", "y", "vx", "vy"}) EXPECT_TRUE(r["ball"].contains(k)) << k;
+    for (const char* k : {"x", "y", "vx", "vy"})
+        EXPECT_TRUE(r["ball"].contains(k)) << k;
     EXPECT_GT(r["ball"]["x"].get<float>(), -8.5f) << "launched to the right";
     EXPECT_FLOAT_EQ(r["camera"]["orthographicSize"].get<float>(), 5.5f) << "16:9 is wider than 1.75";
     EXPECT_TRUE(r["camera"].contains("x"));

@@ -174,9 +174,7 @@ TEST(Krug, AFallKeepsTheLongestRecord) {
 // The body spins for the whole flight, however long, and squashes when it comes down.
 TEST(Krug, TheBodySpinsThroughTheFlightAndSquashesOnLanding) {
     BallRig r(BallRig::data("flight.json"));
-    CamF& follow = *r.engine().engine().find("Main Camera")->getComponent<CamF>();
-    follow.countdownValue = 0;
-    follow.lerpTime = 0;
+    r.skipOpening();
     r.ball().transform().setPosition({-9, 15.4f, 0}); // on a ledge high above the floor
     r.seconds(0.5f);
     Animator& body = *r.engine().engine().find("idle1")->getComponent<Animator>();

@@ -33,14 +33,12 @@ class PreviewFlight : public testing::TestWithParam<Vec2> {};
 
 // The template's authored preview against the physics: every dot lies on the flight it predicts,
 // within 0.03 units plus 0.1 units per second of flight, and the dots reach two seconds into the
-// flight (or down to the bottom of the world, where the prediction stops). The shots all leave the ledge at once: the
-// prediction knows nothing of rolling.
+// flight (or down to the bottom of the world, where the prediction stops). The shots all leave the
+// ledge at once: the prediction knows nothing of rolling.
 TEST_P(PreviewFlight, EveryDotLiesOnTheRealPath) {
     BallRig r(BallRig::data("flight.json"));
     PauseMenu::setEasyMode(true);
-    CamF& follow = *r.engine().engine().find("Main Camera")->getComponent<CamF>();
-    follow.countdownValue = 0;
-    follow.lerpTime = 0;
+    r.skipOpening();
     r.ball().transform().setPosition({-9, 15.4f, 0}); // on the ledge, open air beyond it
     r.seconds(0.5f);
 
@@ -78,9 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Krug, PreviewFlight,
 TEST(PreviewFlight, StopsWhereTheShotComesDownOnTheGround) {
     BallRig r(BallRig::data("ground_cut.json"));
     PauseMenu::setEasyMode(true);
-    CamF& follow = *r.engine().engine().find("Main Camera")->getComponent<CamF>();
-    follow.countdownValue = 0;
-    follow.lerpTime = 0;
+    r.skipOpening();
     r.ball().transform().setPosition({0, 5.4f, 0});
     r.seconds(0.5f);
 

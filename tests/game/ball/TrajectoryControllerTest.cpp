@@ -46,7 +46,8 @@ TEST(TrajectoryController, LaysADotEverySpacingAlongThePath) {
         EXPECT_EQ(p.path().size(), 101u);
         EXPECT_NEAR(p.pathLength(), c.speed * 5, 1e-3f);
         EXPECT_EQ(p.dots().size(), static_cast<std::size_t>(c.dots));
-        for (TrajectoryItem* d : p.dots()) EXPECT_TRUE(d->gameObject().activeInHierarchy());
+        for (TrajectoryItem* d : p.dots())
+            EXPECT_TRUE(d->gameObject().activeInHierarchy());
     }
 }
 
@@ -89,7 +90,8 @@ TEST(TrajectoryController, IsCutOnlyWhereItComesDownOntoMarkedGround) {
     r.t.frames(1);
     ASSERT_EQ(p.path().size(), 10u) << "points 0 to 9 stay";
     EXPECT_FLOAT_EQ(p.pathLength(), free[9].distanceFromStart);
-    for (TrajectoryItem* d : p.dots()) EXPECT_LE(d->transform().position().x, free[9].position.x + 1e-4f);
+    for (TrajectoryItem* d : p.dots())
+        EXPECT_LE(d->transform().position().x, free[9].position.x + 1e-4f);
 
     // A path that rises through marked ground is not cut there.
     TrajectoryController& straight = r.preview("Straight");
