@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "game/common/PrefsKeys.hpp"
+#include "game/level/LevelStart.hpp"
+#include "game/level/MapWatcher.hpp"
 #include "game/ui/PauseMenu.hpp"
 #include "platform/core/CommandLine.hpp"
 #include "platform/core/Engine.hpp"
@@ -68,6 +70,26 @@ int main(int argc, char** argv) {
 
     if (options.has("--check-level")) return checkLevel(options.value("--check-level"));
 
+    // The scene the command line opens, which --watch follows and --start-at places the ball in.
+    const bool menusExist = std::filesystem::exists(std::filesystem::path(BONQUIL_SOURCE_ASSETS) /
+                                                    SceneManager::scenePath(SceneManager::kLevelSelection));
+    std::filesystem::path opened;
+    if (options.has("--scene"))
+        opened = options.value("--scene");
+    else if (options.has("--level"))
+        opened = std::filesystem::path(BONQUIL_SOURCE_ASSETS) /
+                 SceneManager::scenePath(static_cast<int>(options.intValue("--level", 1)) + 1);
+    else if (!menusExist)
+        opened = std::filesystem::path(BONQUIL_SOURCE_ASSETS) / SceneManager::scenePath(SceneManager::kFirstLevel);
+    auto usageError = [](const std::string& what) {
+        std::cerr << "bonquil: " << what << "\n" << CommandLine::usage();
+        return 2;
+    };
+    if (options.has("--watch") && opened.extension() != ".tmj")
+        return usageError("--watch needs a level map to follow: --scene FILE.tmj or --level N");
+    if (options.has("--start-at") && opened.empty())
+        return usageError("--start-at needs a level: --scene FILE or --level N");
+
     EngineConfig config;
     const bool demo = options.has("--demo");
     config.headless = options.has("--headless") || demo;
@@ -94,14 +116,15 @@ int main(int argc, char** argv) {
         // A level opened directly still gets the start scene's long-lived objects (the music
         // manager), as if the player had come through the menus.
         engine.loadSceneNow(SceneManager::kStartScene);
-        const bool menusExist =
-            std::filesystem::exists(engine.asset(SceneManager::scenePath(SceneManager::kLevelSelection)));
+        LevelStart::install(engine, options, opened);
         if (options.has("--scene"))
             engine.loadSceneNow(std::filesystem::path(options.value("--scene")));
         else if (options.has("--level"))
             engine.loadSceneNow(static_cast<int>(options.intValue("--level", 1)) + 1);
         else if (!menusExist)
             engine.loadSceneNow(SceneManager::kFirstLevel);
+        if (!LevelStart::error().empty()) return usageError(LevelStart::error());
+        if (options.has("--watch")) MapWatcher::watch(engine, opened);
         // Until the menus can switch it, easy mode is switched on from the command line.
         if (options.has("--easy")) PauseMenu::setEasyMode(true);
 

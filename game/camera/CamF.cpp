@@ -127,6 +127,14 @@ Task CamF::StartCountdown() {
     toDoor = true;
 }
 
+void CamF::skipOpening() {
+    first = false;
+    toDoor = false;
+    countdownStarted_ = true;
+    startMoving = true;
+    if (Krug* k = krug.get()) k->setEnabled(true);
+}
+
 void CamF::update() {
     if (GameManager1::stopGame) return;
     if (SceneObject* target = GledajU.get()) {
