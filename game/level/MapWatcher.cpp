@@ -38,6 +38,7 @@ BQ_REPORT_SECTION(report) {
 namespace {
 namespace fs = std::filesystem;
 
+constexpr const char* kNothingPlays = "The map on disk has problems; fix them and save to play it.";
 constexpr float kRestingSink = 0.05f; // world units
 constexpr std::size_t kOverlayLines = 18; // more would not be read on a screen; the terminal has them all
 
@@ -94,6 +95,7 @@ void MapWatcher::start() {
     examined_ = seen_ = stampNow();
     problems_ = TiledMap::check(file);
     printVerdict(file, problems_);
+    passedOnce_ = problems_.empty();
     if (!problems_.empty()) showProblems();
 }
 
@@ -141,6 +143,7 @@ void MapWatcher::examine() {
     if (SceneObject* cam = engine.find("Main Camera")) kept.camera = cam->transform().position();
     if (SceneObject* ball = engine.findWithTag("ball")) kept.ball = ball->transform().position();
     kept_ = kept;
+    passedOnce_ = true;
     Log::info("watch: reloading ", file.string());
     engine.loadScene(file);
 }
@@ -184,9 +187,14 @@ void MapWatcher::showProblems() {
         } catch (const std::exception& e) {
             Log::error("MapWatcher on \"", gameObject().name(), "\": overlay: ", e.what());
         }
-        if (SceneObject* o = overlay_.get())
+        if (SceneObject* o = overlay_.get()) {
             if (SceneObject* m = SceneObjectExtensions::GetChild(*o, "Messages", true))
                 messages_ = Handle<Text>(m->getComponent<Text>());
+            if (SceneObject* t = SceneObjectExtensions::GetChild(*o, "Title", true)) {
+                title_ = Handle<Text>(t->getComponent<Text>());
+                if (title_) titleAuthored_ = title_->getText();
+            }
+        }
         if (overlay_ && !messages_)
             Log::error("MapWatcher on \"", gameObject().name(), "\": overlay: no \"Messages\" text in ", look.string());
     }
@@ -199,6 +207,8 @@ void MapWatcher::showProblems() {
     if (problems_.size() > kOverlayLines)
         lines += "\n(" + std::to_string(problems_.size() - kOverlayLines) + " more in the terminal)";
     m->setText(lines);
+    // With no version that passed, nothing plays behind the band.
+    if (Text* t = title_.get()) t->setText(passedOnce_ ? titleAuthored_ : kNothingPlays);
     o->setActive(true);
 }
 

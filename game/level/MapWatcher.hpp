@@ -58,6 +58,7 @@ private:
     float sinceLook_ = 0;
     std::vector<std::string> problems_;
     int reloads_ = 0;
+    bool passedOnce_ = false; // a version that passed is loaded, so the game plays behind the overlay
     struct Kept {
         std::optional<Vec3> camera, ball;
     };
@@ -65,6 +66,8 @@ private:
     int subscription_ = 0;
     Handle<SceneObject> overlay_;
     Handle<Text> messages_;
+    Handle<Text> title_;
+    std::string titleAuthored_;
 };
 
 } // namespace bq

@@ -152,6 +152,28 @@ TEST(MapWatcher, ABrokenMapShowsTheCheckersLinesAndTheLastGoodVersionPlaysOn) {
     EXPECT_EQ(w.watcher().reloads(), 1);
 }
 
+TEST(MapWatcher, AMapBrokenFromTheStartPlaysOnceFixed) {
+    test::TempDir dir;
+    const fs::path file = dir.path() / "level.tmj";
+    const nlohmann::json good = SceneFile::readJson(kRepo / "assets/levels/level01.tmj");
+    nlohmann::json broken = good;
+    Watched::object(broken, 4)["type"] = "Grond";
+    std::ofstream(file) << broken.dump();
+    test::BallRig rig(file.string());
+    ASSERT_EQ(rig.engine().engine().findWithTag("ball"), nullptr) << "nothing loads";
+    MapWatcher& w = MapWatcher::watch(rig.engine().engine(), file);
+    rig.seconds(0.5f);
+    EXPECT_TRUE(w.overlayShown());
+    EXPECT_EQ(w.overlayText(), joined(TiledMap::check(file)));
+
+    std::ofstream(file, std::ios::trunc) << good.dump();
+    rig.seconds(1);
+    EXPECT_FALSE(w.overlayShown());
+    EXPECT_EQ(w.reloads(), 1);
+    ASSERT_NE(rig.engine().engine().findWithTag("ball"), nullptr);
+    EXPECT_NEAR(rig.ballAt().x, 6, 0.05f) << "at its start";
+}
+
 /// Runs the game binary with `args` from the repository's root; its exit status and output.
 std::pair<int, std::string> game(const std::string& args) {
     test::TempDir dir;
