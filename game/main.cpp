@@ -1,10 +1,12 @@
 // The game's entry point: parse the command line, start the engine, play, report.
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/common/PrefsKeys.hpp"
@@ -36,6 +38,15 @@ int checkLevel(const std::string& file) {
         std::cout << p << "\n";
     if (problems.empty()) std::cout << file << ": ok\n";
     return problems.empty() ? 0 : 1;
+}
+
+/// Sleeps until a frame's worth of real time (1/60 s) after the last one is due.
+void pace(std::chrono::steady_clock::time_point& due) {
+    using namespace std::chrono;
+    due += duration_cast<steady_clock::duration>(duration<double>(bq::Time::kVirtualFrame));
+    const auto now = steady_clock::now();
+    if (due < now - milliseconds(100)) due = now; // fell behind: no burst of frames to catch up
+    std::this_thread::sleep_until(due);
 }
 
 volatile std::sig_atomic_t g_stop = 0;
@@ -150,9 +161,13 @@ int main(int argc, char** argv) {
                  << ball["y"].get<float>() << ")";
             Log::info(line.str());
         };
+        // A headless watch waits for edits at the pace of a screen instead of spinning through frames.
+        const bool paced = config.headless && options.has("--watch");
+        auto due = std::chrono::steady_clock::now();
         while (!engine.quitRequested() && !g_stop && (!frames || done < *frames)) {
             engine.frame();
             ++done;
+            if (paced) pace(due);
             if (!demo) continue;
             const nlohmann::json r = engine.report();
             if (!r.contains("ball")) continue;
