@@ -166,7 +166,7 @@ void MapWatcher::keepPlaceAcrossLoad(Scene& scene) {
     ball->transform().setPosition(*kept.ball);
     if (!fitsThere(engine, *ball)) {
         ball->transform().setPosition(fresh);
-        Log::info("watch: the ball's place is taken in the new version; it starts at its start");
+        Log::info("watch: the ball's place is not free in the new version; it goes back to its start");
     }
     if (auto* body = ball->getComponent<Rigidbody2D>()) body->setVelocity({0, 0});
     Physics2D::syncTransforms();
