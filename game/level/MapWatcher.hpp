@@ -25,7 +25,7 @@ class Text;
 class MapWatcher : public Component {
 public:
     std::filesystem::path file;
-    float pollInterval = 0.25f; // seconds of unscaled time between looks at the file
+    float pollInterval = 0.1f; // seconds of unscaled time between looks at the file (a look is one stat)
 
     /// The persistent watcher of `file`, whose scene is already loaded (or failed to load).
     static MapWatcher& watch(Engine& engine, const std::filesystem::path& file);
