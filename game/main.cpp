@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
         else if (!menusExist)
             engine.loadSceneNow(SceneManager::kFirstLevel);
         if (!LevelStart::error().empty()) return usageError(LevelStart::error());
-        if (options.has("--watch")) MapWatcher::watch(engine, opened);
+        if (options.has("--watch")) MapWatcher::watch(engine, opened); // after the start: see MapWatcher
         // Until the menus can switch it, easy mode is switched on from the command line.
         if (options.has("--easy")) PauseMenu::setEasyMode(true);
 

@@ -21,7 +21,8 @@ class Text;
 /// which keeps playing the last good version until the file is fixed. Every verdict is printed
 /// in the checker's format.
 ///
-/// Lives on a persistent object, so it outlasts the loads it asks for.
+/// Lives on a persistent object, so it outlasts the loads it asks for. Made after `LevelStart` is
+/// installed, it hears each load after it: a ball that cannot stay goes where the start put it.
 class MapWatcher : public Component {
 public:
     std::filesystem::path file;

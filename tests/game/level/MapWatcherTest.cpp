@@ -26,11 +26,19 @@ const fs::path kRepo = fs::path(BONQUIL_SOURCE_ASSETS).parent_path();
 /// Level 1, copied where the test may edit it, played with the opening skipped and watched.
 class Watched {
 public:
-    Watched() : file_(dir_.path() / "level.tmj"), map_(SceneFile::readJson(kRepo / "assets/levels/level01.tmj")) {
+    /// With `startAt`, the ball's start follows it on later loads, set up first as the game does.
+    explicit Watched(const std::string& startAt = "")
+        : file_(dir_.path() / "level.tmj"), map_(SceneFile::readJson(kRepo / "assets/levels/level01.tmj")) {
         save(map_);
         rig_.emplace(file_.string());
-        LevelStart::skipOpening(rig_->engine().engine());
-        watcher_ = &MapWatcher::watch(rig_->engine().engine(), file_);
+        Engine& engine = rig_->engine().engine();
+        if (!startAt.empty()) {
+            Options options;
+            options.set("--start-at", startAt);
+            LevelStart::install(engine, options, file_);
+        }
+        LevelStart::skipOpening(engine);
+        watcher_ = &MapWatcher::watch(engine, file_);
     }
     test::BallRig& rig() { return *rig_; }
     MapWatcher& watcher() { return *watcher_; }
@@ -70,7 +78,7 @@ std::string joined(const std::vector<std::string>& lines) {
 }
 
 TEST(MapWatcher, ASavedMapReloadsInPlaceKeepingTheCameraAndTheBall) {
-    Watched w;
+    Watched w("3"); // a start elsewhere does not take the ball from where it is
     w.restOnSecondGround();
     const Vec2 ball = w.rig().ballAt(), camera = w.camera();
     ASSERT_NEAR(ball.y, 3.4f, 0.05f) << "resting on the ground";
@@ -98,16 +106,26 @@ TEST(MapWatcher, ASavedMapReloadsInPlaceKeepingTheCameraAndTheBall) {
 }
 
 TEST(MapWatcher, ABallWhosePlaceIsTakenStartsAtTheStart) {
-    Watched w;
-    w.restOnSecondGround();
-    nlohmann::json map = w.map();
-    Watched::object(map, 4)["y"] = 544 - 64; // the second ground piece, two units higher, through the ball
-    w.save(map);
-    w.rig().seconds(1);
-    ASSERT_EQ(w.watcher().reloads(), 1);
-    const Vec2 start{192 / 32.0f, (640 - 556.8f) / 32.0f}; // level 1's BallStart
-    EXPECT_NEAR(w.rig().ballAt().x, start.x, 0.05f);
-    EXPECT_NEAR(w.rig().ballAt().y, 2.4f, 0.25f) << "on the first ground piece, below its start";
+    struct Case {
+        const char* startAt; // "" for the map's BallStart
+        Vec2 at;             // where the ball then rests
+    };
+    const Case cases[] = {
+        {"", {192 / 32.0f, 2.4f}}, // level 1's BallStart, on the first ground piece
+        {"4", {21, 5.4f}},         // on top of the second ground piece where it is now
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.startAt);
+        Watched w(c.startAt);
+        w.restOnSecondGround();
+        nlohmann::json map = w.map();
+        Watched::object(map, 4)["y"] = 544 - 64; // the second ground piece, two units higher, through the ball
+        w.save(map);
+        w.rig().seconds(1);
+        ASSERT_EQ(w.watcher().reloads(), 1);
+        EXPECT_NEAR(w.rig().ballAt().x, c.at.x, 0.05f);
+        EXPECT_NEAR(w.rig().ballAt().y, c.at.y, 0.25f);
+    }
 }
 
 TEST(MapWatcher, ABrokenMapShowsTheCheckersLinesAndTheLastGoodVersionPlaysOn) {
