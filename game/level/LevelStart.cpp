@@ -118,8 +118,9 @@ std::optional<std::string> LevelStart::place(Engine& engine, Scene& scene, const
             return "--start-at " + std::to_string(spot.objectId) + ": " + scene.path() +
                    " is not a level map, so it has no object ids";
         to = spotOfObject(scene.path(), spot.objectId, radius);
-        if (!to) return "--start-at " + std::to_string(spot.objectId) + ": " + scene.path() + " has no object " +
-                        std::to_string(spot.objectId);
+        if (!to)
+            return "--start-at " + std::to_string(spot.objectId) + ": " + scene.path() + " has no object " +
+                   std::to_string(spot.objectId);
     }
     const Vec3 was = ball->transform().position();
     ball->transform().setPosition({to->x, to->y, was.z});

@@ -39,7 +39,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kNothingPlays = "The map on disk has problems; fix them and save to play it.";
-constexpr float kRestingSink = 0.05f; // world units
+constexpr float kRestingSink = 0.05f;     // world units
 constexpr std::size_t kOverlayLines = 18; // more would not be read on a screen; the terminal has them all
 
 bool sameFile(const fs::path& a, const fs::path& b) {
@@ -181,8 +181,8 @@ void MapWatcher::showProblems() {
                 throw SceneFileError(look.string() + ": a scene file needs an \"objects\" array");
             auto ctx = std::make_shared<LoadContext>();
             ctx->file = look.string();
-            const auto made = SceneFile::build(gameObject().scene(), doc["objects"], &gameObject(), ctx,
-                                               look.string() + ": objects");
+            const auto made =
+                SceneFile::build(gameObject().scene(), doc["objects"], &gameObject(), ctx, look.string() + ": objects");
             if (!made.empty()) overlay_ = Handle<SceneObject>(made.front());
         } catch (const std::exception& e) {
             Log::error("MapWatcher on \"", gameObject().name(), "\": overlay: ", e.what());
