@@ -92,7 +92,7 @@ TEST(Level1, TheOpeningAimLandsWhereTheSameDragLandsOnceTheCameraIsStill) {
 TEST(Level5, ABallInTheUpdraftWithNoSidewaysSpeedComesToRest) {
     test::BallRig r(std::string(BONQUIL_SOURCE_ASSETS) + "/levels/level05.tmj");
     r.seconds(0.5f);
-    r.ball().transform().setPosition({26, 5, 0}); // in the column, as after a straight-up shot from the pit
+    r.ball().transform().setPosition({21.5f, 5, 0}); // in the column, as after a straight-up shot from the pit
     r.body().setVelocity({0, 0});
     r.seconds(6);
     const Vec2 at = r.ballAt();
