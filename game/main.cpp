@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
 
     if (options.has("--check-level")) return checkLevel(options.value("--check-level"));
 
+    Log::setDebugEnabled(options.has("--log-debug"));
     EngineConfig config;
     const bool demo = options.has("--demo");
     config.headless = options.has("--headless") || demo;

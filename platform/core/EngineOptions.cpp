@@ -28,5 +28,6 @@ BQ_OPTION("--level", "N", "open level N (1 to 84) directly", [](const std::strin
     return std::nullopt;
 });
 BQ_OPTION("--demo", "", "a short headless demonstration that prints what happens");
+BQ_OPTION("--log-debug", "", "also log debug lines, the traces some components write every frame");
 
 } // namespace bq
