@@ -101,6 +101,7 @@ int main(int argc, char** argv) {
     if (options.has("--start-at") && opened.empty())
         return usageError("--start-at needs a level: --scene FILE or --level N");
 
+    Log::setDebugEnabled(options.has("--log-debug"));
     EngineConfig config;
     const bool demo = options.has("--demo");
     config.headless = options.has("--headless") || demo;

@@ -58,6 +58,9 @@ private:
     friend struct CamFFields;
     [[nodiscard]] float screenAspect() const;
     void applyZoom(float orthographicSize);
+    void updateBounds();
+    /// Where the follow puts the camera: the ball plus the offsets, held off a bounding wall.
+    [[nodiscard]] Vec3 followTarget() const;
 
     bool smooth = true;
     Vec3 Yoffset{};

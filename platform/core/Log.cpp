@@ -13,7 +13,8 @@ namespace {
 struct LogState {
     std::ofstream file;
     bool echo = true;
-    int counts[3] = {0, 0, 0};
+    bool debug = false;
+    int counts[4] = {0, 0, 0, 0};
     std::map<int, Log::Listener> listeners;
     int nextListener = 1;
 };
@@ -28,6 +29,7 @@ const char* tag(LogLevel level) {
     case LogLevel::Info: return "info";
     case LogLevel::Warning: return "warning";
     case LogLevel::Error: return "error";
+    case LogLevel::Debug: return "debug";
     }
     return "?";
 }
@@ -50,7 +52,8 @@ std::string stamp() {
 void Log::write(LogLevel level, std::string_view message) {
     LogState& s = state();
     ++s.counts[static_cast<int>(level)];
-    if (s.echo || s.file.is_open()) {
+    const bool shown = level != LogLevel::Debug || s.debug;
+    if (shown && (s.echo || s.file.is_open())) {
         const std::string line = stamp() + " [" + tag(level) + "] " + std::string(message) + "\n";
         if (s.echo) std::cerr << line << std::flush;
         if (s.file.is_open()) s.file << line << std::flush;
@@ -70,6 +73,8 @@ void Log::openFile(const std::filesystem::path& file) {
 void Log::closeFile() { state().file.close(); }
 
 void Log::setEchoToStderr(bool echo) { state().echo = echo; }
+
+void Log::setDebugEnabled(bool enabled) { state().debug = enabled; }
 
 int Log::count(LogLevel level) { return state().counts[static_cast<int>(level)]; }
 

@@ -58,9 +58,23 @@ TEST(Game, ADamagedPreferencesFileIsKeptAsideAndTheGameStillStarts) {
 
 TEST(Game, BadCommandLinesPrintTheUsageAndExitWithTwo) {
     for (const char* args : {"--no-such-option", "--frames -3", "--frames", "--window 12", "--level 85", "--locale xx",
-                             "--scene no/such/scene.json", "--data-dir=", "--record no/such/folder/take.json"}) {
+                             "--scene no/such/scene.json", "--data-dir=", "--record no/such/folder/take.json",
+                             "--ui-font no/such/font.ttf"}) {
         test::TempDir dir;
         EXPECT_EQ(runGame(args, dir), 2) << args;
+        std::ifstream in(dir.path() / "out.txt");
+        const std::string out((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_NE(out.find("usage: bonquil"), std::string::npos) << args << ": " << out;
+    }
+}
+
+TEST(Game, AFileWhereAFolderOrAFontBelongsIsRefusedAtStart) {
+    test::TempDir dir;
+    const std::string notes = (dir.path() / "notes.txt").string();
+    std::ofstream(notes) << "not a folder, not a font\n";
+    for (const std::string args : {"--data-dir '" + notes + "'", "--ui-font '" + notes + "'",
+                                   "--ui-font '" + dir.path().string() + "'"}) {
+        EXPECT_EQ(runGame(args + " --frames 2", dir), 2) << args;
         std::ifstream in(dir.path() / "out.txt");
         const std::string out((std::istreambuf_iterator<char>(in)), {});
         EXPECT_NE(out.find("usage: bonquil"), std::string::npos) << args << ": " << out;
