@@ -83,7 +83,7 @@ GameRun game(const std::string& args) {
     return r;
 }
 
-// Level 1's ground piece 4 spans x 16.5 to 25.5 with its top at y 3; the ball's radius is 0.4.
+// Level 1's ground piece 4 spans x 13 to 19 with its top at y 3; the ball's radius is 0.4.
 TEST(LevelStart, TheBallStartsAtRestWhereTheCommandLineSaysAndTheReportSaysWhere) {
     struct Case {
         const char* args;
@@ -92,8 +92,8 @@ TEST(LevelStart, TheBallStartsAtRestWhereTheCommandLineSaysAndTheReportSaysWhere
         bool intro;
     };
     const Case cases[] = {
-        {"--start-at 20,3.4", {20, 3.4f}, "point", false},
-        {"--start-at 4", {21, 3.4f}, {{"object", 4}}, false},
+        {"--start-at 15,3.4", {15, 3.4f}, "point", false},
+        {"--start-at 4", {16, 3.4f}, {{"object", 4}}, false},
         {"--no-intro", {6, 2.6f}, "BallStart", false},
         {"", {6, 2.6f}, "BallStart", true},
     };

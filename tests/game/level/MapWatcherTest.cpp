@@ -57,7 +57,7 @@ public:
     Vec2 camera() { return rig_->engine().engine().find("Main Camera")->transform().position().xy(); }
     /// The ball resting on level 1's second ground piece, the view settled on it.
     void restOnSecondGround() {
-        rig_->ball().transform().setPosition({21, 3.5f, 0});
+        rig_->ball().transform().setPosition({16, 3.5f, 0});
         rig_->body().setVelocity({0, 0});
         rig_->seconds(2);
     }
@@ -95,7 +95,7 @@ TEST(MapWatcher, ASavedMapReloadsInPlaceKeepingTheCameraAndTheBall) {
     EXPECT_FALSE(w.watcher().overlayShown());
     const SceneObject* ground = w.rig().engine().engine().find("platformaGore");
     ASSERT_NE(ground, nullptr);
-    EXPECT_NEAR(ground->transform().position().x, (-64 + 416 / 2) / 32.0f, 1e-3);
+    EXPECT_NEAR(ground->transform().position().x, (-64 + 352 / 2) / 32.0f, 1e-3);
     EXPECT_LT(Vec2::distance(w.rig().ballAt(), ball), 0.05f) << w.rig().ballAt().x << ", " << w.rig().ballAt().y;
     EXPECT_LT(Vec2::distance(w.camera(), camera), 0.05f) << w.camera().x << ", " << w.camera().y;
     // No second opening at each save: the ball can be aimed at once.
@@ -112,7 +112,7 @@ TEST(MapWatcher, ABallWhosePlaceIsTakenStartsAtTheStart) {
     };
     const Case cases[] = {
         {"", {192 / 32.0f, 2.4f}}, // level 1's BallStart, on the first ground piece
-        {"4", {21, 5.4f}},         // on top of the second ground piece where it is now
+        {"4", {16, 5.4f}},         // on top of the second ground piece where it is now
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.startAt);
