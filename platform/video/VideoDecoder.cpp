@@ -7,6 +7,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <mutex>
+
 #include "platform/video/VideoError.hpp"
 
 namespace bq {
@@ -19,11 +21,17 @@ std::string describe(int code) {
 }
 } // namespace
 
+void VideoDecoder::silenceLibraryLog() {
+    static std::once_flag once;
+    std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
+}
+
 void VideoDecoder::fail(const std::string& what, int code) const {
     throw VideoError(file_.string() + ": " + what + (code < 0 ? " (" + describe(code) + ")" : ""));
 }
 
 VideoDecoder::VideoDecoder(const std::filesystem::path& file) : file_(file) {
+    silenceLibraryLog();
     // Cleans up whatever was made when a step below throws.
     struct Guard {
         VideoDecoder* d;

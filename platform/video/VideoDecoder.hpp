@@ -22,6 +22,9 @@ public:
     VideoDecoder(const VideoDecoder&) = delete;
     VideoDecoder& operator=(const VideoDecoder&) = delete;
 
+    /// FFmpeg's own log lines only repeat what our errors say, with less context: silenced once.
+    static void silenceLibraryLog();
+
     [[nodiscard]] int width() const { return width_; }
     [[nodiscard]] int height() const { return height_; }
     /// Pictures per second, as the file states it (30 when it states none).

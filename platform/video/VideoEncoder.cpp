@@ -9,6 +9,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "platform/video/VideoDecoder.hpp"
 #include "platform/video/VideoError.hpp"
 
 namespace bq {
@@ -43,6 +44,7 @@ void VideoEncoder::fail(const std::string& what, int code) const {
 
 VideoEncoder::VideoEncoder(const std::filesystem::path& file, int width, int height, int framesPerSecond)
     : file_(file), part_(file.string() + ".part"), width_(width & ~1), height_(height & ~1) {
+    VideoDecoder::silenceLibraryLog();
     const Kind* kind = kindOf(file);
     if (!kind) fail("a clip's name must end in .webm or .ogv", 0);
     if (width_ < 16 || height_ < 16 || framesPerSecond <= 0) fail("a clip needs at least 16 x 16 pixels", 0);

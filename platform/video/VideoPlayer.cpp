@@ -39,6 +39,8 @@ namespace {
 constexpr int kMaxPicturesPerFrame = 8;
 } // namespace
 
+VideoPlayer::VideoPlayer() = default;
+
 VideoPlayer::~VideoPlayer() {
     // Handles may no longer resolve here: only what this player owns is let go.
     if (worker_.joinable()) worker_.join();
@@ -137,7 +139,7 @@ void VideoPlayer::Stop() {
 }
 
 void VideoPlayer::update() {
-    poll(false);
+    poll(Engine::current().usesVirtualClock());
     if (playing_) advance(Time::deltaTime());
 }
 

@@ -20,8 +20,8 @@ class VideoDecoder;
 /// Plays a video file into a raw image. `Prepare` opens the clip and decodes its first picture on
 /// a worker thread; `isPrepared` turns true on the main thread once that picture is ready. Playback
 /// runs on scaled game time at the clip's own frame rate, so a headless run shows the same
-/// picture at the same frame every time; on the virtual clock the first poll after `Prepare`
-/// waits for the worker for the same reason. A clip that cannot be read logs one error and
+/// picture at the same frame every time; on the virtual clock the first frame or poll after
+/// `Prepare` waits for the worker for the same reason. A clip that cannot be read logs one error and
 /// never becomes prepared.
 class VideoPlayer : public Component {
 public:
@@ -30,6 +30,7 @@ public:
     bool playOnAwake = false;
     Handle<RawImage> targetTexture;
 
+    VideoPlayer();
     ~VideoPlayer() override;
 
     void start() override;
