@@ -124,7 +124,9 @@ void Krug2::onCollisionEnter2D(const Collision2D& collision) {
     Log::info(collision.tag());
     if (collision.tag() == tagName) {
         onGround = true;
-        if (zadnjiRadius < 4 || rotiranje < 6) {
+        // An aim makes the held body dynamic again, and it meets the ground it rests on anew:
+        // that is no landing, and stopping it there would swallow the launch.
+        if (!prekidac2 && (zadnjiRadius < 4 || rotiranje < 6)) {
             if (Rigidbody2D* body = rb.get()) {
                 body->setIsKinematic(true);
                 body->setVelocity({0, 0});
