@@ -23,9 +23,15 @@ BQ_OPTION("--video", "FILE", "with --headless: record the frames the run draws a
               return std::nullopt;
           });
 
+BQ_OPTION("--video-from", "N", "with --video: the first frame to record (1 is the first)", CommandLine::positiveInt);
+
 VideoRecorder::VideoRecorder(Engine& engine) : engine_(engine) {
     const Options& o = engine.config().options;
-    if (!o.has("--video")) return;
+    if (!o.has("--video")) {
+        if (o.has("--video-from")) Log::warning("--video-from without --video does nothing");
+        return;
+    }
+    from_ = o.intValue("--video-from", 1);
     if (!engine.headless()) {
         Log::error("--video records headless runs only: add --headless");
         engine.quit(2);
@@ -42,10 +48,10 @@ VideoRecorder::VideoRecorder(Engine& engine) : engine_(engine) {
 
 VideoRecorder::~VideoRecorder() = default;
 
-namespace {
-// The virtual clock runs at 60 frames a second; every other one makes 30 pictures a second.
-bool recorded(std::int64_t frame) { return frame % 2 == 1; }
-} // namespace
+bool VideoRecorder::recorded(std::int64_t frame) const {
+    // The virtual clock runs at 60 frames a second; every other one makes 30 pictures a second.
+    return frame >= from_ && (frame - from_) % 2 == 0;
+}
 
 void VideoRecorder::afterLateUpdate() {
     if (encoder_ && !finished_ && recorded(Time::frameCount())) engine_.requestDraw();

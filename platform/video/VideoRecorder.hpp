@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "platform/core/EngineSystem.hpp"
@@ -8,7 +9,8 @@ namespace bq {
 class VideoEncoder;
 
 /// `--video FILE`: every other frame a headless run draws (30 pictures a second of the virtual
-/// clock) goes into a WebM or Ogg clip of the screen's size. The clip is complete when the run ends.
+/// clock) from `--video-from` on goes into a WebM or Ogg clip of the screen's size. The clip is
+/// complete when the run ends.
 class VideoRecorder : public EngineSystem {
 public:
     static constexpr int kFramesPerSecond = 30;
@@ -23,7 +25,10 @@ public:
     void shutdown() override;
 
 private:
+    [[nodiscard]] bool recorded(std::int64_t frame) const;
+
     Engine& engine_;
+    std::int64_t from_ = 1;
     std::unique_ptr<VideoEncoder> encoder_;
     long written_ = 0;
     bool finished_ = false;
