@@ -100,8 +100,8 @@ int main(int argc, char** argv) {
             engine.loadSceneNow(std::filesystem::path(options.value("--scene")));
         else if (options.has("--level"))
             engine.loadSceneNow(static_cast<int>(options.intValue("--level", 1)) + 1);
-        else if (!menusExist)
-            engine.loadSceneNow(SceneManager::kFirstLevel);
+        else if (!menusExist && demo)
+            engine.loadSceneNow(SceneManager::kFirstLevel); // the demo shows play, not the menu
         // Until the menus can switch it, easy mode is switched on from the command line.
         if (options.has("--easy")) PauseMenu::setEasyMode(true);
 
