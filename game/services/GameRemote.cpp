@@ -233,25 +233,32 @@ void GameRemote::CheckForUpdateGame() {
     if (Text* t = desTextSoft.get()) t->setText(dataRemote.updateDesNewest);
     const int configAppVersion = VersionNumber(dataRemote.appVersionBelow);
     const int configAppVersionSoft = VersionNumber(dataRemote.appVersionNewest);
-    if (configAppVersion < 0 || configAppVersionSoft < 0 || appVersion < 0) {
-        Log::warning("update check: a version of the record (\"", dataRemote.appVersionBelow, "\", \"",
-                     dataRemote.appVersionNewest, "\") or the installed one is not digits and points; no prompt");
-        return;
-    }
     Log::info("configAppVersionSoft: ", configAppVersionSoft);
     Log::info("appVersion: ", appVersion);
-    if (appVersion < configAppVersion && dataRemote.isUseForceUpdate) {
-        if (SceneObject* p = popupForce.get())
-            p->setActive(true);
-        else
-            Log::error("GameRemote on \"", gameObject().name(), "\": popupForce is not set; the forced prompt is not shown");
+    if (appVersion < 0) {
+        Log::warning("update check: the installed version is not digits and points; no prompt");
+        return;
     }
-    if (appVersion < configAppVersionSoft && dataRemote.isSoftForceUpdate && canShowSoft) {
-        if (SceneObject* p = popUpSoft.get())
-            p->setActive(true);
-        else
-            Log::error("GameRemote on \"", gameObject().name(), "\": popUpSoft is not set; the optional prompt is not shown");
-    }
+    // Each prompt stands on its own version: a record without one still shows the other.
+    if (configAppVersion < 0) {
+        if (!dataRemote.appVersionBelow.empty())
+            Log::warning("update check: appVersionBelow \"", dataRemote.appVersionBelow,
+                     "\" is not digits and points; no forced prompt");
+    } else if (appVersion < configAppVersion && dataRemote.isUseForceUpdate)
+        showPrompt(popupForce, "popupForce");
+    if (configAppVersionSoft < 0) {
+        if (!dataRemote.appVersionNewest.empty())
+            Log::warning("update check: appVersionNewest \"", dataRemote.appVersionNewest,
+                     "\" is not digits and points; no optional prompt");
+    } else if (appVersion < configAppVersionSoft && dataRemote.isSoftForceUpdate && canShowSoft)
+        showPrompt(popUpSoft, "popUpSoft");
+}
+
+void GameRemote::showPrompt(const Handle<SceneObject>& prompt, const char* field) {
+    if (SceneObject* p = prompt.get())
+        p->setActive(true);
+    else
+        Log::error("GameRemote on \"", gameObject().name(), "\": ", field, " is not set; the prompt is not shown");
 }
 
 void GameRemote::DelayShowSoft() {

@@ -76,6 +76,7 @@ private:
     void releasePlayControl();
     void reconcileLevel();
     void adoptPublishedRecord();
+    void showPrompt(const Handle<SceneObject>& prompt, const char* field);
 
     bool gettedData = false;
     std::string remoteKey;

@@ -215,9 +215,15 @@ std::string LocalRemoteConfig::download(std::string& failure) {
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &d);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     const CURLcode code = curl_easy_perform(curl);
+    long httpStatus = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &httpStatus);
     curl_easy_cleanup(curl);
-    if (d.tooLarge) failure = source_ + ": more than 1 MiB; not a remote record";
-    else if (code != CURLE_OK) failure = source_ + ": " + curl_easy_strerror(code);
+    if (d.tooLarge)
+        failure = source_ + ": more than 1 MiB; not a remote record";
+    else if (code == CURLE_HTTP_RETURNED_ERROR)
+        failure = source_ + ": the server answered HTTP " + std::to_string(httpStatus);
+    else if (code != CURLE_OK)
+        failure = source_ + ": " + curl_easy_strerror(code);
     return d.body;
 }
 
