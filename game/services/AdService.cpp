@@ -15,7 +15,7 @@
 
 namespace bq {
 
-BQ_OPTION("--show-ad", "interstitial|rewarded", "a tester's advert: offer one of that kind once it has loaded",
+BQ_OPTION("--show-ad", "interstitial|rewarded", "a tester's advert: offer one of that kind once it has loaded (or after 3 s)",
           [](const std::string& v) -> std::optional<std::string> {
               if (v == "interstitial" || v == "rewarded") return std::nullopt;
               return "expected interstitial or rewarded";
@@ -246,7 +246,7 @@ void AdService::HideBanner() {
 
 Task AdService::TesterRequest(std::string kind) {
     const bool rewarded = kind == "rewarded";
-    const float until = Time::unscaledTime() + 10.0f;
+    const float until = Time::unscaledTime() + 3.0f; // a network that never fills is asked anyway
     co_await WaitUntil([this, rewarded, until] {
         return (rewarded ? IsRewardReady() : IsInterReady()) || Time::unscaledTime() > until;
     });
