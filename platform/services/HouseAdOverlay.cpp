@@ -6,6 +6,7 @@
 #include "platform/core/Scene.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/core/Time.hpp"
+#include "platform/input/Input.hpp"
 #include "platform/locale/LocalizedString.hpp"
 #include "platform/services/HouseAdNetwork.hpp"
 #include "platform/ui/Button.hpp"
@@ -108,6 +109,7 @@ void HouseAdOverlay::present(const std::shared_ptr<AdUnit>& unit) {
     if (SceneObject* c = closeControl_.get()) c->setActive(unit->kind() == AdUnit::Kind::Rewarded);
     previousScale_ = Time::timeScale();
     Time::setTimeScale(0); // the app is suspended behind the advert, as on a phone
+    Input::setCaptured(true);
     unit->opening.raise();
     update();
 }
@@ -116,9 +118,14 @@ void HouseAdOverlay::close() {
     const std::shared_ptr<AdUnit> unit = std::exchange(showing_, nullptr);
     if (!unit) return;
     if (SceneObject* s = screen_.get()) s->setActive(false);
+    Input::setCaptured(false);
     Time::setTimeScale(previousScale_);
     unit->setState(AdUnit::State::Done);
     unit->closed.raise();
+}
+
+void HouseAdOverlay::onDestroy() {
+    if (showing_) Input::setCaptured(false); // never leave the game deaf
 }
 
 void HouseAdOverlay::setBanner(bool visible) {

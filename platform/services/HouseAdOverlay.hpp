@@ -29,6 +29,7 @@ public:
     [[nodiscard]] AdUnit* showing() const { return showing_.get(); }
 
     void update() override;
+    void onDestroy() override;
 
 private:
     [[nodiscard]] HouseAdNetwork* network() const;

@@ -4,6 +4,7 @@
 #include "game/services/GameRemote.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/core/Time.hpp"
+#include "platform/input/Input.hpp"
 #include "platform/services/AdUnit.hpp"
 #include "platform/services/HouseAdNetwork.hpp"
 #include "platform/services/ServiceSettings.hpp"
@@ -106,6 +107,26 @@ TEST(AdService, TheIntervalRunsOnGameTimeAndMustBeExceeded) {
     a.house().pressClose();
     EXPECT_EQ(later, 1);
     EXPECT_EQ(a.service->counts().interstitialsShown, 2);
+}
+
+TEST(AdService, WhileAFullScreenAdvertIsUpTouchesReachOnlyTheAdvert) {
+    Ads a;
+    a.t.seconds(31);
+    a.service->ShowInter([] {});
+    ASSERT_TRUE(a.house().showing());
+    Input::beginFrame();
+    Input::press({100, 100});
+    EXPECT_FALSE(Input::getMouseButtonDown()) << "the game behind the advert reads no press";
+    {
+        const Input::RawAccess ui;
+        EXPECT_TRUE(Input::getMouseButtonDown()) << "the interface still sees it";
+    }
+    Input::release({100, 100});
+    a.t.frames(1);
+    a.house().pressClose();
+    Input::beginFrame();
+    Input::press({100, 100});
+    EXPECT_TRUE(Input::getMouseButtonDown());
 }
 
 TEST(AdService, ClosingResetsTheTimeScaleAfterTheContinuationRan) {
