@@ -34,14 +34,15 @@ struct AdServiceFields {
 
 BQ_COMPONENT(AdService) { AdServiceFields::describe(type); }
 
-AdService::AdService() {
-    const ServiceSettings defaults;
-    android_bannerId = defaults.androidBannerId;
-    android_interstitialId = defaults.androidInterstitialId;
-    android_rewardId = defaults.androidRewardId;
-    ios_bannerId = defaults.iosBannerId;
-    ios_interstitialId = defaults.iosInterstitialId;
-    ios_rewardId = defaults.iosRewardId;
+AdService::AdService() { takeUnits(ServiceSettings{}); }
+
+void AdService::takeUnits(const ServiceSettings& s) {
+    android_bannerId = s.androidBannerId;
+    android_interstitialId = s.androidInterstitialId;
+    android_rewardId = s.androidRewardId;
+    ios_bannerId = s.iosBannerId;
+    ios_interstitialId = s.iosInterstitialId;
+    ios_rewardId = s.iosRewardId;
 }
 
 AdService::~AdService() = default;
@@ -61,13 +62,7 @@ void AdService::awake() {
         if (!gameObject().transform().parent()) Engine::current().dontDestroyOnLoad(gameObject());
     }
     makeInstance(*this);
-    const ServiceSettings& s = Services::settings();
-    android_bannerId = s.androidBannerId;
-    android_interstitialId = s.androidInterstitialId;
-    android_rewardId = s.androidRewardId;
-    ios_bannerId = s.iosBannerId;
-    ios_interstitialId = s.iosInterstitialId;
-    ios_rewardId = s.iosRewardId;
+    takeUnits(Services::settings()); // the units in use are settings
 }
 
 void AdService::start() {

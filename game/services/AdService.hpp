@@ -8,6 +8,7 @@
 namespace bq {
 
 class AdUnit;
+struct ServiceSettings;
 
 /// The game's adverts, kept across scene loads: keeps one interstitial and one rewarded video
 /// loaded, shows an interstitial when a caller offers an occasion and enough game time has
@@ -68,6 +69,8 @@ private:
         }
     };
 
+    /// The six unit identifiers (construction defaults: the house network's test units).
+    void takeUnits(const ServiceSettings& s);
     void subscribeInterstitial(const std::shared_ptr<AdUnit>& unit);
     void subscribeReward(const std::shared_ptr<AdUnit>& unit);
     [[nodiscard]] bool canShowAds() const;

@@ -6,6 +6,8 @@
 #include "game/services/GameRemote.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/services/CloudGameService.hpp"
+#include "platform/services/ReviewDialog.hpp"
+#include "platform/services/ReviewService.hpp"
 #include "platform/services/ServiceSettings.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/ui/Button.hpp"
@@ -234,6 +236,27 @@ TEST(GameRemote, TheOptionalPromptWaitsItsDaysShowsTheRecordsTextAndCanBeDismiss
     EXPECT_EQ(s.t.engine().find("Description")->getComponent<Text>()->text, "New levels!");
     s.button("Later").press();
     EXPECT_FALSE(s.remote().softPromptShown());
+}
+
+} // namespace
+} // namespace bq
+
+namespace bq {
+namespace {
+
+TEST(GameRemote, TheReviewFlowShowsTheRatingDialogOnceAndAStarClosesIt) {
+    Start s;
+    test::LogCapture log;
+    s.remote().RequestReview();
+    s.remote().RequestReview();
+    s.t.seconds(0.5f);
+    ReviewDialog* dialog = Services::review().dialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(s.t.engine().findObjectsOfType<ReviewDialog>().size(), 1u) << "one dialog at a time";
+    dialog->choose(4);
+    s.t.frames(1);
+    EXPECT_FALSE(Services::review().dialog());
+    EXPECT_TRUE(log.contains("rated 4 stars"));
 }
 
 } // namespace
