@@ -137,8 +137,10 @@ void GameRemote::start() {
     if (remoteKey.empty()) remoteKey = Services::settings().remoteKey;
 
     fetch_ = std::make_unique<RemoteRecordFetch>(remoteKey);
-    // GetNotifi runs on the worker: the messaging service takes subscriptions from any thread.
-    fetch_->begin(Services::remoteConfig(), [] { GameRemote::subscribeMessages(); });
+    // GetNotifi runs on the worker: the messaging service, made here on the main thread, takes
+    // subscriptions from any thread, and outlives the configuration service's worker.
+    MessagingService& messaging = Services::messaging();
+    fetch_->begin(Services::remoteConfig(), [&messaging] { subscribeMessages(messaging); });
 
     if (prefs().getInt(PrefsKeys::DelineLoggin_) != 0) {
         releasePlayControl();
@@ -271,10 +273,9 @@ void GameRemote::DelayShowSoft() {
     }
 }
 
-void GameRemote::GetNotifi() { subscribeMessages(); }
+void GameRemote::GetNotifi() { subscribeMessages(Services::messaging()); }
 
-void GameRemote::subscribeMessages() {
-    MessagingService& messaging = Services::messaging();
+void GameRemote::subscribeMessages(MessagingService& messaging) {
     messaging.subscribeToken([](const std::string& token) { CrashReportMgr::OnTokenReceived(token); });
     messaging.subscribeMessage([](const MessagingService::Message& m) { CrashReportMgr::OnMessageReceived(m.from); });
 }

@@ -9,6 +9,7 @@
 namespace bq {
 
 class Button;
+class MessagingService;
 class RemoteRecordFetch;
 class Text;
 
@@ -72,7 +73,7 @@ private:
     Task Check();
     Task CanTouchIE();
     /// Subscribes the logging push-message handlers (any thread).
-    static void subscribeMessages();
+    static void subscribeMessages(MessagingService& messaging);
     void releasePlayControl();
     void reconcileLevel();
     void adoptPublishedRecord();

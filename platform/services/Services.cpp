@@ -161,11 +161,12 @@ bool Services::openUrl(const std::string& url) {
 void Services::reset() {
     MainThreadQueue::clear();
     Slots& s = slots();
-    // Units and overlays refer to the networks: those go last, after what may call them.
+    // The configuration worker goes first (its handlers reach the messaging service); units
+    // and overlays refer to the networks, which go after what may call them.
+    s.remote.reset();
     s.review.reset();
     s.social.reset();
     s.messaging.reset();
-    s.remote.reset();
     s.cloud.reset();
     s.ads.reset();
     s.analytics.reset();
