@@ -15,7 +15,8 @@
 
 namespace bq {
 
-BQ_OPTION("--show-ad", "interstitial|rewarded", "a tester's advert: offer one of that kind once it has loaded (or after 3 s)",
+BQ_OPTION("--show-ad", "interstitial|rewarded",
+          "a tester's advert: offer one of that kind once it has loaded (or after 3 s)",
           [](const std::string& v) -> std::optional<std::string> {
               if (v == "interstitial" || v == "rewarded") return std::nullopt;
               return "expected interstitial or rewarded";
@@ -94,9 +95,7 @@ bool AdService::IsInterReady() const {
 
 bool AdService::IsRewardReady() const { return rewardedAd && rewardedAd->isLoaded(); }
 
-bool AdService::interOnScreen() const {
-    return interCallback && !interCallback->done;
-}
+bool AdService::interOnScreen() const { return interCallback && !interCallback->done; }
 
 void AdService::RequestInterstitial() {
     interstitial = Services::ads().create(AdUnit::Kind::Interstitial, interId);

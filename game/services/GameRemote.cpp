@@ -245,13 +245,13 @@ void GameRemote::CheckForUpdateGame() {
     if (configAppVersion < 0) {
         if (!dataRemote.appVersionBelow.empty())
             Log::warning("update check: appVersionBelow \"", dataRemote.appVersionBelow,
-                     "\" is not digits and points; no forced prompt");
+                         "\" is not digits and points; no forced prompt");
     } else if (appVersion < configAppVersion && dataRemote.isUseForceUpdate)
         showPrompt(popupForce, "popupForce");
     if (configAppVersionSoft < 0) {
         if (!dataRemote.appVersionNewest.empty())
             Log::warning("update check: appVersionNewest \"", dataRemote.appVersionNewest,
-                     "\" is not digits and points; no optional prompt");
+                         "\" is not digits and points; no optional prompt");
     } else if (appVersion < configAppVersionSoft && dataRemote.isSoftForceUpdate && canShowSoft)
         showPrompt(popUpSoft, "popUpSoft");
 }
@@ -267,7 +267,8 @@ void GameRemote::DelayShowSoft() {
     const int last = prefs().getInt(PrefsKeys::LastDayShowSoft);
     const Today now = today();
     // Counted as days since the stored day, so a day stored late in a year allows it again in the next.
-    if (last == 0 || static_cast<float>(DaysSince(last, now.dayOfYear, now.daysInLastYear)) >= dataRemote.dayForDelayShow) {
+    if (last == 0 ||
+        static_cast<float>(DaysSince(last, now.dayOfYear, now.daysInLastYear)) >= dataRemote.dayForDelayShow) {
         prefs().setInt(PrefsKeys::LastDayShowSoft, now.dayOfYear);
         canShowSoft = true;
     }

@@ -27,12 +27,15 @@ void RemoteRecordFetch::FetchDataAsync(RemoteConfigService& service, const std::
     });
 }
 
-void RemoteRecordFetch::FetchComplete(RemoteConfigService& service, const std::shared_ptr<Shared>& shared,
-                                      int status) {
+void RemoteRecordFetch::FetchComplete(RemoteConfigService& service, const std::shared_ptr<Shared>& shared, int status) {
     using Task = RemoteConfigService::TaskStatus;
     switch (static_cast<Task>(status)) {
-    case Task::Canceled: Log::info("Fetch canceled."); break;
-    case Task::Faulted: Log::info("Fetch encountered an error."); break;
+    case Task::Canceled:
+        Log::info("Fetch canceled.");
+        break;
+    case Task::Faulted:
+        Log::info("Fetch encountered an error.");
+        break;
     case Task::Completed:
         Log::info("Fetch completed successfully!");
         if (shared->onFetched) shared->onFetched();
@@ -40,7 +43,9 @@ void RemoteRecordFetch::FetchComplete(RemoteConfigService& service, const std::s
     }
     const RemoteConfigService::FetchInfo info = service.info();
     switch (info.lastFetchStatus) {
-    case RemoteConfigService::LastFetchStatus::Pending: Log::info("Latest Fetch call still pending."); return;
+    case RemoteConfigService::LastFetchStatus::Pending:
+        Log::info("Latest Fetch call still pending.");
+        return;
     case RemoteConfigService::LastFetchStatus::Failure:
         if (info.lastFetchFailureReason == RemoteConfigService::FailureReason::Throttled)
             Log::info("Fetch throttled until ", info.throttledEndTime);

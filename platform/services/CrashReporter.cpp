@@ -72,8 +72,11 @@ void onFatal(int sig) {
         put(fd, "Bonquil stopped on signal ");
         putNumber(fd, sig);
         put(fd, " (");
-        put(fd, sig == SIGSEGV ? "SIGSEGV" : sig == SIGABRT ? "SIGABRT" : sig == SIGFPE ? "SIGFPE"
-                : sig == SIGILL ? "SIGILL" : "SIGBUS");
+        put(fd, sig == SIGSEGV   ? "SIGSEGV"
+                : sig == SIGABRT ? "SIGABRT"
+                : sig == SIGFPE  ? "SIGFPE"
+                : sig == SIGILL  ? "SIGILL"
+                                 : "SIGBUS");
         put(fd, ")\n\nbacktrace:\n");
         void* frames[64];
         const int n = ::backtrace(frames, 64);

@@ -15,10 +15,10 @@ class HouseAdOverlay;
 /// loads find no advert, shows fail, adverts close early, or the network not answer at all.
 class HouseAdNetwork : public AdNetwork {
 public:
-    static constexpr float kLoadSeconds = 0.5f;       // real time
-    static constexpr float kInterstitialSeconds = 5;  // before the close control appears
-    static constexpr float kRewardedSeconds = 15;     // watched to the end earns the reward
-    static constexpr float kCloseEarlySeconds = 1;    // when the switch closes adverts early
+    static constexpr float kLoadSeconds = 0.5f;      // real time
+    static constexpr float kInterstitialSeconds = 5; // before the close control appears
+    static constexpr float kRewardedSeconds = 15;    // watched to the end earns the reward
+    static constexpr float kCloseEarlySeconds = 1;   // when the switch closes adverts early
 
     explicit HouseAdNetwork(ServiceSettings::Ads mode);
     ~HouseAdNetwork() override;

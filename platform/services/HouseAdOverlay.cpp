@@ -76,8 +76,10 @@ void HouseAdOverlay::build(HouseAdNetwork& network, std::weak_ptr<bool> networkA
     b.color = {240, 96, 64, 255};
     b.raycastTarget = false;
     label(element(screen, "Title", {0, 0.8f}, {1, 0.95f}), 72, {255, 215, 94, 255}, "Bonquil");
-    tagline_ = Handle<Text>(label(element(screen, "Tagline", {0.05f, 0.16f}, {0.95f, 0.28f}), 40, {240, 240, 240, 255}));
-    countdown_ = Handle<Text>(label(element(screen, "Countdown", {0.05f, 0.04f}, {0.95f, 0.14f}), 32, {168, 184, 204, 255}));
+    tagline_ =
+        Handle<Text>(label(element(screen, "Tagline", {0.05f, 0.16f}, {0.95f, 0.28f}), 40, {240, 240, 240, 255}));
+    countdown_ =
+        Handle<Text>(label(element(screen, "Countdown", {0.05f, 0.04f}, {0.95f, 0.14f}), 32, {168, 184, 204, 255}));
     SceneObject& close = element(screen, "Close", {1, 1}, {1, 1}, {88, 88}, {-64, -64});
     Image& closeImage = close.addComponent<Image>();
     closeImage.shape = ImageShape::Circle;

@@ -37,7 +37,7 @@ private:
     HouseAdNetwork* network_ = nullptr;
     std::weak_ptr<bool> networkAlive_;
     std::shared_ptr<AdUnit> showing_;
-    double shownAt_ = 0;        // unscaled seconds
+    double shownAt_ = 0; // unscaled seconds
     float previousScale_ = 1;
     bool earned_ = false;
     Handle<SceneObject> screen_, banner_, closeControl_;

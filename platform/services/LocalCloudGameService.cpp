@@ -30,7 +30,8 @@ void LocalCloudGameService::initialise(InitOptions options) {
 
 void LocalCloudGameService::signIn(bool autoCloudLoad) {
     switch (mode_) {
-    case ServiceSettings::SignIn::Silent: return; // the services never answer
+    case ServiceSettings::SignIn::Silent:
+        return; // the services never answer
     case ServiceSettings::SignIn::Declined:
     case ServiceSettings::SignIn::Fail:
         later([this] {

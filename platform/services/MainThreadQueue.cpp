@@ -39,7 +39,8 @@ void MainThreadQueue::drain(double now) {
                 ++it;
             }
     }
-    for (auto& fn : due) fn();
+    for (auto& fn : due)
+        fn();
 }
 
 void MainThreadQueue::clear() {

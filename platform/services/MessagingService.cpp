@@ -39,7 +39,8 @@ std::optional<MessagingService::Message> readMessage(const std::filesystem::path
         MessagingService::Message m;
         m.from = j["from"].get<std::string>();
         if (const auto d = j.find("data"); d != j.end() && d->is_object())
-            for (const auto& [k, v] : d->items()) m.data[k] = v.is_string() ? v.get<std::string>() : v.dump();
+            for (const auto& [k, v] : d->items())
+                m.data[k] = v.is_string() ? v.get<std::string>() : v.dump();
         return m;
     } catch (const nlohmann::json::parse_error& e) {
         Log::error("push message ", file.string(), ": not valid JSON at ",
@@ -54,7 +55,8 @@ std::optional<MessagingService::Message> readMessage(const std::filesystem::path
 
 MessagingService::MessagingService(std::filesystem::path pushMessageFile, float delaySeconds) : token_(makeToken()) {
     if (!pushMessageFile.empty())
-        worker_ = std::thread([this, file = std::move(pushMessageFile), delaySeconds] { pushLater(file, delaySeconds); });
+        worker_ =
+            std::thread([this, file = std::move(pushMessageFile), delaySeconds] { pushLater(file, delaySeconds); });
 }
 
 MessagingService::~MessagingService() {
@@ -69,8 +71,7 @@ MessagingService::~MessagingService() {
 void MessagingService::pushLater(std::filesystem::path file, float delaySeconds) {
     {
         std::unique_lock lock(stopMutex_);
-        if (stopWake_.wait_for(lock, std::chrono::duration<float>(delaySeconds), [this] { return stopping_; }))
-            return;
+        if (stopWake_.wait_for(lock, std::chrono::duration<float>(delaySeconds), [this] { return stopping_; })) return;
     }
     if (auto m = readMessage(file)) deliver(*m);
 }
@@ -95,7 +96,8 @@ void MessagingService::deliver(const Message& message) {
         handlers = messageHandlers_;
     }
     ++delivered_;
-    for (const auto& h : handlers) h(message);
+    for (const auto& h : handlers)
+        h(message);
 }
 
 std::size_t MessagingService::subscriberCount() const {

@@ -1,14 +1,14 @@
 #pragma once
+#include <atomic>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <optional>
-#include <vector>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
-#include <atomic>
-#include <condition_variable>
+#include <vector>
 
 namespace bq {
 

@@ -3,8 +3,8 @@
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/SceneObject.hpp"
-#include "platform/services/ReviewDialog.hpp"
 #include "platform/services/MainThreadQueue.hpp"
+#include "platform/services/ReviewDialog.hpp"
 
 namespace bq {
 

@@ -30,9 +30,9 @@ constexpr Choice<ServiceSettings::Ads> kAds[] = {{"fill", ServiceSettings::Ads::
                                                  {"close-early", ServiceSettings::Ads::CloseEarly},
                                                  {"off", ServiceSettings::Ads::Off}};
 constexpr Choice<ServiceSettings::RemoteFault> kFaults[] = {
-    {"none", ServiceSettings::RemoteFault::None},         {"missing", ServiceSettings::RemoteFault::Missing},
-    {"invalid", ServiceSettings::RemoteFault::Invalid},   {"throttled", ServiceSettings::RemoteFault::Throttled},
-    {"pending", ServiceSettings::RemoteFault::Pending},   {"dependency", ServiceSettings::RemoteFault::Dependency}};
+    {"none", ServiceSettings::RemoteFault::None},       {"missing", ServiceSettings::RemoteFault::Missing},
+    {"invalid", ServiceSettings::RemoteFault::Invalid}, {"throttled", ServiceSettings::RemoteFault::Throttled},
+    {"pending", ServiceSettings::RemoteFault::Pending}, {"dependency", ServiceSettings::RemoteFault::Dependency}};
 
 template <class E, std::size_t N> std::optional<E> pick(const Choice<E> (&choices)[N], const std::string& v) {
     for (const auto& c : choices)
@@ -42,7 +42,8 @@ template <class E, std::size_t N> std::optional<E> pick(const Choice<E> (&choice
 
 template <class E, std::size_t N> std::string names(const Choice<E> (&choices)[N]) {
     std::string out;
-    for (const auto& c : choices) out += (out.empty() ? "" : ", ") + std::string(c.name);
+    for (const auto& c : choices)
+        out += (out.empty() ? "" : ", ") + std::string(c.name);
     return out;
 }
 
@@ -76,7 +77,8 @@ std::map<std::string, std::string> table(const json& doc, const char* key) {
     return out;
 }
 
-template <class E, std::size_t N> E choice(const json& doc, const char* key, const Choice<E> (&choices)[N], E fallback) {
+template <class E, std::size_t N>
+E choice(const json& doc, const char* key, const Choice<E> (&choices)[N], E fallback) {
     if (!doc.contains(key)) return fallback;
     if (!doc[key].is_string()) throw BadSetting{key, "should be a string"};
     if (auto v = pick(choices, doc[key].get<std::string>())) return *v;
@@ -100,7 +102,8 @@ void readFile(ServiceSettings& s, const std::filesystem::path& file) {
                    TextPosition::of(content, e.byte > 0 ? e.byte - 1 : 0).words(), "; using the built-in settings");
         return;
     } catch (const json::exception& e) {
-        Log::error("service settings ", file.string(), ": not valid JSON (", e.what(), "); using the built-in settings");
+        Log::error("service settings ", file.string(), ": not valid JSON (", e.what(),
+                   "); using the built-in settings");
         return;
     }
     if (!doc.is_object()) {

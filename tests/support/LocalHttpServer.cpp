@@ -69,7 +69,8 @@ void LocalHttpServer::serve() {
         }
         ::close(c);
     }
-    for (int c : held) ::close(c);
+    for (int c : held)
+        ::close(c);
 }
 
 } // namespace bq::test

@@ -34,7 +34,8 @@ public:
     [[nodiscard]] int count(const std::string& text) const {
         const std::lock_guard lock(Log::mutex());
         int n = 0;
-        for (const auto& [level, line] : lines_) n += line.find(text) != std::string::npos ? 1 : 0;
+        for (const auto& [level, line] : lines_)
+            n += line.find(text) != std::string::npos ? 1 : 0;
         return n;
     }
 

@@ -192,8 +192,9 @@ TEST(AdService, FailedLoadsShowsAndEarlyClosesEachEndTheOccasionOnce) {
         ServiceSettings::Ads mode;
         const char* name;
     };
-    for (const Case& c : {Case{ServiceSettings::Ads::NoFill, "no fill"}, Case{ServiceSettings::Ads::ShowFail, "show fails"},
-                          Case{ServiceSettings::Ads::CloseEarly, "closed early"}, Case{ServiceSettings::Ads::Off, "off"}}) {
+    for (const Case& c :
+         {Case{ServiceSettings::Ads::NoFill, "no fill"}, Case{ServiceSettings::Ads::ShowFail, "show fails"},
+          Case{ServiceSettings::Ads::CloseEarly, "closed early"}, Case{ServiceSettings::Ads::Off, "off"}}) {
         Ads a(c.mode);
         a.t.seconds(31);
         int inter = 0;

@@ -38,10 +38,12 @@ struct Start {
     }
     // Frames until the worker's record has been taken over (or it clearly will not come).
     bool waitForRecord() {
-        return test::waitFor([this] {
-            t.frames(1);
-            return remote().gotData();
-        }, 5.0);
+        return test::waitFor(
+            [this] {
+                t.frames(1);
+                return remote().gotData();
+            },
+            5.0);
     }
 
     test::TestEngine t;
@@ -175,8 +177,8 @@ TEST(GameRemote, TheDaysSinceTheStoredDayCrossANewYear) {
     struct Case {
         int last, today, daysInLastYear, since;
     };
-    for (const Case& c : {Case{100, 103, 365, 3}, Case{100, 102, 365, 2}, Case{364, 364, 365, 0},
-                          Case{364, 2, 365, 3}, Case{364, 1, 366, 3}, Case{366, 1, 366, 1}})
+    for (const Case& c : {Case{100, 103, 365, 3}, Case{100, 102, 365, 2}, Case{364, 364, 365, 0}, Case{364, 2, 365, 3},
+                          Case{364, 1, 366, 3}, Case{366, 1, 366, 1}})
         EXPECT_EQ(GameRemote::DaysSince(c.last, c.today, c.daysInLastYear), c.since) << c.last << " to " << c.today;
 }
 
@@ -188,11 +190,13 @@ TEST(GameRemote, TheUpdatePromptsFollowTheRecord) {
     };
     const Case cases[] = {
         {"1.2.0", R"({"appVersionBelow": "1.3", "isUseForceUpdate": true})", false, false}, // 120 is not below 13
-        {"1.0.0", R"({"appVersionBelow": "1.0.1", "isUseForceUpdate": true, "updateDesBelow": "Update!"})", true, false},
+        {"1.0.0", R"({"appVersionBelow": "1.0.1", "isUseForceUpdate": true, "updateDesBelow": "Update!"})", true,
+         false},
         {"1.0.0", R"({"appVersionBelow": "1.0.1", "isUseForceUpdate": false})", false, false},
         {"1.0.0", R"({"appVersionNewest": "1.0.1", "isSoftForceUpdate": true, "dayForDelayShow": 3})", false, true},
         {"1.0.0", R"({"appVersionBelow": "1.0.1", "isUseForceUpdate": true, "appVersionNewest": "1.0.1",
-                      "isSoftForceUpdate": true})", true, true},
+                      "isSoftForceUpdate": true})",
+         true, true},
         {"1.0.0", R"({"appVersionBelow": "one", "isUseForceUpdate": true})", false, false},
     };
     for (const Case& c : cases) {
@@ -214,9 +218,10 @@ TEST(GameRemote, TheOptionalPromptWaitsItsDaysShowsTheRecordsTextAndCanBeDismiss
     settings.appVersion = "1.0.0";
     test::TempDir dir;
     settings.remoteSource = (dir.path() / "remote.json").string();
-    std::ofstream(settings.remoteSource) << nlohmann::json{
-        {"config", R"({"appVersionNewest": "1.0.1", "isSoftForceUpdate": true, "dayForDelayShow": 3,
-                       "updateDesNewest": "New levels!"})"}}.dump();
+    std::ofstream(settings.remoteSource)
+        << nlohmann::json{{"config", R"({"appVersionNewest": "1.0.1", "isSoftForceUpdate": true, "dayForDelayShow": 3,
+                       "updateDesNewest": "New levels!"})"}}
+               .dump();
     Start s(settings);
     const int today = [] {
         const std::time_t now = std::time(nullptr);

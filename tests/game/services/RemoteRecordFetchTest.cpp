@@ -29,7 +29,8 @@ std::optional<DataRemote> fetchRecord(RemoteConfigService& service, const test::
 }
 
 TEST(RemoteRecordFetch, TheWorkersRecordReachesTheMainThreadWhole) {
-    const std::string body = R"({"config": "{\"canShowAds\": true, \"canShowAdsNext\": 7, \"appVersionBelow\": \"1.3\", \"dayForDelayShow\": 2.5}"})";
+    const std::string body =
+        R"({"config": "{\"canShowAds\": true, \"canShowAdsNext\": 7, \"appVersionBelow\": \"1.3\", \"dayForDelayShow\": 2.5}"})";
     test::LocalHttpServer server(test::LocalHttpServer::Mode::Answer, body);
     LocalRemoteConfig remote(server.url(), Fault::None, 5);
     test::ThreadLog log;
@@ -64,11 +65,10 @@ TEST(RemoteRecordFetch, EveryFailureLeavesNoRecordAndSaysWhy) {
         Fault fault;
         const char* line;
     };
-    for (const Case& c : {Case{Fault::Dependency, "Could not resolve all remote configuration dependencies"},
-                          Case{Fault::Throttled, "Fetch throttled until "},
-                          Case{Fault::Pending, "Latest Fetch call still pending."},
-                          Case{Fault::Missing, "the remote value is empty"},
-                          Case{Fault::Invalid, "not valid JSON"}}) {
+    for (const Case& c :
+         {Case{Fault::Dependency, "Could not resolve all remote configuration dependencies"},
+          Case{Fault::Throttled, "Fetch throttled until "}, Case{Fault::Pending, "Latest Fetch call still pending."},
+          Case{Fault::Missing, "the remote value is empty"}, Case{Fault::Invalid, "not valid JSON"}}) {
         LocalRemoteConfig remote(path, c.fault, 5);
         test::ThreadLog log;
         EXPECT_FALSE(fetchRecord(remote, log)) << c.line;

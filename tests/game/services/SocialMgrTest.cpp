@@ -63,7 +63,8 @@ TEST(CrashReportMgr, APushMessageIsLoggedOncePerSubscribedHandler) {
     int lines = 0;
     {
         const std::lock_guard lock(Log::mutex());
-        for (const auto& [level, line] : log.lines()) lines += line == "Received a new message from: S" ? 1 : 0;
+        for (const auto& [level, line] : log.lines())
+            lines += line == "Received a new message from: S" ? 1 : 0;
     }
     EXPECT_EQ(lines, 2);
 }

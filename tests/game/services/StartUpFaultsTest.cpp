@@ -30,9 +30,9 @@ constexpr const char* kTapPlay = R"({"events": [
 GameRun play(const test::TempDir& dir, const std::string& args, int frames = 480) {
     std::ofstream(dir.path() / "tap.json") << kTapPlay;
     const std::string cmd = std::string("'") + BONQUIL_GAME_BINARY + "' --headless --data-dir '" + dir.path().string() +
-                            "' --input '" + (dir.path() / "tap.json").string() + "' --frames " + std::to_string(frames) +
-                            " --report '" + (dir.path() / "r.json").string() + "' " + args + " >'" +
-                            (dir.path() / "out.txt").string() + "' 2>&1";
+                            "' --input '" + (dir.path() / "tap.json").string() + "' --frames " +
+                            std::to_string(frames) + " --report '" + (dir.path() / "r.json").string() + "' " + args +
+                            " >'" + (dir.path() / "out.txt").string() + "' 2>&1";
     GameRun r;
     const int raw = std::system(cmd.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -52,7 +52,9 @@ void expectPlayable(const GameRun& r, const std::string& what) {
     EXPECT_GE(r.report["prefs"].value("levelReached", 0), 7) << what << ": saved progress was lost";
 }
 
-void withSavedProgress(const test::TempDir& dir) { std::ofstream(dir.path() / "prefs.json") << R"({"levelReached": 7})"; }
+void withSavedProgress(const test::TempDir& dir) {
+    std::ofstream(dir.path() / "prefs.json") << R"({"levelReached": 7})";
+}
 
 TEST(StartUpFaults, NoConnectionOrAFailedSignInStillLeadsToPlay) {
     struct Case {
@@ -123,7 +125,8 @@ TEST(StartUpFaults, AdvertsThatFailOrCloseEarlyLetTheGameGoOn) {
         expectPlayable(r, c.args);
         EXPECT_NE(r.output.find(c.line), std::string::npos) << c.args;
         std::size_t n = 0;
-        for (std::size_t at = r.output.find(c.line); at != std::string::npos; at = r.output.find(c.line, at + 1)) ++n;
+        for (std::size_t at = r.output.find(c.line); at != std::string::npos; at = r.output.find(c.line, at + 1))
+            ++n;
         EXPECT_EQ(n, 1u) << c.args << ": the callback runs exactly once";
         EXPECT_EQ(r.report["services"]["ads"]["rewardedShown"], c.rewardedShown) << c.args;
         EXPECT_EQ(r.report["services"]["ads"]["rewardsEarned"], 0) << c.args;

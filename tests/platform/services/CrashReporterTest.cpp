@@ -41,8 +41,8 @@ TEST(CrashReporter, AFatalSignalLeavesAReportThatTheNextStartNamesOnce) {
         ::_exit(127);
     }
     // Once the game is running its frames, it is stopped as a fault would stop it.
-    ASSERT_TRUE(test::waitFor([&] { return readAll(dir.path() / "bonquil.log").find("SessionCount") != std::string::npos; },
-                              60));
+    ASSERT_TRUE(test::waitFor(
+        [&] { return readAll(dir.path() / "bonquil.log").find("SessionCount") != std::string::npos; }, 60));
     ::kill(pid, SIGABRT);
     int status = 0;
     ::waitpid(pid, &status, 0);

@@ -39,10 +39,11 @@ TEST(ServiceSettings, ABadOrMissingFileIsOneErrorWithItsPlaceAndTheDefaults) {
         const char* text; // nullptr: no file
         const char* expect;
     };
-    for (const Case& c : {Case{nullptr, "cannot be read"}, Case{"{\"ads\": \n fill}", "line 2"},
-                          Case{"[1]", "expected a JSON object"}, Case{R"({"ads": "sometimes"})", "\"ads\" should be one of"},
-                          Case{R"({"adUnits": {"iosBanner": 3}})", "\"iosBanner\" should be a string"},
-                          Case{R"({"remoteTimeoutSeconds": -1})", "\"remoteTimeoutSeconds\""}}) {
+    for (const Case& c :
+         {Case{nullptr, "cannot be read"}, Case{"{\"ads\": \n fill}", "line 2"}, Case{"[1]", "expected a JSON object"},
+          Case{R"({"ads": "sometimes"})", "\"ads\" should be one of"},
+          Case{R"({"adUnits": {"iosBanner": 3}})", "\"iosBanner\" should be a string"},
+          Case{R"({"remoteTimeoutSeconds": -1})", "\"remoteTimeoutSeconds\""}}) {
         const auto file = dir.path() / "services.json";
         std::filesystem::remove(file);
         if (c.text) std::ofstream(file) << c.text;
