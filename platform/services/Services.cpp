@@ -69,8 +69,8 @@ const ServiceSettings& Services::settings() {
     if (!slot) {
         Engine* e = Engine::tryCurrent();
         if (e)
-            slot = std::make_unique<ServiceSettings>(ServiceSettings::load(e->asset("config/services.json"),
-                                                                           e->config().options, e->assetsDir()));
+            slot = std::make_unique<ServiceSettings>(
+                ServiceSettings::load(e->asset("config/services.json"), e->config().options, e->assetsDir()));
         else
             slot = std::make_unique<ServiceSettings>();
     }
@@ -105,7 +105,8 @@ CloudGameService& Services::cloud() {
     if (!slot) {
         const ServiceSettings& s = settings();
         // Without a connection the sign-in cannot reach the services: it fails.
-        slot = std::make_unique<LocalCloudGameService>(cloudDir(), s.offline ? ServiceSettings::SignIn::Fail : s.signIn);
+        slot =
+            std::make_unique<LocalCloudGameService>(cloudDir(), s.offline ? ServiceSettings::SignIn::Fail : s.signIn);
     }
     return *slot;
 }
