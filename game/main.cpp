@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
     else if (options.has("--level"))
         opened = std::filesystem::path(BONQUIL_SOURCE_ASSETS) /
                  SceneManager::scenePath(static_cast<int>(options.intValue("--level", 1)) + 1);
-    else if (!menusExist)
+    else if (!menusExist && options.has("--demo"))
         opened = std::filesystem::path(BONQUIL_SOURCE_ASSETS) / SceneManager::scenePath(SceneManager::kFirstLevel);
     auto usageError = [](const std::string& what) {
         std::cerr << "bonquil: " << what << "\n" << CommandLine::usage();
@@ -133,8 +133,8 @@ int main(int argc, char** argv) {
             engine.loadSceneNow(std::filesystem::path(options.value("--scene")));
         else if (options.has("--level"))
             engine.loadSceneNow(static_cast<int>(options.intValue("--level", 1)) + 1);
-        else if (!menusExist)
-            engine.loadSceneNow(SceneManager::kFirstLevel);
+        else if (!menusExist && demo)
+            engine.loadSceneNow(SceneManager::kFirstLevel); // the demo shows play, not the menu
         if (!LevelStart::error().empty()) return usageError(LevelStart::error());
         if (options.has("--watch")) MapWatcher::watch(engine, opened); // after the start: see MapWatcher
         // Until the menus can switch it, easy mode is switched on from the command line.

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -46,6 +47,9 @@ public:
     using Listener = std::function<void(LogLevel, std::string_view)>;
     static int addListener(Listener listener);
     static void removeListener(int id);
+    /// Held while a line is written and its listeners told: a reader of what a listener
+    /// collected takes it too when other threads may be logging.
+    [[nodiscard]] static std::recursive_mutex& mutex();
 
     template <class... Args>
     static std::string concat(const Args&... args) {
