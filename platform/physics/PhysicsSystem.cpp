@@ -134,6 +134,7 @@ struct PhysicsWorld final : b2ContactListener, b2ContactFilter {
     std::vector<b2Fixture*> sensorHits; // scratch
     std::uint32_t serial = 0;
     std::uint32_t matrixVersion = 0;
+    std::uint64_t agreedAt = ~std::uint64_t{0}; // Transform::changes() when bodies and objects last agreed
     std::int64_t steps = 0;
     bool quiet = false; // a scene is being torn down: nobody is told
 
@@ -426,6 +427,8 @@ struct PhysicsWorld final : b2ContactListener, b2ContactFilter {
         const std::uint32_t mv = Physics2D::layerMatrixVersion();
         const bool refilterAll = mv != matrixVersion;
         matrixVersion = mv;
+        // Nothing moved since bodies and objects last agreed: static scenery costs nothing.
+        if (!refilterAll && Transform::changes() == agreedAt) return;
         for (auto& lp : bodies) {
             BodyLink& link = *lp;
             const std::uint64_t st = chainStamp(*link.object);
@@ -462,9 +465,19 @@ struct PhysicsWorld final : b2ContactListener, b2ContactFilter {
             detach(*c);
             attach(*c);
         }
+        agreedAt = Transform::changes();
+    }
+
+    /// Whether a body lies below the object (it would move with it unseen by its own link).
+    static bool carriesBodies(const SceneObject& o) {
+        for (const SceneObject* ch : o.children())
+            if (ch->getComponent<Rigidbody2D>() || carriesBodies(*ch)) return true;
+        return false;
     }
 
     void writeBack() {
+        // What physics moves itself it stamps as agreed; anything else keeps the next sync looking.
+        bool agreed = Transform::changes() == agreedAt;
         // Children first: a parent written after its child carries it, as the hierarchy says.
         for (int pass = 0; pass < 2; ++pass) {
             for (auto& lp : bodies) {
@@ -484,8 +497,10 @@ struct PhysicsWorld final : b2ContactListener, b2ContactFilter {
                 link.stamp = chainStamp(*link.object);
                 for (Collider2D* c : link.colliders)
                     c->stamp_ = chainStamp(c->gameObject());
+                if (agreed && carriesBodies(*link.object)) agreed = false;
             }
         }
+        if (agreed) agreedAt = Transform::changes();
     }
 
     /// Box2D's continuous collision skips sensors: a bullet that crossed a thin trigger within
