@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <memory>
 
 #define AL_ALEXT_PROTOTYPES
 #include <AL/al.h>
@@ -58,12 +59,17 @@ std::vector<bq::SceneObject*> makeSources(bq::Engine& engine) {
 // Sources move, so every step recomputes gains and re-attaches changed filters.
 float benchX(long frame, std::size_t i) { return static_cast<float>((frame + static_cast<long>(i)) % 20) - 10.0f; }
 
-void BM_AudioStepWith64PositionalSources(benchmark::State& state) {
+std::unique_ptr<bq::Engine> audioEngine() {
     bq::Log::setEchoToStderr(false);
     bq::EngineConfig config;
     config.allSystems = false;
     config.systems = {"AudioSystem"};
-    bq::Engine engine(config);
+    return std::make_unique<bq::Engine>(config);
+}
+
+void BM_AudioStepWith64PositionalSources(benchmark::State& state) {
+    const auto owner = audioEngine();
+    bq::Engine& engine = *owner;
     bq::AudioSystem& audio = *engine.system<bq::AudioSystem>();
     const std::vector<bq::SceneObject*> objects = makeSources(engine);
     engine.frame();
@@ -143,11 +149,8 @@ struct BareOpenAL {
 
 // Both sides take turns within each iteration, so a machine that slows down slows both alike.
 void BM_AudioStepAgainstBareOpenAL(benchmark::State& state) {
-    bq::Log::setEchoToStderr(false);
-    bq::EngineConfig config;
-    config.allSystems = false;
-    config.systems = {"AudioSystem"};
-    bq::Engine engine(config);
+    const auto owner = audioEngine();
+    bq::Engine& engine = *owner;
     bq::AudioSystem& audio = *engine.system<bq::AudioSystem>();
     ALCcontext* ours = alcGetCurrentContext();
     const std::vector<bq::SceneObject*> objects = makeSources(engine);
