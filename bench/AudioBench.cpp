@@ -95,8 +95,15 @@ struct BareOpenAL {
 
     explicit BareOpenAL(const bq::AudioClip& clip) {
         device = alcLoopbackOpenDeviceSOFT(nullptr);
-        const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                ALC_FREQUENCY, bq::AudioDevice::kRate, ALC_HRTF_SOFT, ALC_FALSE, 0};
+        const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                ALC_STEREO_SOFT,
+                                ALC_FORMAT_TYPE_SOFT,
+                                ALC_FLOAT_SOFT,
+                                ALC_FREQUENCY,
+                                bq::AudioDevice::kRate,
+                                ALC_HRTF_SOFT,
+                                ALC_FALSE,
+                                0};
         context = alcCreateContext(device, attrs);
         alcMakeContextCurrent(context);
         alDistanceModel(AL_NONE);

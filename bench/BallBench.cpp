@@ -5,20 +5,20 @@
 
 #include <chrono>
 #include <memory>
-#include <tuple>
 #include <string>
+#include <tuple>
 
 #include "AllocationCounter.hpp"
 #include "Goal.hpp"
 #include "game/ball/TrajectoryController.hpp"
 #include "game/camera/CamF.hpp"
 #include "game/common/PrefsKeys.hpp"
-#include "platform/input/InputScript.hpp"
-#include "platform/input/InputSystem.hpp"
-#include "platform/audio/AudioSystem.hpp"
 #include "game/ui/PauseMenu.hpp"
+#include "platform/audio/AudioSystem.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/input/InputScript.hpp"
+#include "platform/input/InputSystem.hpp"
 #include "platform/physics/BoxCollider2D.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
 
@@ -103,7 +103,8 @@ void BM_LongestFrameInPlay(benchmark::State& state) {
             follow->countdownValue = 0;
             follow->lerpTime = 0;
         }
-        for (int i = 0; i < 60; ++i) e.frame();
+        for (int i = 0; i < 60; ++i)
+            e.frame();
         bq::SceneObject& ball = *e.findWithTag("ball");
         auto& input = *e.system<bq::InputSystem>();
         bq::bench::Stopwatch watch;
@@ -112,8 +113,8 @@ void BM_LongestFrameInPlay(benchmark::State& state) {
             const bq::Vec2 at = ball.transform().position().xy(), to = at + bq::Vec2{-1.2f, -1.0f};
             nlohmann::json events = nlohmann::json::array();
             const float t = input.scriptTime();
-            for (const auto& [after, type, p] : {std::tuple{0.05f, "down", at}, std::tuple{0.15f, "move", to},
-                                                 std::tuple{0.3f, "up", to}})
+            for (const auto& [after, type, p] :
+                 {std::tuple{0.05f, "down", at}, std::tuple{0.15f, "move", to}, std::tuple{0.3f, "up", to}})
                 events.push_back({{"t", t + after}, {"type", type}, {"x", p.x}, {"y", p.y}, {"space", "world"}});
             input.play(bq::InputScript::parse({{"events", events}}, "bench"), "bench");
             for (int f = 0; f < 150; ++f) {
@@ -133,13 +134,16 @@ void BM_LongestFrameInPlay(benchmark::State& state) {
 }
 BENCHMARK(BM_LongestFrameInPlay)->Iterations(12)->Unit(benchmark::kMillisecond);
 
+constexpr int kSteadyFrames = 900;
+
 // Argument 1: every frame drawn, as in a window.
 void BM_SteadyFrameAllocationsLevel6(benchmark::State& state) {
     const bool drawn = state.range(0) != 0;
-    auto e = engine({"InputSystem", "PhysicsSystem", "AnimSystem", "AudioSystem", "UiSystem", "LocaleSystem",
-                     "RenderSystem"});
+    auto e = engine(
+        {"InputSystem", "PhysicsSystem", "AnimSystem", "AudioSystem", "UiSystem", "LocaleSystem", "RenderSystem"});
     e->loadSceneNow(7); // level n is build index n + 1
-    for (int i = 0; i < 400; ++i) e->frame(); // past the countdown and the glide
+    for (int i = 0; i < 400; ++i)
+        e->frame(); // past the countdown and the glide
     bq::SceneObject& ball = *e->findWithTag("ball");
     auto& body = *ball.getComponent<bq::Rigidbody2D>();
     const bq::Vec3 start = ball.transform().position();
@@ -147,9 +151,10 @@ void BM_SteadyFrameAllocationsLevel6(benchmark::State& state) {
         ball.transform().setPosition(start + bq::Vec3{0, 6, 0});
         body.setVelocity({3, 4});
     };
-    // One flight first, so pools and lists have grown to what a flight needs.
-    relaunch();
-    for (int i = 0; i < 120; ++i) {
+    // The same flights once first, so pools and lists have grown to what they need: what is
+    // measured is the steady state, not a first time.
+    for (int i = 0; i < kSteadyFrames; ++i) {
+        if (i % 90 == 0) relaunch();
         if (drawn) e->requestDraw();
         e->frame();
     }
@@ -181,6 +186,6 @@ void BM_SteadyFrameAllocationsLevel6(benchmark::State& state) {
     }
     bq::bench::goal(state, drawn ? "allocations per drawn frame" : "allocations per frame", 0, 0);
 }
-BENCHMARK(BM_SteadyFrameAllocationsLevel6)->Arg(0)->Arg(1)->Iterations(900)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SteadyFrameAllocationsLevel6)->Arg(0)->Arg(1)->Iterations(kSteadyFrames)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -49,12 +49,13 @@ void BM_SimulatedFrameOfLargestLevel(benchmark::State& state) {
     bq::Log::setEchoToStderr(false);
     bq::EngineConfig config;
     config.allSystems = false;
-    config.systems = {"InputSystem", "PhysicsSystem", "AnimSystem", "AudioSystem", "UiSystem", "LocaleSystem",
-                      "RenderSystem"};
+    config.systems = {"InputSystem", "PhysicsSystem", "AnimSystem",  "AudioSystem",
+                      "UiSystem",    "LocaleSystem",  "RenderSystem"};
     bq::Engine engine(config);
     const auto file = largestMap(engine);
     engine.loadSceneNow(file);
-    for (int i = 0; i < 120; ++i) engine.frame();
+    for (int i = 0; i < 120; ++i)
+        engine.frame();
     bq::bench::Stopwatch watch;
     for (auto _ : state) {
         watch.start();

@@ -67,12 +67,13 @@ BENCHMARK(BM_HeadlessFrameOf500Sprites)->Unit(benchmark::kMillisecond);
 void BM_DrawnFrameOfLevel3(benchmark::State& state) {
     bq::Log::setEchoToStderr(false);
     bq::EngineConfig config;
-    config.systems = {"InputSystem", "PhysicsSystem", "AnimSystem", "AudioSystem", "UiSystem", "LocaleSystem",
-                      "RenderSystem"};
+    config.systems = {"InputSystem", "PhysicsSystem", "AnimSystem",  "AudioSystem",
+                      "UiSystem",    "LocaleSystem",  "RenderSystem"};
     config.allSystems = false;
     bq::Engine engine(config);
     engine.loadSceneNow(4); // level n is build index n + 1
-    for (int i = 0; i < 60; ++i) engine.frame();
+    for (int i = 0; i < 60; ++i)
+        engine.frame();
     const auto* render = engine.system<bq::RenderSystem>();
     bq::bench::Stopwatch watch;
     for (auto _ : state) {

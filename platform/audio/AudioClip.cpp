@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <condition_variable>
 #include <iterator>
 #include <map>
 #include <mutex>
@@ -260,7 +260,8 @@ void AudioClip::prepareAll(const std::filesystem::path& firstNeeded) {
         jobOrder().push_back(hash);
     }
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    for (unsigned i = 0; i < cores; ++i) workers().threads.emplace_back(work);
+    for (unsigned i = 0; i < cores; ++i)
+        workers().threads.emplace_back(work);
 }
 
 void AudioClip::finishPreparing() {

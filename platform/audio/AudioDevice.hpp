@@ -71,9 +71,9 @@ private:
         Vec3 position{1e30f, 0, 0};
         float gain = -1, pitch = -1;
         int loop = -1;
-        float length = 0; // seconds of the clip
-        bool silent = false;  // the last settings had no gain
-        bool parked = false;  // out of the mix, its clock at parkedOffset
+        float length = 0;    // seconds of the clip
+        bool silent = false; // the last settings had no gain
+        bool parked = false; // out of the mix, its clock at parkedOffset
         double parkedOffset = 0;
     };
     void park(Voice& v);

@@ -9,8 +9,8 @@
 namespace bq {
 namespace {
 
-constexpr std::size_t kGrain = 64;      // bytes: frames are kept in lists by size rounded up to this
-constexpr std::size_t kLists = 32;      // frames above kGrain * kLists bytes go straight to the heap
+constexpr std::size_t kGrain = 64; // bytes: frames are kept in lists by size rounded up to this
+constexpr std::size_t kLists = 32; // frames above kGrain * kLists bytes go straight to the heap
 constexpr std::size_t kKeptPerList = 32;
 
 // Sequences run on the main thread only.
@@ -20,7 +20,8 @@ struct FrameLists {
     std::vector<void*> lists[kLists];
     ~FrameLists() {
         for (auto& l : lists)
-            for (void* f : l) ::operator delete(f);
+            for (void* f : l)
+                ::operator delete(f);
         g_listsGone = true;
     }
 };
@@ -33,10 +34,10 @@ std::vector<void*>& freeFrames(std::size_t list) {
 } // namespace
 
 void* Task::promise_type::operator new(std::size_t size) {
-    const std::size_t list = (size + kGrain - 1) / kGrain;
-    if (list >= kLists || g_listsGone) return ::operator new(list * kGrain);
+    const std::size_t list = (size + kGrain - 1) / kGrain, bytes = list * kGrain;
+    if (list >= kLists || g_listsGone) return ::operator new(bytes);
     std::vector<void*>& frames = freeFrames(list);
-    if (frames.empty()) return ::operator new(list * kGrain);
+    if (frames.empty()) return ::operator new(bytes);
     void* f = frames.back();
     frames.pop_back();
     return f;

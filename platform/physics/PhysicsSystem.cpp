@@ -131,6 +131,8 @@ struct PhysicsWorld final : b2ContactListener, b2ContactFilter {
     std::unordered_map<const b2Contact*, std::size_t> contactIndex;
     std::vector<ContactEvent> events;
     std::vector<Collider2D*> reattach;  // scratch, kept to avoid allocating each step
+    static constexpr std::size_t kSpareLinks = 64;
+    std::vector<std::unique_ptr<BodyLink>> spareLinks; // dropped, for the next bodies
     std::vector<b2Fixture*> sensorHits; // scratch
     std::uint32_t serial = 0;
     std::uint32_t matrixVersion = 0;
@@ -278,7 +280,19 @@ struct PhysicsWorld final : b2ContactListener, b2ContactFilter {
     // --- bodies and fixtures ---
 
     BodyLink& newLink(SceneObject& object, Rigidbody2D* rigidbody, b2BodyDef def) {
-        auto link = std::make_unique<BodyLink>();
+        // A dropped link is taken again, its collider list's room kept: switching a collider off
+        // and on (a cloud, a landing) then allocates nothing.
+        std::unique_ptr<BodyLink> link;
+        if (spareLinks.empty()) {
+            link = std::make_unique<BodyLink>();
+        } else {
+            link = std::move(spareLinks.back());
+            spareLinks.pop_back();
+            std::vector<Collider2D*> room = std::move(link->colliders);
+            room.clear();
+            *link = BodyLink{};
+            link->colliders = std::move(room);
+        }
         link->object = &object;
         link->rigidbody = rigidbody;
         def.userData.pointer = reinterpret_cast<std::uintptr_t>(link.get());
@@ -295,6 +309,8 @@ struct PhysicsWorld final : b2ContactListener, b2ContactFilter {
         wakeTouching(*link.body, nullptr);
         world.DestroyBody(link.body); // ends its contacts: exits are queued
         const std::size_t slot = link.slot;
+        spareLinks.reserve(kSpareLinks); // once
+        if (spareLinks.size() < kSpareLinks) spareLinks.push_back(std::move(bodies[slot]));
         if (slot + 1 != bodies.size()) {
             bodies[slot] = std::move(bodies.back());
             bodies[slot]->slot = slot;

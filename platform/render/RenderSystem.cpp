@@ -151,11 +151,13 @@ void RenderSystem::collect(std::vector<Renderer*>& out) const {
             visit(visit, *root);
     // Equal orders keep the hierarchy's order; sorted by (order, place) since stable_sort takes a buffer.
     keyed_.clear();
-    for (std::size_t i = 0; i < out.size(); ++i) keyed_.push_back({out[i]->sortingOrder, i, out[i]});
+    for (std::size_t i = 0; i < out.size(); ++i)
+        keyed_.push_back({out[i]->sortingOrder, i, out[i]});
     std::sort(keyed_.begin(), keyed_.end(), [](const Keyed& a, const Keyed& b) {
         return a.order < b.order || (a.order == b.order && a.place < b.place);
     });
-    for (std::size_t i = 0; i < out.size(); ++i) out[i] = keyed_[i].renderer;
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = keyed_[i].renderer;
 }
 
 void RenderSystem::drawCamera(Camera& camera, DrawList& list) {

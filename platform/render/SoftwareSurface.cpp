@@ -74,6 +74,11 @@ std::uint32_t* row(const Target& t, int y) {
 
 void SoftwareSurface::setDirectStores(bool on) { g_direct = on; }
 
+bool SoftwareSurface::storesDirectly(SDL_Renderer& renderer) {
+    const SDL_Surface* surface = surfaceOf(renderer);
+    return surface && surface->format->BytesPerPixel == 4 && !SDL_MUSTLOCK(surface);
+}
+
 bool SoftwareSurface::fillOpaque(SDL_Renderer& renderer, std::span<const SDL_FRect> rects, Color color) {
     Target t;
     if (!target(renderer, t)) return false;

@@ -31,6 +31,9 @@ public:
     static bool fillPolygon(SDL_Renderer& renderer, std::span<const Vec2> points, Color top, float topY, Color bottom,
                             float bottomY);
 
+    /// Whether fills into `renderer` go straight into its surface (a headless or offscreen target).
+    [[nodiscard]] static bool storesDirectly(SDL_Renderer& renderer);
+
     /// Off: every fill goes through the renderer (the reference the direct stores are held to).
     static void setDirectStores(bool on);
 };

@@ -36,11 +36,14 @@ constexpr float kDirectArea = 64 * 64;
 } // namespace
 
 bool SpriteRenderer::fillDirect(DrawList& list, const Affine2& m, Color fill, Color other) {
+    // A window's renderer keeps its batches whole: it fills on the graphics card anyway.
+    if (!SoftwareSurface::storesDirectly(list.renderer())) return false;
     const GradientKind g = sprite.shape.gradient;
     // Rows share one colour only when the gradient runs straight down the screen and is linear
     // over the whole shape, which a polygon's own points need not keep to.
     const bool upright = std::abs(m.b) < 1e-4f && std::abs(m.c) < 1e-4f;
-    if (!(g == GradientKind::None || (g == GradientKind::Vertical && upright && sprite.shape.kind != ShapeKind::Polygon)))
+    if (!(g == GradientKind::None ||
+          (g == GradientKind::Vertical && upright && sprite.shape.kind != ShapeKind::Polygon)))
         return false;
     if (std::abs(m.a * m.d - m.b * m.c) * sprite.shape.size.x * sprite.shape.size.y < kDirectArea &&
         sprite.shape.kind != ShapeKind::Polygon)
@@ -56,8 +59,8 @@ bool SpriteRenderer::fillDirect(DrawList& list, const Affine2& m, Color fill, Co
     const float half = std::abs(sprite.shape.size.y) * 0.5f;
     const float topY = m.apply({0, half}).y, bottomY = m.apply({0, -half}).y;
     list.flush(); // what lies beneath lands first
-    return SoftwareSurface::fillPolygon(list.renderer(), edgePixels_, fill,
-                                        topY, g == GradientKind::None ? fill : other, bottomY);
+    return SoftwareSurface::fillPolygon(list.renderer(), edgePixels_, fill, topY,
+                                        g == GradientKind::None ? fill : other, bottomY);
 }
 
 void SpriteRenderer::draw(DrawList& list) {
@@ -93,7 +96,8 @@ void SpriteRenderer::draw(DrawList& list) {
         if (!outlined) return;
         // The fill is in; the outline's ring, drawn over it, still goes as triangles.
         const int base = list.use(nullptr, true);
-        for (const auto& v : mesh_.vertices) list.vertex(m.apply(v.position), v.outline ? edge : fill, v.uv);
+        for (const auto& v : mesh_.vertices)
+            list.vertex(m.apply(v.position), v.outline ? edge : fill, v.uv);
         const std::size_t ring = std::min(edge_.size() * 6, mesh_.indices.size());
         for (std::size_t i = mesh_.indices.size() - ring; i + 2 < mesh_.indices.size(); i += 3)
             list.triangle(base + mesh_.indices[i], base + mesh_.indices[i + 1], base + mesh_.indices[i + 2]);

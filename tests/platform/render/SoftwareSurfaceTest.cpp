@@ -28,7 +28,8 @@ Comparison compareBothPaths(RenderSystem& render, int w, int h, int tolerance) {
     std::vector<Color> direct(static_cast<std::size_t>(w) * h);
     render.drawNow();
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) direct[static_cast<std::size_t>(y) * w + x] = render.pixel(x, y);
+        for (int x = 0; x < w; ++x)
+            direct[static_cast<std::size_t>(y) * w + x] = render.pixel(x, y);
     SoftwareSurface::setDirectStores(false);
     render.drawNow();
     SoftwareSurface::setDirectStores(true);
@@ -48,9 +49,9 @@ Comparison compareBothPaths(RenderSystem& render, int w, int h, int tolerance) {
 
 TEST(SoftwareSurface, ALevelLooksAsSDLsTrianglesDrawIt) {
     constexpr int w = 640, h = 360;
-    test::TestEngine t({"InputSystem", "PhysicsSystem", "AnimSystem", "AudioSystem", "UiSystem", "LocaleSystem",
-                        "RenderSystem"},
-                       screen(w, h));
+    test::TestEngine t(
+        {"InputSystem", "PhysicsSystem", "AnimSystem", "AudioSystem", "UiSystem", "LocaleSystem", "RenderSystem"},
+        screen(w, h));
     t.engine().loadSceneNow(std::filesystem::path(BONQUIL_SOURCE_ASSETS) / "levels/level03.tmj");
     t.frames(30);
     const Comparison c = compareBothPaths(*t.engine().system<RenderSystem>(), w, h, 2);
@@ -73,8 +74,8 @@ TEST(SoftwareSurface, LargePlainShapesMatchAtAnyTurnAndFlip) {
         bool flipY;
     };
     const Case cases[] = {
-        {ShapeKind::Box, GradientKind::Vertical, 0, false},   {ShapeKind::Box, GradientKind::Vertical, 0, true},
-        {ShapeKind::Box, GradientKind::Vertical, 30, false},  {ShapeKind::Circle, GradientKind::None, 0, false},
+        {ShapeKind::Box, GradientKind::Vertical, 0, false},    {ShapeKind::Box, GradientKind::Vertical, 0, true},
+        {ShapeKind::Box, GradientKind::Vertical, 30, false},   {ShapeKind::Circle, GradientKind::None, 0, false},
         {ShapeKind::RoundedBox, GradientKind::None, 47, true}, {ShapeKind::Polygon, GradientKind::None, 12, false},
     };
     for (const Case& k : cases) {
