@@ -1,7 +1,12 @@
 // Loading the largest of the first six level maps (on top of the level template, when there is one)
-// into a fresh scene, with the systems a level's objects register with. Goal: under 10 ms.
+// into a fresh scene, with the systems a level's objects register with (goal: under 10 ms); a
+// simulated frame of it; and the first start of the game with an empty data directory.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
+#include "Goal.hpp"
+#include "platform/audio/AudioClip.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/SceneFile.hpp"
@@ -39,5 +44,56 @@ void BM_LoadLargestLevel(benchmark::State& state) {
     state.SetLabel(file.filename().string() + ", " + std::to_string(engine.activeScene().objects().size()) + " objects");
 }
 BENCHMARK(BM_LoadLargestLevel)->Unit(benchmark::kMillisecond);
+
+void BM_SimulatedFrameOfLargestLevel(benchmark::State& state) {
+    bq::Log::setEchoToStderr(false);
+    bq::EngineConfig config;
+    config.allSystems = false;
+    config.systems = {"InputSystem", "PhysicsSystem", "AnimSystem",  "AudioSystem",
+                      "UiSystem",    "LocaleSystem",  "RenderSystem"};
+    bq::Engine engine(config);
+    const auto file = largestMap(engine);
+    engine.loadSceneNow(file);
+    for (int i = 0; i < 120; ++i)
+        engine.frame();
+    bq::bench::Stopwatch watch;
+    for (auto _ : state) {
+        watch.start();
+        engine.frame();
+        watch.stop();
+    }
+    bq::bench::goal(state, (file.filename().string() + ", simulated frame").c_str(), watch.meanMs(), 0.1, " ms");
+}
+BENCHMARK(BM_SimulatedFrameOfLargestLevel)->Unit(benchmark::kMicrosecond);
+
+// From nothing to the first frame of the start scene, as `bonquil` starts: every sound is made
+// anew (nothing in the data directory, nothing kept in the process).
+void BM_FirstStartWithAnEmptyDataDirectory(benchmark::State& state) {
+    bq::Log::setEchoToStderr(false);
+    bq::bench::Stopwatch watch;
+    for (auto _ : state) {
+        const std::filesystem::path dir =
+            std::filesystem::temp_directory_path() /
+            ("bonquil-bench-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+        bq::AudioClip::forgetRendered();
+        bq::EngineConfig config;
+        config.dataDir = dir;
+        watch.start();
+        {
+            bq::Engine engine(config);
+            bq::AudioClip::prepareAll(engine.asset(bq::SceneManager::scenePath(bq::SceneManager::kStartScene)));
+            engine.loadSceneNow(bq::SceneManager::kStartScene);
+            engine.frame();
+            watch.stop();
+            state.PauseTiming();
+            bq::AudioClip::finishPreparing();
+        }
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+        state.ResumeTiming();
+    }
+    bq::bench::goal(state, "first start to the first frame", watch.meanMs(), 300, " ms");
+}
+BENCHMARK(BM_FirstStartWithAnEmptyDataDirectory)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -1,7 +1,9 @@
-// A headless frame drawing 500 sprites at 1280x720 with SDL's software renderer.
+// A headless frame drawing 500 sprites at 1280x720 with SDL's software renderer, and a drawn
+// frame of level 3 as headless screenshots and clips draw it.
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.hpp"
+#include "Goal.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/render/Camera.hpp"
@@ -61,5 +63,29 @@ void BM_HeadlessFrameOf500Sprites(benchmark::State& state) {
         static_cast<double>(bq::bench::allocations() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_HeadlessFrameOf500Sprites)->Unit(benchmark::kMillisecond);
+
+void BM_DrawnFrameOfLevel3(benchmark::State& state) {
+    bq::Log::setEchoToStderr(false);
+    bq::EngineConfig config;
+    config.systems = {"InputSystem", "PhysicsSystem", "AnimSystem",  "AudioSystem",
+                      "UiSystem",    "LocaleSystem",  "RenderSystem"};
+    config.allSystems = false;
+    bq::Engine engine(config);
+    engine.loadSceneNow(4); // level n is build index n + 1
+    for (int i = 0; i < 60; ++i)
+        engine.frame();
+    const auto* render = engine.system<bq::RenderSystem>();
+    bq::bench::Stopwatch watch;
+    for (auto _ : state) {
+        watch.start();
+        engine.requestDraw();
+        engine.frame();
+        watch.stop();
+    }
+    state.counters["triangles"] = static_cast<double>(render->lastTriangles());
+    state.counters["draw_calls"] = static_cast<double>(render->lastDrawCalls());
+    bq::bench::goal(state, "drawn frame of level 3", watch.meanMs(), 4, " ms");
+}
+BENCHMARK(BM_DrawnFrameOfLevel3)->Unit(benchmark::kMillisecond);
 
 } // namespace

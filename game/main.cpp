@@ -13,6 +13,7 @@
 #include "game/level/LevelStart.hpp"
 #include "game/level/MapWatcher.hpp"
 #include "game/ui/PauseMenu.hpp"
+#include "platform/audio/AudioClip.hpp"
 #include "platform/core/CommandLine.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
@@ -125,6 +126,8 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         Engine engine(config);
+        // Sounds are made on every core while the start scene loads; it waits only for its own.
+        AudioClip::prepareAll(engine.asset(SceneManager::scenePath(SceneManager::kStartScene)));
         // A level opened directly still gets the start scene's long-lived objects (the music
         // manager), as if the player had come through the menus.
         engine.loadSceneNow(SceneManager::kStartScene);
@@ -194,6 +197,7 @@ int main(int argc, char** argv) {
         if (demo) Log::info("demo: finished after ", done, " frames");
         engine.announceQuit(); // the report then holds what the quit stored
         if (options.has("--report") && !writeReport(options.value("--report"), engine.report())) status = 1;
+        AudioClip::finishPreparing(); // what is still being made lands in the cache for the next start
     }
     return status;
 }

@@ -36,7 +36,13 @@ AudioSourceController& AudioPoolManager::GetController() {
 
 void AudioPoolManager::PutController(AudioSourceController& controller) {
     const Handle<AudioSourceController> h(controller);
-    if (std::find(pool.begin(), pool.end(), h) == pool.end()) pool.push_back(h);
+    if (std::find(pool.begin(), pool.end(), h) != pool.end()) return;
+    // A controller is never handed out twice, so a released one would only pile up, each still
+    // stepped every frame and holding its source: it goes at the end of the frame instead, and a
+    // holder's handle then reads as absent.
+    std::erase_if(pool, [](const Handle<AudioSourceController>& c) { return !c; });
+    pool.push_back(h);
+    controller.gameObject().destroy();
 }
 
 BQ_COMPONENT(AudioPoolManager) {}

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <vector>
 
 #include "platform/core/Component.hpp"
@@ -15,11 +16,14 @@ public:
     static AudioPoolManager& Instance();
     /// A new "AudioController" scene object with its controller, in the current scene.
     AudioSourceController& GetController();
-    /// Lists a released controller (once).
+    /// Lists a released controller (once) and destroys its object at the end of the frame.
     void PutController(AudioSourceController& controller);
 
     void awake() override;
-    [[nodiscard]] std::size_t pooled() const { return pool.size(); }
+    /// Released controllers listed and not yet gone.
+    [[nodiscard]] std::size_t pooled() const {
+        return static_cast<std::size_t>(std::count_if(pool.begin(), pool.end(), [](const auto& c) { return !!c; }));
+    }
 
 private:
     static inline Handle<AudioPoolManager> instance;

@@ -19,6 +19,11 @@ void Platform::onTriggerStay2D(Collider2D& other) { settle(other); }
 void Platform::settle(Collider2D& other) {
     if (other.tag() != "ballchild") return;
     onStay = true;
+    // A ball already carried needs nothing more: every step of a ride would start a sequence
+    // (two, with the platform's solid box also touching the contact child) to do nothing.
+    const SceneObject* carrier = plat.get();
+    const SceneObject* ball = other.gameObject().parent();
+    if (carrier && carrier->activeSelf() && (!MovingPlatform || (ball && ball->parent() == carrier))) return;
     startCoroutine(MakeChild(Handle<Collider2D>(other)));
 }
 

@@ -8,7 +8,16 @@
 
 namespace bq {
 namespace {
-std::string easyModeKey() { return PrefsKeys::TrajectoryStatePrefix + std::to_string(Transition::LevelIndex()); }
+// The key is asked for every frame and changes only with the scene: built once per level.
+const std::string& easyModeKey() {
+    static int builtFor = -1;
+    static std::string key;
+    if (const int index = Transition::LevelIndex(); index != builtFor || key.empty()) {
+        key = PrefsKeys::TrajectoryStatePrefix + std::to_string(index);
+        builtFor = index;
+    }
+    return key;
+}
 } // namespace
 
 bool PauseMenu::EasyMode() { return Engine::current().prefs().getInt(easyModeKey(), 0) > 0; }

@@ -11,8 +11,16 @@ namespace {
 constexpr int kMaxTracks = 64; // far above any authored use; guards against a stray index
 } // namespace
 
+// Shared by every state on the main thread, so a skeleton's first queued animation finds one too.
+std::vector<std::shared_ptr<TrackEntry>>& AnimationState::spareEntries() {
+    static std::vector<std::shared_ptr<TrackEntry>> spare;
+    return spare;
+}
+
 std::shared_ptr<TrackEntry>& AnimationState::slot(int track) {
-    if (static_cast<std::size_t>(track) >= tracks_.size()) tracks_.resize(static_cast<std::size_t>(track) + 1);
+    // The few tracks a skeleton uses at once: the first use of each would otherwise grow the list again.
+    if (static_cast<std::size_t>(track) >= tracks_.size())
+        tracks_.resize(std::max(static_cast<std::size_t>(track) + 1, std::size_t{4}));
     return tracks_[static_cast<std::size_t>(track)];
 }
 
@@ -27,7 +35,26 @@ std::shared_ptr<TrackEntry> AnimationState::make(int track, const std::string& n
                    data_ ? " in " + data_->file : std::string(" (no skeleton data)"));
         return nullptr;
     }
-    auto e = std::make_shared<TrackEntry>();
+    // An entry nobody holds any more is taken again, signals emptied but their room kept, so a
+    // steady run of queued animations allocates nothing.
+    std::shared_ptr<TrackEntry> e;
+    for (const auto& spare : spareEntries())
+        if (spare.use_count() == 1) {
+            e = spare;
+            break;
+        }
+    if (e) {
+        e->complete.clear();
+        e->start.clear();
+        e->end.clear();
+        e->timeScale = 1;
+        e->trackTime_ = 0;
+        e->delay_ = 0;
+        e->next_.reset();
+    } else {
+        e = std::make_shared<TrackEntry>();
+        if (spareEntries().size() < kSpareEntries) spareEntries().push_back(e);
+    }
     e->owner_ = data_;
     e->clip_ = clip;
     e->track_ = track;

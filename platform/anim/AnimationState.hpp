@@ -59,6 +59,9 @@ private:
     std::shared_ptr<const SkeletonData> data_;
     std::string owner_ = "AnimationState";
     std::vector<std::shared_ptr<TrackEntry>> tracks_;
+    static constexpr std::size_t kSpareEntries = 64;
+    /// Entries made by any state, reused once nobody else holds them.
+    static std::vector<std::shared_ptr<TrackEntry>>& spareEntries();
 };
 
 } // namespace bq

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <mutex>
+#include <thread>
 
 #include "platform/audio/Synth.hpp"
 #include "platform/core/Engine.hpp"
@@ -17,9 +21,41 @@ namespace bq {
 namespace {
 
 // Renders are pure functions of the recipe, so one process-wide table serves every engine.
+// Workers of prepareAll fill it too: every access holds g_lock.
+std::mutex g_lock;
+std::condition_variable g_made; // a job ended
 std::map<std::uint64_t, std::shared_ptr<const AudioClipData>>& rendered() {
     static std::map<std::uint64_t, std::shared_ptr<const AudioClipData>> table;
     return table;
+}
+
+/// A clip that prepareAll queued: read from the disk cache or synthesised by whoever takes it.
+struct Job {
+    std::string name;
+    nlohmann::json recipe;
+    std::filesystem::path file; // its disk cache, or empty
+    enum class State { Queued, Taken, Failed } state = State::Queued;
+};
+std::map<std::uint64_t, Job>& jobs() {
+    static std::map<std::uint64_t, Job> table;
+    return table;
+}
+std::vector<std::uint64_t>& jobOrder() {
+    static std::vector<std::uint64_t> order;
+    return order;
+}
+struct Workers {
+    std::vector<std::thread> threads;
+    ~Workers() { join(); }
+    void join() {
+        for (std::thread& t : threads)
+            if (t.joinable()) t.join();
+        threads.clear();
+    }
+};
+Workers& workers() {
+    static Workers w;
+    return w;
 }
 
 constexpr char kMagic[8] = {'B', 'Q', 'P', 'C', 'M', '1', 0, 0};
@@ -54,7 +90,8 @@ bool readCache(const std::filesystem::path& file, AudioClipData& clip) {
     return true;
 }
 
-void writeCache(const std::filesystem::path& file, const AudioClipData& clip) {
+/// False when the file could not be written (the caller says so, if it may log).
+bool writeCache(const std::filesystem::path& file, const AudioClipData& clip) {
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     const std::filesystem::path tmp = file.string() + ".tmp";
@@ -70,13 +107,57 @@ void writeCache(const std::filesystem::path& file, const AudioClipData& clip) {
             pcm[i] = static_cast<std::int16_t>(std::lround(std::clamp(clip.samples[i], -1.0f, 1.0f) * 32767.0f));
         out.write(reinterpret_cast<const char*>(pcm.data()), static_cast<std::streamsize>(count * 2));
         if (!out) {
-            Log::warning("audio cache ", tmp.string(), ": could not be written");
             std::filesystem::remove(tmp, ec);
-            return;
+            return false;
         }
     }
     std::filesystem::rename(tmp, file, ec); // whole or not at all: a torn file would decode as noise
     if (ec) std::filesystem::remove(tmp, ec);
+    return true;
+}
+
+/// The samples of a recipe: from its disk cache when it has a good one, else synthesised and
+/// cached. Throws RecipeError. Any thread: it touches nothing shared.
+std::shared_ptr<AudioClipData> make(const std::string& name, const nlohmann::json& recipe,
+                                    const std::filesystem::path& file, bool& cacheFailed) {
+    auto d = std::make_shared<AudioClipData>();
+    d->name = name;
+    if (file.empty() || !readCache(file, *d)) {
+        d->sampleRate = Synth::kSampleRate;
+        d->samples = Synth::render(recipe);
+        if (!file.empty()) cacheFailed = !writeCache(file, *d);
+    }
+    return d;
+}
+
+/// A worker of prepareAll: takes queued jobs in order until none is left.
+void work() {
+    std::unique_lock<std::mutex> lock(g_lock);
+    for (const std::uint64_t hash : jobOrder()) {
+        auto it = jobs().find(hash);
+        if (it == jobs().end() || it->second.state != Job::State::Queued) continue;
+        Job& job = it->second;
+        job.state = Job::State::Taken;
+        const std::string name = job.name;
+        const nlohmann::json recipe = job.recipe;
+        const std::filesystem::path file = job.file;
+        lock.unlock();
+        std::shared_ptr<AudioClipData> d;
+        bool cacheFailed = false;
+        try {
+            d = make(name, recipe, file, cacheFailed);
+        } catch (const std::exception&) {
+            // The thread that asks for it makes it again and reports the error where it can log.
+        }
+        lock.lock();
+        if (d) {
+            rendered()[hash] = std::move(d);
+            jobs().erase(hash);
+        } else {
+            jobs()[hash].state = Job::State::Failed;
+        }
+        g_made.notify_all();
+    }
 }
 
 } // namespace
@@ -108,21 +189,85 @@ std::uint64_t AudioClip::recipeHash(const nlohmann::json& recipe) {
     return h;
 }
 
-void AudioClip::forgetRendered() { rendered().clear(); }
+void AudioClip::forgetRendered() {
+    const std::lock_guard<std::mutex> lock(g_lock);
+    rendered().clear();
+}
 
 AudioClip AudioClip::fromRecipe(const std::string& name, const nlohmann::json& recipe) {
     const std::uint64_t hash = recipeHash(recipe);
-    if (auto it = rendered().find(hash); it != rendered().end()) return AudioClip(it->second);
-    auto d = std::make_shared<AudioClipData>();
-    d->name = name;
-    const std::filesystem::path file = cacheFile(hash);
-    if (file.empty() || !readCache(file, *d)) {
-        d->sampleRate = Synth::kSampleRate;
-        d->samples = Synth::render(recipe); // throws RecipeError
-        if (!file.empty()) writeCache(file, *d);
+    {
+        std::unique_lock<std::mutex> lock(g_lock);
+        for (;;) {
+            if (auto it = rendered().find(hash); it != rendered().end()) return AudioClip(it->second);
+            auto job = jobs().find(hash);
+            if (job == jobs().end() || job->second.state == Job::State::Failed) break;
+            if (job->second.state == Job::State::Queued) {
+                job->second.state = Job::State::Taken; // not begun: made here, now
+                break;
+            }
+            g_made.wait(lock); // a worker is making it
+        }
     }
+    bool cacheFailed = false;
+    const std::filesystem::path file = cacheFile(hash);
+    std::shared_ptr<AudioClipData> d;
+    try {
+        d = make(name, recipe, file, cacheFailed);
+    } catch (...) {
+        const std::lock_guard<std::mutex> lock(g_lock);
+        jobs().erase(hash);
+        throw;
+    }
+    if (cacheFailed) Log::warning("audio cache ", file.string(), ".tmp: could not be written");
+    const std::lock_guard<std::mutex> lock(g_lock);
     rendered()[hash] = d;
+    jobs().erase(hash);
     return AudioClip(std::move(d));
+}
+
+void AudioClip::prepareAll(const std::filesystem::path& firstNeeded) {
+    if (!workers().threads.empty()) return; // once: the workers walk the list as it stands
+    Engine* e = Engine::tryCurrent();
+    const std::filesystem::path audio = (e ? e->assetsDir() : std::filesystem::path(BONQUIL_SOURCE_ASSETS)) / "audio";
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const char* folder : {"music", "sfx"})
+        for (const auto& f : std::filesystem::directory_iterator(audio / folder, ec))
+            if (f.path().extension() == ".json") names.push_back(std::string(folder) + "/" + f.path().stem().string());
+    std::sort(names.begin(), names.end());
+    // What the first scene names comes first, in the order it names them.
+    std::string scene;
+    if (std::ifstream in(firstNeeded); in) scene.assign(std::istreambuf_iterator<char>(in), {});
+    auto firstMention = [&scene](const std::string& n) {
+        const std::size_t at = scene.find("\"" + n + "\"");
+        return at == std::string::npos ? scene.size() : at;
+    };
+    std::stable_sort(names.begin(), names.end(),
+                     [&](const std::string& a, const std::string& b) { return firstMention(a) < firstMention(b); });
+
+    const std::lock_guard<std::mutex> lock(g_lock);
+    for (const std::string& n : names) {
+        nlohmann::json recipe;
+        try {
+            recipe = SceneFile::readJson(audio / (n + ".json"));
+        } catch (const std::exception&) {
+            continue; // its own load reports it
+        }
+        const std::uint64_t hash = recipeHash(recipe);
+        if (rendered().count(hash) || jobs().count(hash)) continue;
+        jobs()[hash] = Job{n, std::move(recipe), cacheFile(hash)};
+        jobOrder().push_back(hash);
+    }
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    for (unsigned i = 0; i < cores; ++i)
+        workers().threads.emplace_back(work);
+}
+
+void AudioClip::finishPreparing() {
+    workers().join();
+    const std::lock_guard<std::mutex> lock(g_lock);
+    jobOrder().clear();
 }
 
 AudioClip AudioClip::load(const std::string& name) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,14 @@ public:
     [[nodiscard]] static std::uint64_t recipeHash(const nlohmann::json& recipe);
     /// Forgets the clips rendered in this process, so the next ones come from the disk cache (tests).
     static void forgetRendered();
+
+    /// Starts making every clip under `assets/audio/music` and `assets/audio/sfx` on worker threads,
+    /// one a core, those that `firstNeeded` (a scene file) names first, in its order. A clip asked
+    /// for meanwhile is waited for if it is being made, and made at once by the asking thread if
+    /// it has not begun, so a start never queues behind the rest. Main thread; once a run.
+    static void prepareAll(const std::filesystem::path& firstNeeded);
+    /// Waits until the workers of `prepareAll` are done (before the engine goes, at exit).
+    static void finishPreparing();
 
 private:
     std::shared_ptr<const AudioClipData> data_;

@@ -135,8 +135,14 @@ int AudioDevice::acquire(const AudioClip& clip) {
     if (!b) return -1;
     alSourceStop(v.source);
     alSourcei(v.source, AL_BUFFER, static_cast<ALint>(b));
+    const Voice fresh;
     v.used = true;
-    v.gainHF = -1;
+    v.gainHF = fresh.gainHF;
+    v.position = fresh.position;
+    v.gain = fresh.gain, v.pitch = fresh.pitch, v.loop = fresh.loop;
+    v.silent = v.parked = false;
+    v.parkedOffset = 0;
+    v.length = clip.length();
     return index;
 }
 
@@ -146,20 +152,83 @@ void AudioDevice::release(int voice) {
     alSourceStop(v.source);
     alSourcei(v.source, AL_BUFFER, 0);
     v.used = false;
+    v.parked = false;
 }
 
 void AudioDevice::play(int voice) {
-    if (voice >= 0 && voice < static_cast<int>(voices_.size())) alSourcePlay(voices_[voice].source);
+    if (voice < 0 || voice >= static_cast<int>(voices_.size())) return;
+    Voice& v = voices_[voice];
+    if (v.parked) return;
+    if (v.silent) {
+        // Starts out of the mix, from where it stands (the start, or where a pause left it).
+        ALfloat at = 0;
+        alGetSourcef(v.source, AL_SEC_OFFSET, &at);
+        v.parked = true;
+        v.parkedOffset = at;
+        return;
+    }
+    alSourcePlay(v.source);
 }
 void AudioDevice::stop(int voice) {
-    if (voice >= 0 && voice < static_cast<int>(voices_.size())) alSourceStop(voices_[voice].source);
+    if (voice < 0 || voice >= static_cast<int>(voices_.size())) return;
+    voices_[voice].parked = false;
+    alSourceStop(voices_[voice].source);
 }
 void AudioDevice::pause(int voice) {
-    if (voice >= 0 && voice < static_cast<int>(voices_.size())) alSourcePause(voices_[voice].source);
+    if (voice < 0 || voice >= static_cast<int>(voices_.size())) return;
+    Voice& v = voices_[voice];
+    if (v.parked) {
+        alSourcePause(v.source);
+        alSourcef(v.source, AL_SEC_OFFSET, static_cast<ALfloat>(v.parkedOffset));
+        v.parked = false;
+        return;
+    }
+    alSourcePause(v.source);
+}
+
+void AudioDevice::park(Voice& v) {
+    ALint state = AL_STOPPED;
+    alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+    if (state != AL_PLAYING) return;
+    ALfloat at = 0;
+    alGetSourcef(v.source, AL_SEC_OFFSET, &at);
+    alSourcePause(v.source);
+    v.parked = true;
+    v.parkedOffset = at;
+}
+
+void AudioDevice::unpark(Voice& v) {
+    v.parked = false;
+    alSourcef(v.source, AL_SEC_OFFSET, static_cast<ALfloat>(v.parkedOffset));
+    alSourcePlay(v.source);
+}
+
+void AudioDevice::advance(float seconds) {
+    for (Voice& v : voices_) {
+        if (!v.used || !v.parked) continue;
+        v.parkedOffset += static_cast<double>(seconds) * std::max(v.pitch, 0.0f);
+        if (v.parkedOffset < v.length) continue;
+        if (v.loop == AL_TRUE && v.length > 0) {
+            v.parkedOffset = std::fmod(v.parkedOffset, static_cast<double>(v.length));
+        } else {
+            v.parked = false;
+            alSourceStop(v.source);
+        }
+    }
+}
+
+bool AudioDevice::parked(int voice) const {
+    return voice >= 0 && voice < static_cast<int>(voices_.size()) && voices_[voice].parked;
+}
+
+bool AudioDevice::filtered(int voice) const {
+    if (voice < 0 || voice >= static_cast<int>(voices_.size()) || !efx_) return false;
+    return voices_[voice].gainHF >= 0 && voices_[voice].gainHF < 1;
 }
 
 bool AudioDevice::playing(int voice) const {
     if (voice < 0 || voice >= static_cast<int>(voices_.size())) return false;
+    if (voices_[voice].parked) return true;
     ALint state = AL_STOPPED;
     alGetSourcei(voices_[voice].source, AL_SOURCE_STATE, &state);
     return state == AL_PLAYING;
@@ -167,6 +236,7 @@ bool AudioDevice::playing(int voice) const {
 
 bool AudioDevice::paused(int voice) const {
     if (voice < 0 || voice >= static_cast<int>(voices_.size())) return false;
+    if (voices_[voice].parked) return false;
     ALint state = AL_STOPPED;
     alGetSourcei(voices_[voice].source, AL_SOURCE_STATE, &state);
     return state == AL_PAUSED;
@@ -174,6 +244,7 @@ bool AudioDevice::paused(int voice) const {
 
 float AudioDevice::offset(int voice) const {
     if (voice < 0 || voice >= static_cast<int>(voices_.size())) return 0;
+    if (voices_[voice].parked) return static_cast<float>(voices_[voice].parkedOffset);
     ALfloat s = 0;
     alGetSourcef(voices_[voice].source, AL_SEC_OFFSET, &s);
     return s;
@@ -182,19 +253,44 @@ float AudioDevice::offset(int voice) const {
 void AudioDevice::apply(int voice, const Params& p) {
     if (voice < 0 || voice >= static_cast<int>(voices_.size())) return;
     Voice& v = voices_[voice];
-    alSource3f(v.source, AL_POSITION, p.position.x, p.position.y, p.position.z);
-    alSourcef(v.source, AL_GAIN, std::clamp(p.gain, 0.0f, 1.0f));
-    alSourcef(v.source, AL_PITCH, p.pitch);
-    alSourcei(v.source, AL_LOOPING, p.loop ? AL_TRUE : AL_FALSE);
+    const float gain = std::clamp(p.gain, 0.0f, 1.0f);
+    const int loop = p.loop ? AL_TRUE : AL_FALSE;
+    // The parked clock needs these even while nothing reaches OpenAL.
+    if (p.pitch != v.pitch) {
+        alSourcef(v.source, AL_PITCH, p.pitch);
+        v.pitch = p.pitch;
+    }
+    if (loop != v.loop) {
+        alSourcei(v.source, AL_LOOPING, loop);
+        v.loop = loop;
+    }
+    v.silent = gain <= 0;
+    if (v.silent) {
+        park(v);
+        return;
+    }
+    if (p.position.x != v.position.x || p.position.y != v.position.y || p.position.z != v.position.z) {
+        alSource3f(v.source, AL_POSITION, p.position.x, p.position.y, p.position.z);
+        v.position = p.position;
+    }
+    if (gain != v.gain) {
+        alSourcef(v.source, AL_GAIN, gain);
+        v.gain = gain;
+    }
     if (efx_) {
+        // A filter that passes everything still costs a biquad in the mix: take it off instead.
         const float g = std::clamp(p.gainHF, 0.0f, 1.0f);
-        if (std::abs(g - v.gainHF) > 1e-4f) {
+        if (g >= 1.0f && v.gainHF != 1.0f) {
+            alSourcei(v.source, AL_DIRECT_FILTER, AL_FILTER_NULL);
+            v.gainHF = 1.0f;
+        } else if (g < 1.0f && std::abs(g - v.gainHF) > 1e-4f) {
             // A changed filter only takes effect when it is attached to the source again.
             alFilterf(v.filter, AL_LOWPASS_GAINHF, g);
             alSourcei(v.source, AL_DIRECT_FILTER, static_cast<ALint>(v.filter));
             v.gainHF = g;
         }
     }
+    if (v.parked) unpark(v);
 }
 
 void AudioDevice::render(int frames, std::vector<float>& out) {

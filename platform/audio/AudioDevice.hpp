@@ -36,6 +36,8 @@ public:
     void play(int voice);
     void stop(int voice);
     void pause(int voice);
+    /// A voice that is set silent is taken out of the mix (parked) and keeps time on its own, so
+    /// it comes back where it would have been and a one-shot still ends on time.
     [[nodiscard]] bool playing(int voice) const;
     [[nodiscard]] bool paused(int voice) const;
     [[nodiscard]] float offset(int voice) const; // seconds into the clip
@@ -48,6 +50,12 @@ public:
         bool loop = false;
     };
     void apply(int voice, const Params& p);
+    /// Moves the clocks of parked voices on by `seconds` of real time; once an audio step.
+    void advance(float seconds);
+    /// Whether the mixer leaves the voice out (tests, reports).
+    [[nodiscard]] bool parked(int voice) const;
+    /// Whether the voice goes through its low-pass filter.
+    [[nodiscard]] bool filtered(int voice) const;
 
     /// Mixes `frames` stereo frames (interleaved floats) into `out` (loopback only).
     void render(int frames, std::vector<float>& out);
@@ -58,8 +66,18 @@ private:
         unsigned source = 0;
         unsigned filter = 0;
         bool used = false;
-        float gainHF = -1; // as last attached
+        float gainHF = -1; // as last attached; 1: no filter
+        // What was last handed to OpenAL, so an unchanged value costs no call.
+        Vec3 position{1e30f, 0, 0};
+        float gain = -1, pitch = -1;
+        int loop = -1;
+        float length = 0;    // seconds of the clip
+        bool silent = false; // the last settings had no gain
+        bool parked = false; // out of the mix, its clock at parkedOffset
+        double parkedOffset = 0;
     };
+    void park(Voice& v);
+    void unpark(Voice& v);
     unsigned buffer(const AudioClip& clip);
 
     Mode mode_ = Mode::None;

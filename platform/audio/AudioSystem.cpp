@@ -87,6 +87,7 @@ void AudioSystem::afterLateUpdate() { step(Time::unscaledDeltaTime()); }
 
 void AudioSystem::step(float realSeconds) {
     mixer_.update(realSeconds);
+    device_->advance(realSeconds);
     listener_ = {};
     if (AudioListener* l = engine_.findObjectOfType<AudioListener>()) listener_ = l->transform().position();
 

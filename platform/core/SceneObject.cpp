@@ -71,6 +71,7 @@ void SceneObject::setParent(SceneObject* parent, bool worldPositionStays) {
     if (parent_) std::erase(parent_->children_, this);
     else scene_->removeRoot(this);
     parent_ = parent;
+    Transform::noteChange();
     if (parent_) parent_->children_.push_back(this);
     else scene_->addRoot(this);
 

@@ -28,7 +28,10 @@ public:
     [[nodiscard]] bool compareTag(const std::string& tag) const { return tag_ == tag; }
     [[nodiscard]] int layer() const { return layer_; }
     /// 0 to 31: a layer is a bit of the physics masks (the scene loader rejects others).
-    void setLayer(int layer) { layer_ = layer < 0 ? 0 : layer > 31 ? 31 : layer; }
+    void setLayer(int layer) {
+        layer_ = layer < 0 ? 0 : layer > 31 ? 31 : layer;
+        Transform::noteChange(); // physics refilters on a change it sees
+    }
 
     [[nodiscard]] Transform& transform() { return transform_; }
     [[nodiscard]] const Transform& transform() const { return transform_; }

@@ -51,14 +51,24 @@ CoroutineId Scheduler::start(Component& owner, Task task) {
     s.id = nextId_++;
     s.owner = Handle<Component>(owner);
     s.root = task.release();
-    s.state = std::make_unique<Task::Root>();
+    if (spareRoots_.empty()) {
+        s.state = std::make_unique<Task::Root>();
+    } else {
+        s.state = std::move(spareRoots_.back());
+        spareRoots_.pop_back();
+        *s.state = Task::Root{};
+    }
     s.state->leaf = s.root;
     s.root.promise().root = s.state.get();
     const CoroutineId id = s.id;
     // Like the engine's own sequences, the first step runs at once, up to the first wait.
     resume(s);
-    if (s.state->done) destroy(s);
-    else sequences_.push_back(std::move(s));
+    if (s.state->done) {
+        destroy(s);
+        if (spareRoots_.size() < kSpareRoots) spareRoots_.push_back(std::move(s.state));
+    } else {
+        sequences_.push_back(std::move(s));
+    }
     return id;
 }
 
@@ -107,13 +117,16 @@ void Scheduler::run() {
 
     // Delayed calls: only those present when the pass began; calls made now wait for the next pass.
     const std::size_t n = calls_.size();
-    std::vector<std::size_t> dueCalls;
+    std::vector<std::size_t>& dueCalls = dueCalls_;
+    dueCalls.clear();
     for (std::size_t i = 0; i < n; ++i) {
         const Call& c = calls_[i];
         if (!c.cancelled && (c.realtime ? realNow : now) >= c.due) dueCalls.push_back(i);
     }
-    std::stable_sort(dueCalls.begin(), dueCalls.end(),
-                     [&](std::size_t a, std::size_t b) { return calls_[a].due < calls_[b].due; });
+    // Ties keep their order of scheduling; unlike stable_sort, this sorts without a buffer.
+    std::sort(dueCalls.begin(), dueCalls.end(), [&](std::size_t a, std::size_t b) {
+        return calls_[a].due < calls_[b].due || (calls_[a].due == calls_[b].due && a < b);
+    });
     for (std::size_t i : dueCalls) {
         Call& c = calls_[i];
         if (c.cancelled) continue;
@@ -124,12 +137,15 @@ void Scheduler::run() {
         }
         if (c.repeat > 0) c.due += c.repeat;
         else c.cancelled = true;
+        // The call may schedule more and move the vector: it runs from a moved-out copy, which a
+        // repeating call gets back (calls made meanwhile are appended, so index i still holds it).
         if (c.fn) {
-            auto fn = c.fn; // the call may schedule more and move the vector
+            auto fn = std::move(c.fn);
             fn();
+            calls_[i].fn = std::move(fn);
         } else {
-            const std::string method = c.method;
-            target->callMethod(method);
+            method_ = c.method; // stays in place, so the call can still cancel itself by name
+            target->callMethod(method_);
         }
     }
     std::erase_if(calls_, [](const Call& c) { return c.cancelled || !c.target; });
@@ -155,7 +171,10 @@ void Scheduler::run() {
         if (back.state->done || stoppedMeanwhile) back.stopped = true;
     }
     for (Sequence& s : sequences_)
-        if (s.stopped) destroy(s);
+        if (s.stopped) {
+            destroy(s);
+            if (s.state && spareRoots_.size() < kSpareRoots) spareRoots_.push_back(std::move(s.state));
+        }
     std::erase_if(sequences_, [](const Sequence& s) { return !s.root; });
     running_ = false;
 }

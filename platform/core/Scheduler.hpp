@@ -45,6 +45,9 @@ private:
         bool realtime = false;
         bool cancelled = false;
     };
+    // Kept between passes: a steady frame allocates nothing.
+    std::vector<std::size_t> dueCalls_;
+    std::string method_;
     struct Sequence {
         CoroutineId id = 0;
         Handle<Component> owner;
@@ -58,6 +61,8 @@ private:
 
     std::vector<Call> calls_;
     std::vector<Sequence> sequences_;
+    static constexpr std::size_t kSpareRoots = 32;
+    std::vector<std::unique_ptr<Task::Root>> spareRoots_; // records of ended sequences, for the next ones
     CoroutineId nextId_ = 1;
     bool running_ = false;
 };

@@ -70,6 +70,10 @@ public:
 
     /// Bumped whenever this transform's local values change; physics compares world poses itself.
     [[nodiscard]] std::uint32_t version() const { return version_; }
+    /// Bumped by every change of any transform, parent or layer: while it stands still, nothing
+    /// in any scene has moved, so physics has nothing to push.
+    [[nodiscard]] static std::uint64_t changes() { return changes_; }
+    static void noteChange() { ++changes_; }
 
 private:
     struct Affine {
@@ -79,7 +83,11 @@ private:
     [[nodiscard]] Affine renderMatrix() const;
     [[nodiscard]] bool hasRenderPose() const;
     [[nodiscard]] Affine localMatrix() const;
-    void touch() { ++version_; }
+    void touch() {
+        ++version_;
+        ++changes_;
+    }
+    static inline std::uint64_t changes_ = 0;
 
     SceneObject& owner_;
     Vec3 localPosition_;

@@ -131,9 +131,12 @@ struct PhysicsWorld final : b2ContactListener, b2ContactFilter {
     std::unordered_map<const b2Contact*, std::size_t> contactIndex;
     std::vector<ContactEvent> events;
     std::vector<Collider2D*> reattach;  // scratch, kept to avoid allocating each step
+    static constexpr std::size_t kSpareLinks = 64;
+    std::vector<std::unique_ptr<BodyLink>> spareLinks; // dropped, for the next bodies
     std::vector<b2Fixture*> sensorHits; // scratch
     std::uint32_t serial = 0;
     std::uint32_t matrixVersion = 0;
+    std::uint64_t agreedAt = ~std::uint64_t{0}; // Transform::changes() when bodies and objects last agreed
     std::int64_t steps = 0;
     bool quiet = false; // a scene is being torn down: nobody is told
 
@@ -277,7 +280,19 @@ struct PhysicsWorld final : b2ContactListener, b2ContactFilter {
     // --- bodies and fixtures ---
 
     BodyLink& newLink(SceneObject& object, Rigidbody2D* rigidbody, b2BodyDef def) {
-        auto link = std::make_unique<BodyLink>();
+        // A dropped link is taken again, its collider list's room kept: switching a collider off
+        // and on (a cloud, a landing) then allocates nothing.
+        std::unique_ptr<BodyLink> link;
+        if (spareLinks.empty()) {
+            link = std::make_unique<BodyLink>();
+        } else {
+            link = std::move(spareLinks.back());
+            spareLinks.pop_back();
+            std::vector<Collider2D*> room = std::move(link->colliders);
+            room.clear();
+            *link = BodyLink{};
+            link->colliders = std::move(room);
+        }
         link->object = &object;
         link->rigidbody = rigidbody;
         def.userData.pointer = reinterpret_cast<std::uintptr_t>(link.get());
@@ -294,6 +309,8 @@ struct PhysicsWorld final : b2ContactListener, b2ContactFilter {
         wakeTouching(*link.body, nullptr);
         world.DestroyBody(link.body); // ends its contacts: exits are queued
         const std::size_t slot = link.slot;
+        spareLinks.reserve(kSpareLinks); // once
+        if (spareLinks.size() < kSpareLinks) spareLinks.push_back(std::move(bodies[slot]));
         if (slot + 1 != bodies.size()) {
             bodies[slot] = std::move(bodies.back());
             bodies[slot]->slot = slot;
@@ -426,6 +443,8 @@ struct PhysicsWorld final : b2ContactListener, b2ContactFilter {
         const std::uint32_t mv = Physics2D::layerMatrixVersion();
         const bool refilterAll = mv != matrixVersion;
         matrixVersion = mv;
+        // Nothing moved since bodies and objects last agreed: static scenery costs nothing.
+        if (!refilterAll && Transform::changes() == agreedAt) return;
         for (auto& lp : bodies) {
             BodyLink& link = *lp;
             const std::uint64_t st = chainStamp(*link.object);
@@ -462,9 +481,19 @@ struct PhysicsWorld final : b2ContactListener, b2ContactFilter {
             detach(*c);
             attach(*c);
         }
+        agreedAt = Transform::changes();
+    }
+
+    /// Whether a body lies below the object (it would move with it unseen by its own link).
+    static bool carriesBodies(const SceneObject& o) {
+        for (const SceneObject* ch : o.children())
+            if (ch->getComponent<Rigidbody2D>() || carriesBodies(*ch)) return true;
+        return false;
     }
 
     void writeBack() {
+        // What physics moves itself it stamps as agreed; anything else keeps the next sync looking.
+        bool agreed = Transform::changes() == agreedAt;
         // Children first: a parent written after its child carries it, as the hierarchy says.
         for (int pass = 0; pass < 2; ++pass) {
             for (auto& lp : bodies) {
@@ -484,8 +513,10 @@ struct PhysicsWorld final : b2ContactListener, b2ContactFilter {
                 link.stamp = chainStamp(*link.object);
                 for (Collider2D* c : link.colliders)
                     c->stamp_ = chainStamp(c->gameObject());
+                if (agreed && carriesBodies(*link.object)) agreed = false;
             }
         }
+        if (agreed) agreedAt = Transform::changes();
     }
 
     /// Box2D's continuous collision skips sensors: a bullet that crossed a thin trigger within

@@ -36,9 +36,10 @@ public:
 
     [[nodiscard]] TextureCache& textures() { return textures_; }
     [[nodiscard]] SDL_Renderer& renderer() { return renderer_; }
-    /// Counters since the list was made (the bench reports them).
+    /// Counters since the list was made or reset (the bench reports them).
     [[nodiscard]] long drawCalls() const { return drawCalls_; }
     [[nodiscard]] long triangles() const { return triangles_; }
+    void resetCounters() { drawCalls_ = triangles_ = 0; }
 
 private:
     SDL_Renderer& renderer_;

@@ -30,6 +30,7 @@ BQ_OPTION("--screenshot", "FILE", "write a frame as a PNG to FILE (the last fram
               return std::nullopt;
           });
 BQ_OPTION("--at-frame", "N", "with --screenshot: the frame to write (1 is the first)", CommandLine::positiveInt);
+BQ_OPTION("--draw-every-frame", "", "headless: draw every frame as a window would, not only the ones shot");
 
 namespace {
 constexpr Uint32 kSurfaceFormat = SDL_PIXELFORMAT_ARGB8888;
@@ -37,6 +38,7 @@ constexpr Uint32 kSurfaceFormat = SDL_PIXELFORMAT_ARGB8888;
 
 RenderSystem::RenderSystem(Engine& engine) : engine_(engine), headless_(engine.headless()) {
     const Options& o = engine.config().options;
+    drawEveryFrame_ = o.has("--draw-every-frame");
     if (o.has("--screenshot")) {
         screenshot_ = o.value("--screenshot");
         if (o.has("--at-frame"))
@@ -89,6 +91,7 @@ RenderSystem::RenderSystem(Engine& engine) : engine_(engine), headless_(engine.h
 }
 
 RenderSystem::~RenderSystem() {
+    list_.reset();
     textures_.reset();
     RendererLifetime::destroy(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
@@ -99,6 +102,7 @@ RenderSystem::~RenderSystem() {
 
 void RenderSystem::resizeHeadless(int width, int height) {
     if (surface_ && surface_->w == width && surface_->h == height) return;
+    list_.reset();
     textures_.reset(); // textures belong to the old renderer
     RendererLifetime::destroy(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
@@ -127,6 +131,7 @@ void RenderSystem::pollInput() {
 }
 
 void RenderSystem::afterLateUpdate() {
+    if (drawEveryFrame_) engine_.requestDraw();
     if (!screenshot_.empty() && !screenshotTaken_ && screenshotFrame_ && Time::frameCount() == *screenshotFrame_)
         engine_.requestDraw();
 }
@@ -144,8 +149,15 @@ void RenderSystem::collect(std::vector<Renderer*>& out) const {
     for (Scene* s : {&engine_.activeScene(), &engine_.persistentScene()})
         for (const SceneObject* root : s->roots())
             visit(visit, *root);
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Renderer* a, const Renderer* b) { return a->sortingOrder < b->sortingOrder; });
+    // Equal orders keep the hierarchy's order; sorted by (order, place) since stable_sort takes a buffer.
+    keyed_.clear();
+    for (std::size_t i = 0; i < out.size(); ++i)
+        keyed_.push_back({out[i]->sortingOrder, i, out[i]});
+    std::sort(keyed_.begin(), keyed_.end(), [](const Keyed& a, const Keyed& b) {
+        return a.order < b.order || (a.order == b.order && a.place < b.place);
+    });
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = keyed_[i].renderer;
 }
 
 void RenderSystem::drawCamera(Camera& camera, DrawList& list) {
@@ -184,11 +196,17 @@ void RenderSystem::render() {
 
     order_.clear();
     collect(order_);
-    std::vector<Camera*> cameras = Camera::allCameras();
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    DrawList list(*renderer_, *textures_);
-    for (Camera* c : cameras)
+    cameras_ = Camera::allCameras();
+    // By depth, ties in the order made; a few cameras, sorted in place (stable_sort takes a buffer).
+    for (std::size_t i = 1; i < cameras_.size(); ++i)
+        for (std::size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j)
+            std::swap(cameras_[j], cameras_[j - 1]);
+    // Kept from frame to frame with its vertex room, for the renderer it was made for.
+    if (!list_ || &list_->renderer() != renderer_ || &list_->textures() != textures_.get())
+        list_ = std::make_unique<DrawList>(*renderer_, *textures_);
+    DrawList& list = *list_;
+    list.resetCounters();
+    for (Camera* c : cameras_)
         drawCamera(*c, list);
     order_.clear();
     lastDrawCalls_ = list.drawCalls();

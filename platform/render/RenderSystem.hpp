@@ -65,6 +65,7 @@ private:
     Engine& engine_;
     bool headless_;
     bool videoStarted_ = false;
+    bool drawEveryFrame_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr; // headless target
     SDL_Renderer* renderer_ = nullptr;
@@ -77,6 +78,14 @@ private:
     bool screenshotTaken_ = false;
     long screenshotWrittenAt_ = -1;
     mutable std::vector<Renderer*> order_;
+    struct Keyed {
+        int order;
+        std::size_t place;
+        Renderer* renderer;
+    };
+    mutable std::vector<Keyed> keyed_;
+    std::vector<Camera*> cameras_;
+    std::unique_ptr<DrawList> list_;
     std::vector<RenderOverlay*> overlays_; // reused every frame
 };
 

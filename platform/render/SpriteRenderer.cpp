@@ -1,10 +1,12 @@
 #include "platform/render/SpriteRenderer.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Registry.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/render/DrawList.hpp"
+#include "platform/render/SoftwareSurface.hpp"
 #include "platform/render/TextureCache.hpp"
 
 namespace bq {
@@ -29,12 +31,45 @@ Color tint(Color c, Color by) {
     auto mul = [](std::uint8_t a, std::uint8_t b) { return static_cast<std::uint8_t>((a * b + 127) / 255); };
     return {mul(c.r, by.r), mul(c.g, by.g), mul(c.b, by.b), mul(c.a, by.a)};
 }
+// Below this many pixels a shape costs SDL's triangles little, and drawing it apart would split a batch.
+constexpr float kDirectArea = 64 * 64;
 } // namespace
+
+bool SpriteRenderer::fillDirect(DrawList& list, const Affine2& m, Color fill, Color other) {
+    // A window's renderer keeps its batches whole: it fills on the graphics card anyway.
+    if (!SoftwareSurface::storesDirectly(list.renderer())) return false;
+    const GradientKind g = sprite.shape.gradient;
+    // Rows share one colour only when the gradient runs straight down the screen and is linear
+    // over the whole shape, which a polygon's own points need not keep to.
+    const bool upright = std::abs(m.b) < 1e-4f && std::abs(m.c) < 1e-4f;
+    if (!(g == GradientKind::None ||
+          (g == GradientKind::Vertical && upright && sprite.shape.kind != ShapeKind::Polygon)))
+        return false;
+    if (std::abs(m.a * m.d - m.b * m.c) * sprite.shape.size.x * sprite.shape.size.y < kDirectArea &&
+        sprite.shape.kind != ShapeKind::Polygon)
+        return false;
+    edgePixels_.clear();
+    float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
+    for (const Vec2 p : edge_) {
+        const Vec2 q = m.apply(p);
+        edgePixels_.push_back(q);
+        minX = std::min(minX, q.x), maxX = std::max(maxX, q.x), minY = std::min(minY, q.y), maxY = std::max(maxY, q.y);
+    }
+    if ((maxX - minX) * (maxY - minY) < kDirectArea) return false;
+    const float half = std::abs(sprite.shape.size.y) * 0.5f;
+    const float topY = m.apply({0, half}).y, bottomY = m.apply({0, -half}).y;
+    list.flush(); // what lies beneath lands first
+    return SoftwareSurface::fillPolygon(list.renderer(), edgePixels_, fill, topY,
+                                        g == GradientKind::None ? fill : other, bottomY);
+}
 
 void SpriteRenderer::draw(DrawList& list) {
     if (color.a == 0) return;
     if (!hasMesh_ || !(built_ == sprite.shape)) {
         mesh_ = ShapeMesh::build(sprite.shape);
+        edge_ = ShapeMesh::edge(sprite.shape);
+        edgePixels_.reserve(edge_.size());
+        strip_.reserve(static_cast<std::size_t>(std::max(mesh_.ringSize - 2, 0)) * 3);
         built_ = sprite.shape;
         hasMesh_ = true;
     }
@@ -56,6 +91,18 @@ void SpriteRenderer::draw(DrawList& list) {
                         (sprite.shape.outlineWidth <= 0 || edge.a == 255) &&
                         (sprite.texture.kind == TextureKind::None ||
                          (sprite.texture.first.a == 255 && sprite.texture.second.a == 255));
+    const bool outlined = sprite.shape.outlineWidth > 0;
+    if (opaque && sprite.texture.kind == TextureKind::None && fillDirect(list, m, fill, other)) {
+        if (!outlined) return;
+        // The fill is in; the outline's ring, drawn over it, still goes as triangles.
+        const int base = list.use(nullptr, true);
+        for (const auto& v : mesh_.vertices)
+            list.vertex(m.apply(v.position), v.outline ? edge : fill, v.uv);
+        const std::size_t ring = std::min(edge_.size() * 6, mesh_.indices.size());
+        for (std::size_t i = mesh_.indices.size() - ring; i + 2 < mesh_.indices.size(); i += 3)
+            list.triangle(base + mesh_.indices[i], base + mesh_.indices[i + 1], base + mesh_.indices[i + 2]);
+        return;
+    }
     const int base = list.use(list.textures().get(sprite.texture), opaque);
     for (const auto& v : mesh_.vertices) {
         const Color c = v.outline ? edge : graded ? Color::lerp(fill, other, v.shade) : fill;

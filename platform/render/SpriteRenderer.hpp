@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Color.hpp"
 #include "platform/core/Fadeable.hpp"
+#include "platform/render/Affine2.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/render/ShapeMesh.hpp"
 #include "platform/render/Sprite.hpp"
@@ -22,10 +23,14 @@ public:
     void draw(DrawList& list) override;
 
 private:
+    /// A large plain shape goes straight into a software target's rows; false when it cannot.
+    bool fillDirect(DrawList& list, const Affine2& m, Color fill, Color other);
+
     ShapeMesh mesh_;
     ShapeMesh::Params built_;
     bool hasMesh_ = false;
     std::vector<int> strip_; // this frame's fill triangles, kept to spare an allocation
+    std::vector<Vec2> edge_, edgePixels_; // the shape's outline, local and this frame's on screen
 };
 
 } // namespace bq

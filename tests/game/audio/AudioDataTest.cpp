@@ -135,14 +135,12 @@ TEST(AudioData, ALoopingCueFollowsItsParentAndIsNeverReleased) {
     EXPECT_FLOAT_EQ(h->transform().position().x, 124.0f);
 }
 
-TEST(AudioData, AnEndedSoundIsReleasedOnceAndStaysIdle) {
+TEST(AudioData, AnEndedSoundIsReleasedOnceAndItsControllerGoes) {
     test::TestEngine t({"AudioSystem"});
     Handle<AudioSourceController> h = cue({})->Play(Vec3{});
     t.frames(10);
-    ASSERT_TRUE(h);
-    EXPECT_FALSE(h->claimed());
-    EXPECT_EQ(AudioPoolManager::Instance().pooled(), 1u);
-    EXPECT_EQ(controllers(t), 1) << "a released controller stays in the scene";
+    EXPECT_FALSE(h) << "a released controller is destroyed; its holder's handle reads as absent";
+    EXPECT_EQ(controllers(t), 0);
 
     test::LogCapture log;
     auto empty = AudioData::fromJson(json::object(), "empty cue");
@@ -150,8 +148,24 @@ TEST(AudioData, AnEndedSoundIsReleasedOnceAndStaysIdle) {
     EXPECT_TRUE(log.contains("No Audio Clips on Sounds list"));
     ASSERT_TRUE(silent);
     t.frames(1);
-    EXPECT_FALSE(silent->claimed()) << "released at its first step";
-    EXPECT_EQ(AudioPoolManager::Instance().pooled(), 2u);
+    EXPECT_FALSE(silent) << "released at its first step";
+}
+
+TEST(AudioData, ALongSessionOfShotsStaysFlat) {
+    // Every played sound used to leave an idle controller with its source until the scene unloaded.
+    test::TestEngine t({"AudioSystem"});
+    auto c = cue({});
+    for (int shot = 0; shot < 300; ++shot) {
+        ASSERT_TRUE(c->Play(Vec3{static_cast<float>(shot % 7), 0, 0}));
+        t.frames(4);
+    }
+    t.frames(10);
+    EXPECT_EQ(controllers(t), 0);
+    EXPECT_EQ(t.engine().system<AudioSystem>()->playingSources(), 0);
+    nlohmann::json report;
+    t.engine().system<AudioSystem>()->report(report);
+    EXPECT_EQ(report["audio"]["sources"], 0) << "no source is left behind";
+    EXPECT_LE(AudioPoolManager::Instance().pooled(), 1u);
 }
 
 TEST(AudioData, ABadCueNamesTheFileAndTheKey) {

@@ -182,6 +182,30 @@ TEST(Platform, CarriesTheBallOnlyWhileItsContactChildIsInside) {
     EXPECT_FALSE(carrier.activeSelf());
 }
 
+TEST(Platform, ARideStartsNoSequenceOnceTheBallIsCarried) {
+    test::TestEngine t;
+    SceneObject& ball = test::makeBall(t, {1, 1});
+    auto& contact = *ball.child(0)->getComponent<CircleCollider2D>();
+    SceneObject& carrier = t.make("carrier");
+    auto& p = carrier.addComponent<Platform>();
+    p.plat = Handle<SceneObject>(carrier);
+    p.MovingPlatform = true;
+    p.onTriggerEnter2D(contact);
+    t.frames(1);
+    ASSERT_EQ(ball.parent(), &carrier);
+    for (int step = 0; step < 50; ++step) {
+        p.onTriggerStay2D(contact);
+        EXPECT_EQ(t.engine().scheduler().runningCoroutines(), 0u) << "step " << step;
+        t.frames(1);
+    }
+    EXPECT_EQ(ball.parent(), &carrier);
+    // Put down meanwhile by something else, the ball is taken up again while it stays inside.
+    ball.setParent(nullptr, true);
+    p.onTriggerStay2D(contact);
+    t.frames(1);
+    EXPECT_EQ(ball.parent(), &carrier);
+}
+
 TEST(PathTraveller, GoesBackAndForthAlongItsPath) {
     test::TestEngine t({"PhysicsSystem"});
     SceneObject& way = t.make("way");

@@ -113,6 +113,57 @@ TEST(AudioSource, ALowPassFilterTakesTheHighsAway) {
     EXPECT_LT(closed, open * 0.3);
 }
 
+TEST(AudioSource, AVoiceThatCannotBeHeardIsLeftOutOfTheMixAndKeepsItsTime) {
+    test::TestEngine t({"AudioSystem"});
+    t.make("listener").addComponent<AudioListener>();
+    AudioDevice& device = t.engine().system<AudioSystem>()->device();
+    AudioSource& s = makeSource(t, {30, 0, 0}, tone(4.0f));
+    s.spatialBlend = 1;
+    s.maxDistance = 20;
+    s.rolloffMode = AudioRolloffMode::Linear;
+    s.Play();
+    const std::vector<float> away = listen(t, 60);
+    EXPECT_TRUE(device.parked(0)) << "beyond its maximum distance: not mixed";
+    EXPECT_TRUE(s.isPlaying());
+    EXPECT_EQ(test::rms(away), 0.0);
+    EXPECT_NEAR(s.time(), 1.0f, 0.05f) << "its clock runs on";
+
+    s.transform().setPosition({2, 0, 0});
+    const std::vector<float> back = listen(t, 30);
+    EXPECT_FALSE(device.parked(0));
+    EXPECT_GT(test::rms(back), 0.05);
+    EXPECT_NEAR(s.time(), 1.5f, 0.05f) << "heard again where it would have been";
+
+    // Silent by its group, and a sound that ends while out of the mix still ends on time.
+    AudioMixer& mixer = t.engine().system<AudioSystem>()->mixer();
+    s.outputAudioMixerGroup = AudioMixerGroup("GameplaySFX");
+    ASSERT_TRUE(mixer.SetFloat("GameplaySFXVolume", -80));
+    t.frames(2);
+    EXPECT_TRUE(device.parked(0));
+    t.seconds(2.6f);
+    EXPECT_FALSE(s.isPlaying());
+    EXPECT_EQ(device.voicesInUse(), 0) << "its voice is given back";
+}
+
+TEST(AudioSource, ALowPassThatPassesEverythingIsNotAttached) {
+    test::TestEngine t({"AudioSystem"});
+    AudioDevice& device = t.engine().system<AudioSystem>()->device();
+    if (!device.hasFilters()) GTEST_SKIP() << "no EFX";
+    AudioSource& s = makeSource(t, {}, tone());
+    auto& lp = s.gameObject().addComponent<AudioLowPassFilter>();
+    lp.cutoffFrequency = 22000;
+    s.loop = true;
+    s.Play();
+    t.frames(2);
+    EXPECT_FALSE(device.filtered(0));
+    lp.cutoffFrequency = 3000;
+    t.frames(1);
+    EXPECT_TRUE(device.filtered(0));
+    lp.cutoffFrequency = 22000;
+    t.frames(1);
+    EXPECT_FALSE(device.filtered(0));
+}
+
 TEST(AudioSource, PitchIsClampedSoASoundAlwaysEnds) {
     test::TestEngine t({"AudioSystem"});
     AudioSource& s = makeSource(t, {}, tone(0.1f));

@@ -3,11 +3,33 @@
 #include <cstring>
 
 #include "PhysicsScene.hpp"
+#include "platform/physics/Physics2D.hpp"
 #include "platform/physics/PhysicsSystem.hpp"
 
 namespace bq {
 
 using Lines = std::vector<std::string>;
+
+// Steps in which nothing moved skip the pose checks: the first move after them still counts,
+// through a parent as well as of the object itself, and so does a new layer.
+TEST(PhysicsSystem, AMoveAfterQuietStepsStillReachesTheBody) {
+    test::PhysicsScene s;
+    SceneObject& holder = s.engine().make("holder");
+    SceneObject& wall = s.box("wall", {0, 0}, {1, 1}, false, &holder);
+    s.frames(30);
+    ASSERT_EQ(Physics2D::overlapPoint({0, 0}), wall.getComponent<Collider2D>());
+
+    holder.transform().setPosition({5, 0, 0});
+    s.step();
+    EXPECT_EQ(Physics2D::overlapPoint({0, 0}), nullptr);
+    EXPECT_EQ(Physics2D::overlapPoint({5, 0}), wall.getComponent<Collider2D>());
+
+    s.frames(30);
+    wall.setLayer(3);
+    s.step();
+    EXPECT_EQ(Physics2D::overlapPoint({5, 0}, 1u << 0), nullptr) << "refiltered into layer 3";
+    EXPECT_EQ(Physics2D::overlapPoint({5, 0}, 1u << 3), wall.getComponent<Collider2D>());
+}
 
 TEST(PhysicsSystem, TriggerEnterStayExitReachBothSides) {
     test::PhysicsScene s;
