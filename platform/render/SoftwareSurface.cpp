@@ -103,6 +103,12 @@ bool SoftwareSurface::fillPolygon(SDL_Renderer& renderer, std::span<const Vec2> 
     Target t;
     if (points.size() < 3 || !target(renderer, t)) return false;
     const float ox = static_cast<float>(t.viewport.x), oy = static_cast<float>(t.viewport.y);
+    // SDL's software triangles take their corners at whole pixels, cut towards zero: so do these, to keep the edges.
+    static std::vector<Vec2> corners; // kept: a steady frame allocates nothing
+    corners.clear();
+    for (const Vec2 p : points)
+        corners.push_back({std::trunc(p.x), std::trunc(p.y)});
+    points = corners;
     float minY = points[0].y, maxY = points[0].y;
     for (const Vec2 p : points) {
         minY = std::min(minY, p.y);
