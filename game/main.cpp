@@ -96,14 +96,22 @@ int main(int argc, char** argv) {
         engine.loadSceneNow(SceneManager::kStartScene);
         const bool menusExist =
             std::filesystem::exists(engine.asset(SceneManager::scenePath(SceneManager::kLevelSelection)));
+        // A start scene with no interface yet leads nowhere, so play opens the level selection.
+        const bool startHasMenu = engine.find("Canvas") != nullptr;
         if (options.has("--scene"))
             engine.loadSceneNow(std::filesystem::path(options.value("--scene")));
         else if (options.has("--level"))
             engine.loadSceneNow(static_cast<int>(options.intValue("--level", 1)) + 1);
-        else if (!menusExist)
+        else if (!menusExist || demo)
             engine.loadSceneNow(SceneManager::kFirstLevel);
-        // Until the menus can switch it, easy mode is switched on from the command line.
-        if (options.has("--easy")) PauseMenu::setEasyMode(true);
+        else if (!startHasMenu)
+            engine.loadSceneNow(SceneManager::kLevelSelection);
+        // Easy mode for the scene that opens: its panels start with it on, as a retry keeps it.
+        if (options.has("--easy")) {
+            PauseMenu::setEasyMode(true);
+            for (PauseMenu* menu : engine.findObjectsOfType<PauseMenu>(true))
+                menu->defaultEasyModeValue = true;
+        }
 
         std::optional<long> frames;
         if (options.has("--frames"))
