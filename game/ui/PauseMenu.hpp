@@ -95,6 +95,7 @@ public:
 
 private:
     friend struct PauseMenuFields;
+    friend struct PauseMenuInspector; // tests
     static inline bool isRestart = false;
     static inline bool lastEasyModeValue = false;
 

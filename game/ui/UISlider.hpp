@@ -24,7 +24,7 @@ public:
     /// The page view the player drags; the pages follow the finger while it is held.
     Handle<ScrollRect> scrollView;
     /// A release this far (in scroll value) from where the drag began turns the page.
-    float swipeTurn = 0.06f;
+    float swipeTurn = 0.02f;
 
     void nextButton();
     void backButton();

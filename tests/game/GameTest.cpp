@@ -31,10 +31,14 @@ TEST(Game, AHeadlessRunStopsAfterItsFramesAndReports) {
     const auto r = readReport(dir);
     EXPECT_EQ(r["frames"], 10);
     EXPECT_NEAR(r["time"].get<double>(), 10.0 / 60.0, 1e-3);
-    // Until the level selection exists, a run with no scene named opens level 1 (build index 2).
-    const bool menus =
-        std::filesystem::exists(std::filesystem::path(BONQUIL_TEST_DATA) / "../../assets/scenes/level_select.json");
-    EXPECT_EQ(r["scene"]["buildIndex"], menus ? 0 : 2);
+    // Until the level selection exists, a run with no scene named opens level 1 (build index 2);
+    // then the start scene, or the level selection while the start scene has no interface.
+    const std::filesystem::path assets = std::filesystem::path(BONQUIL_TEST_DATA) / "../../assets";
+    const bool menus = std::filesystem::exists(assets / "scenes/level_select.json");
+    const bool startHasMenu = std::ifstream(assets / "scenes/start.json").good() &&
+                              nlohmann::json::parse(std::ifstream(assets / "scenes/start.json")).dump().find(
+                                  "\"name\":\"Canvas\"") != std::string::npos;
+    EXPECT_EQ(r["scene"]["buildIndex"], !menus ? 2 : startHasMenu ? 0 : 1);
     EXPECT_TRUE(r["prefs"].is_object());
     // The report sees what the quit stored (the music manager resets the video flag on quit).
     EXPECT_EQ(r["prefs"].value("IsFirstTimeLoadingVideo", -1), 0);
