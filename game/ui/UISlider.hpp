@@ -13,7 +13,7 @@ class StageTransitionMgr;
 /// Scrolls between the stage pages (the children of its object): every frame the scroll bar
 /// moves a quarter of the way to the chosen page, whose indicator and background light up.
 /// A drag or swipe on the page view moves the pages with the finger and, on release, picks the
-/// nearest page or the next one in the swipe's direction.
+/// nearest page or the next one in the swipe's direction. A notch of the mouse wheel turns a page.
 class UISlider : public Component {
 public:
     Handle<SceneObject> scrollbar;           // carries the ScrollBar, 0 to 1

@@ -14,6 +14,7 @@ Vec2 Input::mousePosition() { return state().position; }
 Vec2 Input::pointerDelta() { return state().position - state().lastPosition; }
 bool Input::backButtonDown() { return state().back; }
 bool Input::hasFocus() { return state().focused; }
+Vec2 Input::mouseScrollDelta() { return state().wheel; }
 
 Signal<>& Input::backButton() {
     static Signal<> s;
@@ -49,6 +50,7 @@ Input::Finger* Input::finger(std::int64_t id) {
 void Input::beginFrame() {
     State& s = state();
     s.down = s.up = s.back = false;
+    s.wheel = {};
     s.lastPosition = s.position;
     if (s.touching)
         s.phase = TouchPhase::Stationary;
@@ -136,6 +138,8 @@ void Input::pressBack() {
     state().back = true;
     backButton().raise();
 }
+
+void Input::scroll(Vec2 notches) { state().wheel = state().wheel + notches; }
 
 void Input::setFocus(bool focused) { state().focused = focused; }
 

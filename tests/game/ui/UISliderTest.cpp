@@ -98,6 +98,24 @@ TEST(UISlider, ADragFollowsTheFingerAndSnaps) {
     }
 }
 
+TEST(UISlider, TheMouseWheelTurnsAPagePerNotch) {
+    Selection s(0);
+    const auto notch = [&](Vec2 n) {
+        Input::beginFrame();
+        Input::scroll(n);
+        s.g.frames(1);
+        Input::beginFrame(); // one frame's notches (the input system starts every frame so)
+        s.g.seconds(1);
+        return s.g.menus()["page"].get<int>();
+    };
+    EXPECT_EQ(notch({0, -1}), 1) << "down";
+    EXPECT_EQ(notch({0, -1}), 2);
+    EXPECT_EQ(notch({0, -1}), 2) << "the last page stays";
+    EXPECT_EQ(notch({0, 1}), 1) << "up";
+    EXPECT_EQ(notch({-1, 0}), 0) << "left";
+    EXPECT_NEAR(s.bar(), 0, 0.01f);
+}
+
 TEST(StageTransitionMgr, AValueBetweenTheStagesHidesAllTheArtwork) {
     Selection s(30);
     StageTransitionMgr& m = *s.g.engine().findObjectOfType<StageTransitionMgr>();
