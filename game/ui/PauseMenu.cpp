@@ -15,6 +15,7 @@
 #include "platform/core/SceneObject.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/core/Transform.hpp"
+#include "platform/locale/LocalizationSettings.hpp"
 #include "platform/locale/LocalizeStringEvent.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Text.hpp"
@@ -315,7 +316,8 @@ void PauseMenu::ConfirmTrajectory_Yes() {
         AnalyticMgr::LogEvent("EasyReward_completion");
         setEasyMode(!EasyMode());
         lastEasyModeValue = EasyMode();
-        ToastManager::Instance().Show("Easy mode activated for this level");
+        // "Easy mode activated for this level", in the player's language.
+        ToastManager::Instance().Show(LocalizationSettings::getString("Toasts", "easyModeOn"));
         bind(easyMode, "easyMode", EasyMode() ? ezOnString : ezOffString);
         update_colors();
     });

@@ -124,6 +124,8 @@ TEST(PauseMenu, EasyModeSurvivesOnlyARetryFromThePausePanel) {
     EXPECT_TRUE(PauseMenu::EasyMode());
     EXPECT_FALSE(shown(first.confirmEasyModeUI));
     EXPECT_EQ(first.easyMode->getText(), "Easy mode: ON");
+    g.seconds(0.6f);
+    EXPECT_EQ(g.object("ToastText").getComponent<Text>()->getText(), "Easy mode activated for this level");
 
     first.yesRetry();
     g.frames(2);

@@ -135,6 +135,17 @@ TEST(Transition, WithoutTheCoverAtCanvasChild11TheSceneChangesUncovered) {
     EXPECT_EQ(g.scene().buildIndex(), 2);
 }
 
+TEST(Transition, TheBackActionLeavesTheLevelSelectionForTheStartScene) {
+    MenuRig g;
+    g.selection();
+    Input::beginFrame();
+    Input::pressBack();
+    g.frames(1);
+    Input::beginFrame();
+    g.seconds(1);
+    EXPECT_EQ(g.scene().buildIndex(), SceneManager::kStartScene);
+}
+
 TEST(Transition, ADoubleTapOnALevelButtonLoadsOnce) {
     MenuRig g;
     g.selection();
