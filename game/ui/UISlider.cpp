@@ -51,7 +51,9 @@ void UISlider::start() {
 void UISlider::update() {
     ScrollBar* bar = scrollbar ? scrollbar->getComponent<ScrollBar>() : nullptr;
     if (!bar) {
-        Log::error("UISlider on \"", gameObject().name(), "\": field \"scrollbar\" has no ScrollBar");
+        if (!barReported_)
+            Log::error("UISlider on \"", gameObject().name(), "\": field \"scrollbar\" has no ScrollBar");
+        barReported_ = true;
         return;
     }
     // While a finger holds the pages they follow it; the snap comes at the release.
@@ -103,13 +105,14 @@ void UISlider::goTo(float value) {
 void UISlider::nextButton() {
     scrollPos = barValue() + kPageStep;
     if (StageTransitionMgr* stages = stageTransitionMgr.get()) stages->SwitchPage(scrollPos, scrollPos >= 1.4f);
-    Log::error(scrollPos);
+    // A page turn is no fault: an information line keeps the run's error count meaningful.
+    Log::info("UISlider: scroll position ", scrollPos);
 }
 
 void UISlider::backButton() {
     scrollPos = barValue() - kPageStep;
     if (StageTransitionMgr* stages = stageTransitionMgr.get()) stages->SwitchPage(scrollPos, false);
-    Log::error(scrollPos);
+    Log::info("UISlider: scroll position ", scrollPos);
 }
 
 } // namespace bq

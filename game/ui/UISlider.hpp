@@ -45,6 +45,7 @@ private:
     int page_ = 0;
     bool dragging_ = false;
     float dragFrom_ = 0;
+    bool barReported_ = false;
 };
 
 } // namespace bq

@@ -2,7 +2,11 @@
 
 #include "game/audio/AudioSourceController.hpp"
 #include "game/ui/PauseMenu.hpp"
+#include <cstdlib>
+
+#include "platform/locale/LocalizationSettings.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/OffscreenTarget.hpp"
 #include "platform/ui/Text.hpp"
 #include "game/ui/MenuRig.hpp"
 
@@ -40,6 +44,34 @@ TEST(PauseMenu, PausingLowersTheMusicAndMutesGameplayAndResumingPutsThemBack) {
     Input::pressBack(); // Escape, or Android's Back, does as the control does
     g.frames(1);
     EXPECT_TRUE(shown(m.pauseUI));
+}
+
+// The labels follow the player's language: each switch says its state in the locale, the easy
+// mode label too, and the panel draws (BONQUIL_UI_SHOTS=DIR keeps the pictures).
+TEST(PauseMenu, TheLabelsSpeakEveryLocale) {
+    for (const char* code : {"en", "de", "ru", "tr"}) {
+        SCOPED_TRACE(code);
+        MenuRig g;
+        ASSERT_TRUE(LocalizationSettings::setSelectedLocale(std::string(code)));
+        PauseMenu& m = g.level();
+        g.click(kPauseX, kPauseY);
+        g.click(kSoundX, kSoundY);
+        g.frames(1);
+        EXPECT_EQ(m.sfx->getText(), LocalizationSettings::getString("Menu", "off"));
+        EXPECT_EQ(m.music->getText(), LocalizationSettings::getString("Menu", "on"));
+        EXPECT_EQ(m.easyMode->getText(), LocalizationSettings::getString("Menu", "easyModeOff"));
+        if (std::string(code) != "en") {
+            EXPECT_NE(m.sfx->getText(), "OFF");
+        }
+        g.seconds(0.5f); // the level's opening cover has faded, the game paused or not
+        OffscreenTarget target(1280, 720);
+        target.clear({0, 0, 0, 255});
+        target.drawOverlays();
+        if (const char* dir = std::getenv("BONQUIL_UI_SHOTS"))
+            target.savePng(std::filesystem::path(dir) / (std::string("pause_") + code + ".png"));
+        const Color panel = target.pixel(640, 700 * 2 / 3);
+        EXPECT_GT(target.countDifferent(700, 200, 200, 50, panel), 100) << "the sound label is drawn";
+    }
 }
 
 TEST(PauseMenu, WhileTheExtraHeartConfirmationIsOpenThePauseControlDoesNothing) {
