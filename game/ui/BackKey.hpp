@@ -4,7 +4,7 @@
 namespace bq {
 
 /// The platform's back action (Escape, Android's Back) presses the button on this object, while
-/// the object is shown: the pause control in a level, the back control in the level selection.
+/// the object is shown (the level selection's back control).
 class BackKey : public Component {
 public:
     void update() override;

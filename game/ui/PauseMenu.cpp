@@ -15,6 +15,7 @@
 #include "platform/core/SceneObject.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/core/Transform.hpp"
+#include "platform/input/Input.hpp"
 #include "platform/locale/LocalizationSettings.hpp"
 #include "platform/locale/LocalizeStringEvent.hpp"
 #include "platform/ui/Button.hpp"
@@ -142,6 +143,21 @@ void PauseMenu::start() {
     bind(easyMode, "easyMode", EasyMode() ? ezOnString : ezOffString);
     update_colors();
     AnalyticMgr::LogLevelEvent("LEVEL_START", sceneName());
+}
+
+void PauseMenu::update() {
+    if (!Input::backButtonDown()) return;
+    const auto up = [](const Handle<SceneObject>& h) { return h && h->activeInHierarchy(); };
+    SceneObject* win = Engine::current().find("LevelWinPanel");
+    if (up(retryPanel) || up(losePanel) || up(rateUI) || (win && win->activeInHierarchy())) return;
+    if (up(menuUI) || up(retryUI))
+        no();
+    else if (up(confirmEasyModeUI))
+        ConfirmTrajectory_No();
+    else if (up(confirmHeartUI))
+        CloseConfirmHeart();
+    else
+        toggle_Pause();
 }
 
 void PauseMenu::leaveToStart(bool replaySound) {

@@ -89,6 +89,10 @@ public:
     void UnpauseLowpass();
 
     void start() override;
+    /// The platform's back action (Escape, Android's Back): closes an open confirmation, else
+    /// toggles the pause panel as the pause control does; ignored while the continue offer, the
+    /// lose panel, the win panel or the rate panel is up, which have their own choices.
+    void update() override;
 
     /// What the advert service and the remote record would answer, until they are part of the game.
     static inline PauseMenuServicesStandIn servicesStandIn;

@@ -41,9 +41,32 @@ TEST(PauseMenu, PausingLowersTheMusicAndMutesGameplayAndResumingPutsThemBack) {
     EXPECT_EQ(MenuRig::param("MusicLowPass"), 22000);
     EXPECT_EQ(MenuRig::param("GameplaySFXVolume"), 0);
 
-    Input::pressBack(); // Escape, or Android's Back, does as the control does
-    g.frames(1);
+}
+
+// Escape, or Android's Back: pauses and resumes as the control does, closes a confirmation first,
+// and leaves the panels that ask for a choice alone.
+TEST(PauseMenu, TheBackActionTogglesThePausePanelAndClosesConfirmations) {
+    MenuRig g;
+    PauseMenu& m = g.level();
+    const auto back = [&] {
+        Input::beginFrame();
+        Input::pressBack();
+        g.frames(1);
+        Input::beginFrame();
+    };
+    back();
     EXPECT_TRUE(shown(m.pauseUI));
+    EXPECT_EQ(Time::timeScale(), 0);
+    m.restart();
+    back();
+    EXPECT_FALSE(shown(m.retryUI));
+    EXPECT_TRUE(shown(m.pauseUI)) << "only the confirmation closes";
+    back();
+    EXPECT_FALSE(shown(m.pauseUI));
+    EXPECT_EQ(Time::timeScale(), 1);
+    m.losePanel->setActive(true);
+    back();
+    EXPECT_FALSE(shown(m.pauseUI)) << "the lose panel keeps its choices";
 }
 
 // The labels follow the player's language: each switch says its state in the locale, the easy
