@@ -1,13 +1,17 @@
 // The game's entry point: parse the command line, start the engine, play, report.
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/common/PrefsKeys.hpp"
+#include "game/level/LevelStart.hpp"
+#include "game/level/MapWatcher.hpp"
 #include "game/ui/PauseMenu.hpp"
 #include "platform/core/CommandLine.hpp"
 #include "platform/core/Engine.hpp"
@@ -34,6 +38,15 @@ int checkLevel(const std::string& file) {
         std::cout << p << "\n";
     if (problems.empty()) std::cout << file << ": ok\n";
     return problems.empty() ? 0 : 1;
+}
+
+/// Sleeps until a frame's worth of real time (1/60 s) after the last one is due.
+void pace(std::chrono::steady_clock::time_point& due) {
+    using namespace std::chrono;
+    due += duration_cast<steady_clock::duration>(duration<double>(bq::Time::kVirtualFrame));
+    const auto now = steady_clock::now();
+    if (due < now - milliseconds(100)) due = now; // fell behind: no burst of frames to catch up
+    std::this_thread::sleep_until(due);
 }
 
 volatile std::sig_atomic_t g_stop = 0;
@@ -68,6 +81,25 @@ int main(int argc, char** argv) {
 
     if (options.has("--check-level")) return checkLevel(options.value("--check-level"));
 
+    // The scene the command line opens, which --watch follows and --start-at places the ball in.
+    std::filesystem::path opened;
+    if (options.has("--scene"))
+        opened = options.value("--scene");
+    else if (options.has("--level"))
+        opened = std::filesystem::path(BONQUIL_SOURCE_ASSETS) /
+                 SceneManager::scenePath(static_cast<int>(options.intValue("--level", 1)) + 1);
+    else if (options.has("--demo"))
+        opened = std::filesystem::path(BONQUIL_SOURCE_ASSETS) / SceneManager::scenePath(SceneManager::kFirstLevel);
+    auto usageError = [](const std::string& what) {
+        std::cerr << "bonquil: " << what << "\n" << CommandLine::usage();
+        return 2;
+    };
+    if (options.has("--watch") && opened.extension() != ".tmj")
+        return usageError("--watch needs a level map to follow: --scene FILE.tmj or --level N");
+    if (options.has("--start-at") && opened.empty())
+        return usageError("--start-at needs a level: --scene FILE or --level N");
+
+    Log::setDebugEnabled(options.has("--log-debug"));
     EngineConfig config;
     const bool demo = options.has("--demo");
     config.headless = options.has("--headless") || demo;
@@ -94,18 +126,15 @@ int main(int argc, char** argv) {
         // A level opened directly still gets the start scene's long-lived objects (the music
         // manager), as if the player had come through the menus.
         engine.loadSceneNow(SceneManager::kStartScene);
-        const bool menusExist =
-            std::filesystem::exists(engine.asset(SceneManager::scenePath(SceneManager::kLevelSelection)));
-        // A start scene with no interface yet leads nowhere, so play opens the level selection.
-        const bool startHasMenu = engine.find("Canvas") != nullptr;
+        LevelStart::install(engine, options, opened);
         if (options.has("--scene"))
             engine.loadSceneNow(std::filesystem::path(options.value("--scene")));
         else if (options.has("--level"))
             engine.loadSceneNow(static_cast<int>(options.intValue("--level", 1)) + 1);
-        else if (!menusExist || demo)
-            engine.loadSceneNow(SceneManager::kFirstLevel);
-        else if (!startHasMenu)
-            engine.loadSceneNow(SceneManager::kLevelSelection);
+        else if (demo)
+            engine.loadSceneNow(SceneManager::kFirstLevel); // the demo shows play, not the menu
+        if (!LevelStart::error().empty()) return usageError(LevelStart::error());
+        if (options.has("--watch")) MapWatcher::watch(engine, opened); // after the start: see MapWatcher
         // Easy mode for the scene that opens: its panels start with it on, as a retry keeps it.
         if (options.has("--easy")) {
             PauseMenu::setEasyMode(true);
@@ -135,9 +164,13 @@ int main(int argc, char** argv) {
                  << ball["y"].get<float>() << ")";
             Log::info(line.str());
         };
+        // A headless watch waits for edits at the pace of a screen instead of spinning through frames.
+        const bool paced = config.headless && options.has("--watch");
+        auto due = std::chrono::steady_clock::now();
         while (!engine.quitRequested() && !g_stop && (!frames || done < *frames)) {
             engine.frame();
             ++done;
+            if (paced) pace(due);
             if (!demo) continue;
             const nlohmann::json r = engine.report();
             if (!r.contains("ball")) continue;

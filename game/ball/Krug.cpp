@@ -117,36 +117,26 @@ bool Krug::wired() const {
 }
 
 void Krug::start() {
-    // 1
     if (SceneObject* strijela = Engine::current().find("Strijela"); strijela && strijela->childCount() >= 2)
         strijela->child(1)->setActive(true);
     else
         Log::error("Krug on \"", gameObject().name(), "\": \"Strijela\" with at least two children is missing");
-    // 2
     CamF::prekidac = true;
-    // 3
     if (SceneObject* c = circle.get()) anim = Handle<Animator>(c->getComponent<Animator>());
-    // 4
     camera = Handle<SceneObject>(Engine::current().find("Main Camera"));
-    // 5
     if (SceneObject* c = circle.get()) {
         c->setParent(&gameObject(), true);
         c->transform().setLocalPosition({0, 0, 0});
-        // 6
         idle_circle = Handle<SceneObject>(SceneObjectExtensions::GetChild(*c, "Circle"));
     }
-    // 7
     if (SceneObject* arrow = Arrow.get()) {
         arrow->setParent(&gameObject(), true);
         arrow->transform().setLocalPosition({0, 0, 0});
     }
-    // 8
     if (auto* line = gameObject().getComponent<LineRenderer>()) line->useWorldSpace = false;
-    // 9
     rb = Handle<Rigidbody2D>(gameObject().getComponent<Rigidbody2D>());
     audioSource = Handle<AudioSource>(gameObject().getComponent<AudioSource>());
     OZ = transform().position().z;
-    // 10
     CheckAudio();
     (void)wired();
     // Parts the ball plays on without, but a level should have: say which, once.
@@ -175,21 +165,17 @@ void Krug::ResetArrow() {
 void Krug::RemoveNoise() { setMixer(kArrowVolume, kSilent); }
 
 void Krug::update() {
-    // 1
     if (trajectoryController) trajectoryController->ApplyVelocity(std::nullopt);
-    // 2
     if (GameManager1::justDead || !canMove) return;
     if (!wired()) return;
     Prefs& prefs = Engine::current().prefs();
     Transform& t = transform();
 
-    // 3
     Vec2 v = rb->velocity();
     v.x = std::clamp(v.x, -kMaxSpeedX, kMaxSpeedX);
     v.y = std::clamp(v.y, -kMaxSpeedDown, kMaxSpeedUp);
     rb->setVelocity(v);
 
-    // 4
     if (v.y < -1 && !isStartingFallPointFound && !calculatingFall) {
         fallStartPoint = t.position().y;
         isStartingFallPointFound = true;
@@ -204,10 +190,8 @@ void Krug::update() {
         checkFallAchievments();
     }
 
-    // 5
     AudioListenerManager::SetAudioListenerPos(t);
 
-    // 6
     const AnimatorStateInfo state = anim->getCurrentAnimatorStateInfo(0);
     if (!state.isName("Idle") || speed() > 5) {
         idle_circle->setActive(false);
@@ -216,13 +200,10 @@ void Krug::update() {
         anim->setBool("jump", false);
     }
 
-    // 7
     if (const Vec3 p = t.position(); p.z != OZ) t.setPosition({p.x, p.y, OZ});
 
-    // 8
     if (v.y < -FallingDown) FallingDownBool = true;
 
-    // 9
     if (v.y < -1 && fallFlag) {
         const int k = std::uniform_int_distribution<int>(1, 49)(whistleDraws());
         if (AudioSource* whistle = audioSource.get()) {
@@ -232,7 +213,7 @@ void Krug::update() {
         fallFlag = false;
     }
 
-    // 10 (the body's animator also hears whether the ball is down, so it spins for the whole flight)
+    // The body's animator also hears whether the ball is down, so it spins for the whole flight
     anim->setBool("grounded", onGround);
     if (onGround) {
         fallFlag = false;
@@ -248,20 +229,18 @@ void Krug::update() {
         camm = false;
     }
 
-    // 11
     if (!onGround) rotiranje = speed();
 
-    // 12
     if (Input::getMouseButtonUp()) {
         setMixer(kArrowVolume, kSilent);
         TutorialHand::touching = false;
     }
-    // 13
     if (Input::getMouseButtonDown()) {
-        old_x = camera->transform().position().x;
-        old_y = camera->transform().position().y;
+        // The drag is measured against the ball, not the screen: a camera gliding past a resting
+        // ball must not bend the shot, and a ball carried by a platform takes its aim along.
+        old_x = t.position().x;
+        old_y = t.position().y;
     }
-    // 14
     if (!Input::getMouseButton())
         Release();
     else
@@ -269,25 +248,20 @@ void Krug::update() {
 }
 
 void Krug::Release() {
-    // 1
     prekidac2 = false;
-    // 2
     if (prekidac) {
-        // 2.1
+        // Where the finger lets go is the shot, even when the view moved since the last aim frame.
+        measureDrag();
         if (radius > max) radius = max;
-        // 2.2 moving platforms adopt the ball; the launch frees it
+        // Moving platforms adopt the ball; the launch frees it
         gameObject().setParent(nullptr, true);
-        // 2.3, 2.4
         rb->addForce(launchForce(), ForceMode2D::Force);
-        // 2.5
         CamF::prekidac = true;
         anim->setBool("jump", true);
         if (SceneObject* hand = firstHand.get()) hand->setActive(false);
-        // 2.6
         Prefs& prefs = Engine::current().prefs();
         prefs.setInt(PrefsKeys::JumpCount, prefs.getInt(PrefsKeys::JumpCount, 0) + 1);
         checkJumpCountForAchievements();
-        // 2.7
         zadnjiRadius = radius;
         prekidac = false;
         onGround = false;
@@ -295,17 +269,25 @@ void Krug::Release() {
         fallFlag = true;
         radius = 0;
         setArrowScale(0);
-        // 2.8
         if (ballJumpUP) ballJumpUP->Play(transform());
     }
-    // 3
     prekidac = false;
     radius = 0;
     setArrowScale(0);
 }
 
+void Krug::measureDrag() {
+    pz = pointerWorld(0);
+    new_x = transform().position().x;
+    new_y = transform().position().y;
+    // Less the ball's own movement since touch-down (a carrying platform), so only the finger's counts.
+    calx = old_x - new_x;
+    caly = old_y - new_y;
+    shooting = pz - i_position + Vec2{calx, caly};
+    radius = std::clamp(shooting.length(), 0.0f, kMaxAim);
+}
+
 void Krug::Aim() {
-    // 1
     const Vec2 w = pointerWorld(10);
     const Collider2D* hit = Physics2D::overlapPoint(w);
     if (hit && hit->gameObject().compareTag("area") && Input::getMouseButtonDown()) {
@@ -316,22 +298,11 @@ void Krug::Aim() {
         prekidac2 = true;
         cammm2 = false;
     }
-    // 2: the aim waits, still held, until the ball is at rest
+    // The aim waits, still held, until the ball is at rest
     if (!prekidac2 || !(speed() < 0.01f)) return;
-    // 2.1
     rb->setIsKinematic(false);
     prekidac = true;
-    // 2.2
-    pz = pointerWorld(0);
-    // 2.3
-    const Transform& cam = camera->transform();
-    new_x = cam.position().x;
-    new_y = cam.position().y;
-    calx = old_x - new_x;
-    caly = old_y - new_y;
-    // 2.4 the correction removes the camera's own movement since touch-down
-    radius = std::clamp(Vec2::distance(i_position, pz + Vec2{calx, caly}), 0.0f, kMaxAim);
-    // 2.5
+    measureDrag();
     const bool withinMax = !(radius > max);
     if (!withinMax) {
         radius = max;
@@ -340,52 +311,35 @@ void Krug::Aim() {
         a = radius;
         setArrowScale(a / ScaleArrow);
     }
-    // 2.6 the scale is still the previous frame's when the drag first passes max
+    // The scale is still the previous frame's when the drag first passes max
     const float s = Arrow->transform().localScale().x;
     setMixer(kArrowPitch, s * 0.25f + 0.75f);
     setMixer(kArrowVolume, s * 4 - 8);
-    // 2.7
     setArrowScale(a / ScaleArrow);
-    // 2.8
-    new_x = cam.position().x;
-    new_y = cam.position().y;
-    calx = old_x - new_x;
-    caly = old_y - new_y;
-    // 2.9
-    const Vec2 d = pz - i_position;
-    shooting = d + Vec2{calx, caly};
-    // 2.10 up along the drag, then turned round to point along the launch
+    // Up along the drag, then turned round to point along the launch
     const float up = std::atan2(-shooting.x, shooting.y) * 180.0f / 3.14159265358979f;
     Arrow->transform().setRotation(up + 180.0f);
-    // 2.11
     if (withinMax && trajectoryController) trajectoryController->ApplyVelocity(launchForce());
 }
 
 void Krug::onCollisionEnter2D(const Collision2D& collision) {
-    // 1
     if (collision.tag() != tagName) return;
     if (!wired()) return;
-    // 2
     jumping = false;
-    // 3
     if (hasJumped && !idle_circle->activeSelf() && ballJumpDOWN) ballJumpDOWN->Play(transform());
-    // 4
     anim->setBool("jump", false);
-    // 5
     if (FallingDownBool) {
         FallingDownBool = false;
         hardLanding();
     }
-    // 6
     onGround = true;
     if (AudioSource* whistle = audioSource.get()) whistle->Stop();
-    // 7
     if (collision.tag() == "ground") {
         anim->setBool("jump", false);
         if (CamF* follow = camera->getComponent<CamF>())
             follow->SetOffset(collision.name() == "platformaGore" ? -1.0f : 0.4f);
     }
-    // 8 a weak launch or a slow landing stops dead; a strong one rolls on
+    // A weak launch or a slow landing stops dead; a strong one rolls on
     if (zadnjiRadius < 4 || rotiranje < 6) rb->setVelocity({0, 0});
 }
 

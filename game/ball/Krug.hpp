@@ -53,7 +53,7 @@ public:
     Handle<SceneObject> firstHand;
     std::shared_ptr<AudioData> ballJumpUP, ballJumpDOWN, arrowStretchSound;
     AudioMixerGroup arrowBus;
-    // Camera correction of the aim, public as other rigs read it.
+    // Correction of the aim for the ball's movement since touch-down (its position then minus now).
     float calx = 0, caly = 0;
     float new_x = 0, new_y = 0;
 
@@ -82,6 +82,8 @@ private:
     [[nodiscard]] Vec2 launchForce() const;
     void Release();
     void Aim();
+    /// The drag from the aim's start to the finger, against the ball: sets `shooting` and `radius`.
+    void measureDrag();
     void setArrowScale(float s);
     void setMixer(const char* parameter, float value);
     void hardLanding();
@@ -105,7 +107,7 @@ private:
     float a = 0;
     Vec2 pz;
     Vec2 i_position;
-    float old_x = 0, old_y = 0;
+    float old_x = 0, old_y = 0; // the ball's position at touch-down
     float fallLength = 0;
     bool isStartingFallPointFound = false, calculatingFall = false;
     float fallStartPoint = 0;

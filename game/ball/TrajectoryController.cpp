@@ -48,11 +48,9 @@ std::vector<TrajectoryItem*> TrajectoryController::dots() const {
 }
 
 void TrajectoryController::update() {
-    // 1
     const bool easyMode = PauseMenu::EasyMode();
     positions.clear();
 
-    // 2
     if (!startSpeed || (!easyMode && !forceSelected)) {
         for (auto& h : spawnedItems)
             if (TrajectoryItem* t = h.get()) t->gameObject().destroy();
@@ -69,12 +67,10 @@ void TrajectoryController::update() {
     }
     const TrajectorySettings& look = *visualSettings;
 
-    // 3
     Vec2 v = *startSpeed * speedMultiplier;
     Vec2 p = transform().position().xy();
     positions.push_back({p, 0});
 
-    // 4
     const float h = kStep;
     const float dx = v.x * h;
     float sum = 0;
@@ -89,18 +85,14 @@ void TrajectoryController::update() {
     }
     parabolicFullLenght = sum;
 
-    // 5
     CheckCollisions();
 
-    // 6
     parabolicFullLenght = positions.back().distanceFromStart;
     const float L = parabolicFullLenght;
 
-    // 7
     const int n = L > 0 ? static_cast<int>(std::floor(L / look.distanceBetween)) : 0;
     const float o = std::fmod(look.speed * Time::time(), look.distanceBetween);
 
-    // 8
     SceneObject& template_ = itemToPositionize->gameObject();
     while (static_cast<int>(spawnedItems.size()) < n) {
         SceneObject* copy = Engine::current().instantiate(template_, &gameObject());
@@ -117,7 +109,6 @@ void TrajectoryController::update() {
         spawnedItems.pop_back();
     }
 
-    // 9
     for (int k = 0; k < n; ++k) {
         TrajectoryItem* dot = spawnedItems[static_cast<std::size_t>(k)].get();
         if (!dot) continue;
@@ -129,14 +120,12 @@ void TrajectoryController::update() {
 }
 
 void TrajectoryController::CheckCollisions() {
-    // 1
     if (positions.size() < 5) return;
     Collider2D* probe = raycastCollider.get();
     if (!probe) {
         Log::error("TrajectoryController on \"", gameObject().name(), "\": raycastCollider is not set");
         return;
     }
-    // 2
     for (std::size_t i = 1; i < positions.size(); i += 2) {
         if (!(positions[i].position.y < positions[i - 1].position.y)) continue;
         probe->transform().setPosition({positions[i].position, probe->transform().position().z});
@@ -151,21 +140,18 @@ void TrajectoryController::CheckCollisions() {
 }
 
 Vec2 TrajectoryController::GetPositionForParabola(float neededDistance, int fromIndex) const {
-    // 1
     std::size_t found = positions.size();
     for (std::size_t i = static_cast<std::size_t>(std::max(fromIndex, 0)); i < positions.size(); ++i)
         if (positions[i].distanceFromStart > neededDistance) {
             found = i;
             break;
         }
-    if (found == positions.size()) return {0, 0};
-    // 2
+    // A dot whose distance rounds past the end sits on the last point, not at the world's origin.
+    if (found == positions.size()) return positions.empty() ? Vec2{0, 0} : positions.back().position;
     const Data& prev = positions[found == 0 ? 0 : found - 1];
     const Data& cur = positions[found];
-    // 3
     const float span = cur.distanceFromStart - prev.distanceFromStart;
     const float f = &prev == &cur || span == 0 ? 0.0f : (neededDistance - prev.distanceFromStart) / span;
-    // 4
     return Vec2::lerp(prev.position, cur.position, std::clamp(f, 0.0f, 1.0f));
 }
 

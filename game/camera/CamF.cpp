@@ -48,20 +48,16 @@ bool inLevel() { return Engine::current().activeScene().buildIndex() >= 2; }
 
 void CamF::awake() {
     Engine& engine = Engine::current();
-    // 1
     if (SceneObject* ball = engine.findWithTag("ball")) {
         GledajU = Handle<SceneObject>(ball);
         krug = Handle<Krug>(ball->getComponent<Krug>());
     }
-    // 2
     if (engine.activeScene().buildIndex() > 1) {
         door = Handle<SceneObject>(engine.findWithTag("Gate"));
         if (!door) Log::error("CamF on \"", gameObject().name(), "\": door: the level has no object tagged \"Gate\"");
     }
-    // 3
     if (SceneObject* left = engine.find("wallmiddle (3)")) leftf = left->transform().position().x + kWallMargin;
     if (SceneObject* right = engine.find("wallmiddle (12)")) rightf = right->transform().position().x - kWallMargin;
-    // 4
     offsetStatic = offset;
 }
 
@@ -76,13 +72,12 @@ void CamF::applyZoom(float orthographicSize) {
 
 void CamF::start() {
     A = screenAspect();
-    // 1 the bound is the view's half-width at the authored size, before the zoom below
+    // The bound is the view's half-width at the authored size, before the zoom below
     cam = Handle<Camera>(gameObject().getComponent<Camera>());
     if (!cam) Log::error("CamF on \"", gameObject().name(), "\": cam: no Camera on the object");
     const Engine& e = Engine::current();
     H_bound = (cam ? cam->orthographicSize : 0.0f) * static_cast<float>(e.screenWidth()) /
               static_cast<float>(std::max(e.screenHeight(), 1));
-    // 2
     if (A > 1.75f) {
         CF = 4.5f;
         applyZoom(kWideSize);
@@ -94,6 +89,19 @@ void CamF::start() {
         offset = {0, kNarrowOffsetY, kDepth};
         applyZoom(kNarrowSize);
     }
+    // The first frame already shows the ball where the follow would put it, not the authored
+    // spot of the camera (often past the left wall) and a pan from there.
+    if (GledajU) {
+        updateBounds();
+        transform().setPosition(followTarget());
+    }
+}
+
+Vec3 CamF::followTarget() const {
+    Vec3 target{};
+    if (SceneObject* g = GledajU.get()) target = g->transform().position() + offset + Yoffset;
+    if (L_bound < leftf || (R_bound > rightf && ku)) target.x = limit;
+    return target;
 }
 
 void CamF::SetOffset(float value) {
@@ -127,8 +135,20 @@ Task CamF::StartCountdown() {
     toDoor = true;
 }
 
+void CamF::skipOpening() {
+    first = false;
+    toDoor = false;
+    countdownStarted_ = true;
+    startMoving = true;
+    if (Krug* k = krug.get()) k->setEnabled(true);
+}
+
 void CamF::update() {
     if (GameManager1::stopGame) return;
+    updateBounds();
+}
+
+void CamF::updateBounds() {
     if (SceneObject* target = GledajU.get()) {
         const float x = target->transform().position().x;
         L_bound = x - H_bound;
@@ -139,9 +159,7 @@ void CamF::update() {
 }
 
 void CamF::lateUpdate() {
-    // 1
     if (GameManager1::stopGame) return;
-    // 2
     if (first) {
         if (Krug* k = krug.get()) k->setEnabled(false);
         if (!countdownStarted_) {
@@ -150,7 +168,6 @@ void CamF::lateUpdate() {
         }
     }
     Transform& t = transform();
-    // 3
     if (toDoor) {
         if (lerping) startLerping();
         Vec3 target{};
@@ -170,11 +187,8 @@ void CamF::lateUpdate() {
         }
         return;
     }
-    // 4
     if (!prekidac) return;
-    Vec3 target{};
-    if (SceneObject* g = GledajU.get()) target = g->transform().position() + offset + Yoffset;
-    if (L_bound < leftf || (R_bound > rightf && ku)) target.x = limit;
+    const Vec3 target = followTarget();
     const Vec3 from = t.position();
     Vec3 to = target;
     if (smooth) {

@@ -44,6 +44,9 @@ public:
     void TurnOnPrekidac();
     void startLerping();
     Task StartCountdown();
+    /// Opens the level with no countdown and no glide to the gate: the ball is free at once.
+    /// Call after the level is loaded and before its first frame.
+    void skipOpening();
 
     // Read by reports and tests.
     [[nodiscard]] bool countingDown() const { return first; }
@@ -55,6 +58,9 @@ private:
     friend struct CamFFields;
     [[nodiscard]] float screenAspect() const;
     void applyZoom(float orthographicSize);
+    void updateBounds();
+    /// Where the follow puts the camera: the ball plus the offsets, held off a bounding wall.
+    [[nodiscard]] Vec3 followTarget() const;
 
     bool smooth = true;
     Vec3 Yoffset{};

@@ -1,13 +1,20 @@
 #pragma once
 #include "platform/core/Component.hpp"
+#include "platform/core/Handle.hpp"
+#include "platform/core/SceneObject.hpp"
 
 namespace bq {
 
-/// Snaps the camera to the ball after a portal. For now only its shared flag.
+/// A trigger that snaps a camera onto the ball once after each portal trip.
 class TeleportCamera : public Component {
 public:
     /// The camera has been snapped to the ball since the last portal entry.
     static inline bool red = false;
+
+    Handle<SceneObject> _camera;
+    Handle<SceneObject> Ball;
+
+    void onTriggerEnter2D(Collider2D& other) override;
 };
 
 } // namespace bq

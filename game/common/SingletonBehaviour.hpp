@@ -43,6 +43,10 @@ public:
         return false;
     }
 
+protected:
+    /// A deriving type with its own creation step may make itself the registered instance.
+    static void makeInstance(T& registered) { instance = Handle<T>(&registered); }
+
 private:
     static std::string typeName() {
         const ComponentType* t = Registry::instance().find(std::type_index(typeid(T)));

@@ -20,27 +20,31 @@ BQ_COMPONENT(CloudPlatform) {
 
 SkeletonAnimation* CloudPlatform::skeleton() {
     SkeletonAnimation* s = skeletonAnimation.get();
-    if (!s) Log::error("CloudPlatform on \"", gameObject().name(), "\": field \"skeletonAnimation\" is not set");
+    if (!s && !skeletonLogged_) {
+        skeletonLogged_ = true;
+        Log::error("CloudPlatform on \"", gameObject().name(), "\": field \"skeletonAnimation\" is not set");
+    }
     return s;
 }
 
+// The timer runs whether or not there is a picture: the top that holds the ball follows it.
 void CloudPlatform::update() {
     timer += Time::deltaTime();
     if (timer >= reappearTime && exploded) {
         exploded = false;
-        SkeletonAnimation* s = skeleton();
-        if (!s) return;
-        s->state().addAnimation(2, idle, true, 0);
-        AddAnimation(reverse);
         timer = 0;
+        if (SkeletonAnimation* s = skeleton()) {
+            s->state().addAnimation(2, idle, true, 0);
+            AddAnimation(reverse);
+        }
     }
     if (timer >= explodeTime && !exploded) {
         exploded = true;
-        SkeletonAnimation* s = skeleton();
-        if (!s) return;
-        s->state().clearTrack(2);
-        AddAnimation(explode);
         timer = 0;
+        if (SkeletonAnimation* s = skeleton()) {
+            s->state().clearTrack(2);
+            AddAnimation(explode);
+        }
     }
 }
 

@@ -28,6 +28,7 @@ public:
 
 private:
     [[nodiscard]] SkeletonAnimation* skeleton();
+    bool skeletonLogged_ = false; // a missing picture is said once, not every burst
 };
 
 } // namespace bq

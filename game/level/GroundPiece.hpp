@@ -4,15 +4,12 @@
 
 namespace bq {
 
-/// Lays out a ground piece of any size: the grass along its top and the "groundDetector" strip
-/// that ends the trajectory preview, from the size the map gives it.
+/// Lays out a ground piece of any size from the size the map gives it: its box, its earth and the
+/// grass along its top (its "groundDetector" strip lays itself out).
 class GroundPiece : public Component {
 public:
     Vec2 size{4, 1};           // world units; a map rectangle sets it
     float grassHeight = 0.45f; // world units
-
-    static constexpr float kDetectorDepth = 0.1f; // how far the strip sits inside the top
-    static constexpr float kDetectorHeight = 0.2f;
 
     void awake() override;
 };

@@ -23,7 +23,7 @@ void Hover::onTriggerExit2D(Collider2D& other) {
 
 void Hover::update() {
     if (!temp) return;
-    Log::info("HAHAH");
+    Log::debug("HAHAH");
     SceneObject* ball = o.get();
     Krug* krug = ball ? ball->getComponent<Krug>() : nullptr;
     Rigidbody2D* rb = krug ? krug->rb.get() : nullptr;

@@ -26,8 +26,8 @@ BQ_COMPONENT(TopCollisionDetect) {
 
 BoxCollider2D* TopCollisionDetect::box(const char* callback) {
     auto* b = gameObject().getComponent<BoxCollider2D>();
-    if (!b && !warned_) {
-        warned_ = true;
+    if (!b && !boxLogged_) {
+        boxLogged_ = true;
         Log::error("TopCollisionDetect on \"", gameObject().name(), "\": ", callback, " needs a BoxCollider2D on its object");
     }
     return b;
@@ -43,8 +43,8 @@ void TopCollisionDetect::update() {
     if (useForCloud) {
         CloudPlatform* c = cloud.get();
         if (!c) {
-            if (!warned_) Log::error("TopCollisionDetect on \"", gameObject().name(), "\": field \"cloud\" is not set");
-            warned_ = true;
+            if (!cloudLogged_) Log::error("TopCollisionDetect on \"", gameObject().name(), "\": field \"cloud\" is not set");
+            cloudLogged_ = true;
             return;
         }
         BoxCollider2D* b = box("update");
@@ -64,8 +64,8 @@ void TopCollisionDetect::update() {
     }
     SceneObject* b = ball.get();
     if (!b) {
-        if (!warned_) Log::error("TopCollisionDetect on \"", gameObject().name(), "\": field \"ball\" is empty (no object tagged \"ball\")");
-        warned_ = true;
+        if (!ballLogged_) Log::error("TopCollisionDetect on \"", gameObject().name(), "\": field \"ball\" is empty (no object tagged \"ball\")");
+        ballLogged_ = true;
         return;
     }
     ballPosition = b->transform().position().y;

@@ -43,7 +43,10 @@ public:
 
 private:
     [[nodiscard]] BoxCollider2D* box(const char* callback);
-    bool warned_ = false; // a missing reference is logged once, not every frame
+    // Each missing reference is logged once, not every frame, and one does not hide another.
+    bool boxLogged_ = false;
+    bool cloudLogged_ = false;
+    bool ballLogged_ = false;
 };
 
 } // namespace bq

@@ -1,13 +1,98 @@
 #pragma once
-#include "platform/core/Component.hpp"
+#include <memory>
+#include <string>
+
+#include "game/common/SingletonBehaviour.hpp"
+#include "game/services/DataRemote.hpp"
+#include "platform/core/Handle.hpp"
 
 namespace bq {
 
-/// Start-up, remote configuration and update prompts. For now only its shared flag.
-class GameRemote : public Component {
+class Button;
+class MessagingService;
+class RemoteRecordFetch;
+class Text;
+
+/// The start scene's online start-up, kept across scene loads: counts the run, holds the play
+/// control until the cloud game services answer, signs in and reconciles the reached level with
+/// the cloud, fetches the remote record (on the configuration service's worker thread) and shows
+/// the forced or optional update prompt. Serves `dataRemote` to the whole game.
+class GameRemote : public SingletonBehaviour<GameRemote> {
 public:
+    GameRemote();
+    ~GameRemote() override;
+
+    /// Once the launch has been counted (once per run of the process).
+    static inline bool justOpen = false;
+    /// Once the play control has been held (once per run of the process).
+    static inline bool HasInited = false;
     /// A won level is also written to the cloud-saved level.
     static inline bool canSaveData = true;
+
+    /// The current record: the authored values, then the remote record once one arrived.
+    /// Main thread only; the worker's record is handed over whole before anyone reads it.
+    DataRemote dataRemote;
+
+    void awake() override;
+    void start() override;
+    void update() override;
+
+    void UpdateGameNow();
+    void RequestReview();
+    void ClickPlayWhileLoading();
+    void CleasrData();
+    void level_win_continue_Event();
+    void CheckForUpdateGame();
+    void DelayShowSoft();
+    void GetNotifi();
+    /// The sign-in control: asks the cloud game services to sign in.
+    void SignIn();
+    /// The optional prompt's dismissal.
+    void CloseSoftPrompt();
+
+    // Cloud events.
+    void OnCloudInited();
+    void FailedSign();
+    void OnCloudLoaded(bool loaded);
+
+    [[nodiscard]] bool gotData() const { return gettedData; }
+    [[nodiscard]] int installedVersion() const { return appVersion; }
+    [[nodiscard]] bool softAllowed() const { return canShowSoft; }
+    [[nodiscard]] bool forcePromptShown() const;
+    [[nodiscard]] bool softPromptShown() const;
+
+    /// A version string as an integer of its digits ("1.2.0" is 120); -1 when it is not digits and points.
+    [[nodiscard]] static int VersionNumber(const std::string& version);
+    /// Days from the stored day of the year `lastDay` to `today`, across a new year when `today`
+    /// is earlier (the stored day was last year, which had `daysInLastYear` days).
+    [[nodiscard]] static int DaysSince(int lastDay, int today, int daysInLastYear);
+
+private:
+    friend struct GameRemoteFields;
+    Task WaitSetDataForS();
+    Task Check();
+    Task CanTouchIE();
+    /// Subscribes the logging push-message handlers (any thread).
+    static void subscribeMessages(MessagingService& messaging);
+    void releasePlayControl();
+    void reconcileLevel();
+    void adoptPublishedRecord();
+    void showPrompt(const Handle<SceneObject>& prompt, const char* field);
+
+    bool gettedData = false;
+    std::string remoteKey;
+    int appVersion = 0;
+    Handle<SceneObject> popupForce, popUpSoft;
+    Handle<Text> destTextForce, desTextSoft;
+    Handle<Button> taptoplayBtn, taptoplayBtnFake;
+    Handle<SceneObject> loginBtn;
+    bool hasClickPlayWhileLoading = false;
+    bool canShowSoft = false;
+    bool keepAcrossScenes = false;
+
+    std::unique_ptr<RemoteRecordFetch> fetch_;
+    int cloudInitedId_ = -1, failedSignId_ = -1, cloudLoadedId_ = -1;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace bq

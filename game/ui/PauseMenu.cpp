@@ -7,7 +7,9 @@
 #include "game/ball/Krug.hpp"
 #include "game/common/PrefsKeys.hpp"
 #include "game/lives/GameManager1.hpp"
+#include "game/services/AdService.hpp"
 #include "game/services/AnalyticMgr.hpp"
+#include "game/services/GameRemote.hpp"
 #include "game/ui/ToastManager.hpp"
 #include "game/ui/Transition.hpp"
 #include "platform/core/Engine.hpp"
@@ -432,27 +434,20 @@ void PauseMenu::callGameManager(const char* method, MethodArg arg) {
     m->call(*gm, arg);
 }
 
-// Until the advert service exists an interstitial is never ready, so the continuation runs at once.
 void PauseMenu::showInterstitial(std::function<void()> continuation) {
-    ++servicesStandIn.interstitialsOffered;
-    Log::info("PauseMenu: interstitial offered");
-    continuation();
+    Log::info("PauseMenu: an interstitial is offered");
+    AdService::Instance().ShowInter(std::move(continuation));
 }
 
-// Until the advert service exists the video opens and pays out at once, or does not, as the
-// stand-in says.
 void PauseMenu::showRewardedVideo(std::function<void(bool)> callback) {
-    ++servicesStandIn.rewardsOffered;
-    Log::info("PauseMenu: rewarded video offered");
-    callback(false);
-    if (servicesStandIn.rewardPays) callback(true);
+    Log::info("PauseMenu: a rewarded video is offered");
+    AdService::Instance().ShowReward(std::move(callback));
 }
 
-int PauseMenu::canShowAdsRetryPause() const { return servicesStandIn.canShowAdsRetryPause; }
-int PauseMenu::canShowAdsNext() const { return servicesStandIn.canShowAdsNext; }
-int PauseMenu::canShowAdsHome() const { return servicesStandIn.canShowAdsHome; }
+int PauseMenu::canShowAdsRetryPause() const { return GameRemote::Instance().dataRemote.canShowAdsRetryPause; }
+int PauseMenu::canShowAdsNext() const { return GameRemote::Instance().dataRemote.canShowAdsNext; }
+int PauseMenu::canShowAdsHome() const { return GameRemote::Instance().dataRemote.canShowAdsHome; }
 
-// The store page opens through the remote-configuration service once it exists.
-void PauseMenu::updateGameNow() { Log::info("PauseMenu: the store page would open here"); }
+void PauseMenu::updateGameNow() { GameRemote::Instance().UpdateGameNow(); }
 
 } // namespace bq

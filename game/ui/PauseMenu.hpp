@@ -17,15 +17,6 @@ class GameManager1;
 class Text;
 class Transition;
 
-/// Until the advert service and the remote record are part of the game, what they would answer:
-/// the level numbers from which each control offers an interstitial, and whether a rewarded video
-/// pays out. Each call to them goes through one function of `PauseMenu`.
-struct PauseMenuServicesStandIn {
-    int canShowAdsRetryPause = 0, canShowAdsNext = 0, canShowAdsHome = 0;
-    bool rewardPays = true;
-    int interstitialsOffered = 0, rewardsOffered = 0;
-};
-
 /// The panels that can cover a level and the operations of their controls: pause with the sound,
 /// music and easy-mode toggles, the retry and return-to-menu confirmations, the continue offer,
 /// the lose panel, the win panel's controls, the extra-heart and easy-mode confirmations and the
@@ -94,8 +85,6 @@ public:
     /// lose panel, the win panel or the rate panel is up, which have their own choices.
     void update() override;
 
-    /// What the advert service and the remote record would answer, until they are part of the game.
-    static inline PauseMenuServicesStandIn servicesStandIn;
 
 private:
     friend struct PauseMenuFields;
@@ -103,7 +92,7 @@ private:
     static inline bool isRestart = false;
     static inline bool lastEasyModeValue = false;
 
-    // The calls out to the online services, one function for each.
+    // The calls out to the advert service and the remote record, one function for each.
     void showInterstitial(std::function<void()> continuation);
     void showRewardedVideo(std::function<void(bool)> callback);
     [[nodiscard]] int canShowAdsRetryPause() const;

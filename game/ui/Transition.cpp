@@ -10,6 +10,8 @@
 #include "platform/core/Registry.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/core/Time.hpp"
+#include "platform/services/CloudGameService.hpp"
+#include "platform/services/Services.hpp"
 
 namespace bq {
 
@@ -53,7 +55,8 @@ void Transition::start() {
                        "; scene changes happen without the covering animation");
     }
     if (AudioSource* s = gameObject().getComponent<AudioSource>()) source = Handle<AudioSource>(s);
-    // The cloud sign-in state comes with the online services; until then the button stays.
+    if (Services::cloud().isSignedIn())
+        if (SceneObject* login = loginBtn.get()) login->setActive(false);
 }
 
 void Transition::LoadScene(int levelIndex) {

@@ -9,6 +9,9 @@ BQ_OPTION("--help", "", "print this help and exit");
 BQ_OPTION("--data-dir", "DIR", "keep preferences, log and caches in DIR (default $XDG_DATA_HOME/bonquil)",
           [](const std::string& v) -> std::optional<std::string> {
               if (v.empty()) return "expected a folder";
+              std::error_code error;
+              if (std::filesystem::exists(v, error) && !std::filesystem::is_directory(v, error))
+                  return v + " is not a folder";
               return std::nullopt;
           });
 BQ_OPTION("--headless", "", "run with no window and no audio device, on the virtual clock");
@@ -25,5 +28,6 @@ BQ_OPTION("--level", "N", "open level N (1 to 84) directly", [](const std::strin
     return std::nullopt;
 });
 BQ_OPTION("--demo", "", "a short headless demonstration that prints what happens");
+BQ_OPTION("--log-debug", "", "also log debug lines, the traces some components write every frame");
 
 } // namespace bq

@@ -6,14 +6,18 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <mutex>
 
 namespace bq {
 namespace {
 
 struct LogState {
+    // Service back ends log from their worker threads; a listener may log or unsubscribe while told.
+    std::recursive_mutex mutex;
     std::ofstream file;
     bool echo = true;
-    int counts[3] = {0, 0, 0};
+    bool debug = false;
+    int counts[4] = {0, 0, 0, 0};
     std::map<int, Log::Listener> listeners;
     int nextListener = 1;
 };
@@ -28,6 +32,7 @@ const char* tag(LogLevel level) {
     case LogLevel::Info: return "info";
     case LogLevel::Warning: return "warning";
     case LogLevel::Error: return "error";
+    case LogLevel::Debug: return "debug";
     }
     return "?";
 }
@@ -49,8 +54,10 @@ std::string stamp() {
 
 void Log::write(LogLevel level, std::string_view message) {
     LogState& s = state();
+    const std::lock_guard lock(s.mutex);
     ++s.counts[static_cast<int>(level)];
-    if (s.echo || s.file.is_open()) {
+    const bool shown = level != LogLevel::Debug || s.debug;
+    if (shown && (s.echo || s.file.is_open())) {
         const std::string line = stamp() + " [" + tag(level) + "] " + std::string(message) + "\n";
         if (s.echo) std::cerr << line << std::flush;
         if (s.file.is_open()) s.file << line << std::flush;
@@ -62,28 +69,50 @@ void Log::write(LogLevel level, std::string_view message) {
 
 void Log::openFile(const std::filesystem::path& file) {
     LogState& s = state();
+    const std::lock_guard lock(s.mutex);
     s.file.close();
     s.file.open(file, std::ios::app);
     if (!s.file) warning("log: cannot open ", file.string(), " for writing; logging to stderr only");
 }
 
-void Log::closeFile() { state().file.close(); }
+void Log::closeFile() {
+    const std::lock_guard lock(state().mutex);
+    state().file.close();
+}
 
-void Log::setEchoToStderr(bool echo) { state().echo = echo; }
+void Log::setEchoToStderr(bool echo) {
+    const std::lock_guard lock(state().mutex);
+    state().echo = echo;
+}
 
-int Log::count(LogLevel level) { return state().counts[static_cast<int>(level)]; }
+void Log::setDebugEnabled(bool enabled) {
+    const std::lock_guard lock(state().mutex);
+    state().debug = enabled;
+}
+
+int Log::count(LogLevel level) {
+    const std::lock_guard lock(state().mutex);
+    return state().counts[static_cast<int>(level)];
+}
 
 void Log::resetCounts() {
+    const std::lock_guard lock(state().mutex);
     for (int& c : state().counts) c = 0;
 }
 
+std::recursive_mutex& Log::mutex() { return state().mutex; }
+
 int Log::addListener(Listener listener) {
     LogState& s = state();
+    const std::lock_guard lock(s.mutex);
     const int id = s.nextListener++;
     s.listeners.emplace(id, std::move(listener));
     return id;
 }
 
-void Log::removeListener(int id) { state().listeners.erase(id); }
+void Log::removeListener(int id) {
+    const std::lock_guard lock(state().mutex);
+    state().listeners.erase(id);
+}
 
 } // namespace bq

@@ -7,11 +7,16 @@ Input::State& Input::state() {
     return s;
 }
 
-bool Input::getMouseButtonDown(int button) { return button == 0 && state().down; }
-bool Input::getMouseButton(int button) { return button == 0 && state().held; }
-bool Input::getMouseButtonUp(int button) { return button == 0 && state().up; }
+bool Input::getMouseButtonDown(int button) { return button == 0 && state().down && !hidden(); }
+bool Input::getMouseButton(int button) { return button == 0 && state().held && !hidden(); }
+bool Input::getMouseButtonUp(int button) { return button == 0 && state().up && !hidden(); }
 Vec2 Input::mousePosition() { return state().position; }
-Vec2 Input::pointerDelta() { return state().position - state().lastPosition; }
+Vec2 Input::pointerDelta() { return hidden() ? Vec2{} : state().position - state().lastPosition; }
+
+void Input::setCaptured(bool captured) { state().captured = captured; }
+bool Input::captured() { return state().captured; }
+Input::RawAccess::RawAccess() { ++state().rawReaders; }
+Input::RawAccess::~RawAccess() { --state().rawReaders; }
 bool Input::backButtonDown() { return state().back; }
 bool Input::hasFocus() { return state().focused; }
 Vec2 Input::mouseScrollDelta() { return state().wheel; }
@@ -23,6 +28,7 @@ Signal<>& Input::backButton() {
 
 int Input::touchCount() {
     const State& s = state();
+    if (hidden()) return 0;
     int n = 0;
     for (const Finger& f : s.fingers)
         n += f.used ? 1 : 0;

@@ -63,6 +63,17 @@ public:
     /// Forgets everything (scene tests, engine start).
     static void reset();
 
+    /// While captured (a full-screen advert is up) the game reads no press, hold, release or
+    /// touch; only the interface, reading inside a `RawAccess`, still sees the pointer.
+    static void setCaptured(bool captured);
+    [[nodiscard]] static bool captured();
+    struct RawAccess {
+        RawAccess();
+        ~RawAccess();
+        RawAccess(const RawAccess&) = delete;
+        RawAccess& operator=(const RawAccess&) = delete;
+    };
+
 private:
     struct Finger {
         bool used = false;
@@ -80,7 +91,10 @@ private:
         bool back = false;
         Vec2 wheel;
         bool focused = true;
+        bool captured = false;
+        int rawReaders = 0;
     };
+    [[nodiscard]] static bool hidden() { return state().captured && state().rawReaders == 0; }
     static State& state();
     static Finger* finger(std::int64_t id);
 };

@@ -43,6 +43,8 @@ public:
     void drawNow();
     /// A pixel of the last drawn picture, or transparent black outside it.
     [[nodiscard]] Color pixel(int x, int y) const;
+    /// A copy of the last drawn picture (ARGB8888) that the caller frees, or nullptr.
+    [[nodiscard]] SDL_Surface* copyPicture() const { return capture(); }
     /// Writes the last drawn picture as a PNG; logs and returns false on failure.
     bool saveScreenshot(const std::filesystem::path& file);
 

@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string_view>
+
 #include "platform/core/CommandLine.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Time.hpp"
@@ -10,7 +14,18 @@
 
 namespace bq {
 
-BQ_OPTION("--ui-font", "FILE", "the TrueType font of the interface (default DejaVu Sans)");
+BQ_OPTION("--ui-font", "FILE", "the TrueType font of the interface (default DejaVu Sans)",
+          [](const std::string& v) -> std::optional<std::string> {
+              // Checked at start: a font that fails later leaves every text blank without a word.
+              std::ifstream in(v, std::ios::binary);
+              char magic[4] = {};
+              if (std::filesystem::is_directory(v) || !in.read(magic, sizeof magic))
+                  return "no readable font file " + v;
+              const std::string_view m(magic, sizeof magic);
+              if (m != std::string_view("\0\1\0\0", 4) && m != "OTTO" && m != "true" && m != "ttcf")
+                  return v + " is not a TrueType or OpenType font";
+              return std::nullopt;
+          });
 
 namespace {
 std::filesystem::path& fontPathStorage() {

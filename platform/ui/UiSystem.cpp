@@ -129,6 +129,7 @@ void UiSystem::send(SceneObject* target, unsigned kind) {
 void UiSystem::deliver(SceneObject* start, unsigned kind) { send(handlerFor(start, kind), kind); }
 
 void UiSystem::pollInput() {
+    const Input::RawAccess raw; // the interface sees the pointer even while the game may not
     const int w = engine_.screenWidth(), h = engine_.screenHeight();
     const Vec2 pos = Input::mousePosition();
     SceneObject* hit = raycast(pos, w, h);

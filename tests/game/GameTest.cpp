@@ -31,14 +31,8 @@ TEST(Game, AHeadlessRunStopsAfterItsFramesAndReports) {
     const auto r = readReport(dir);
     EXPECT_EQ(r["frames"], 10);
     EXPECT_NEAR(r["time"].get<double>(), 10.0 / 60.0, 1e-3);
-    // Until the level selection exists, a run with no scene named opens level 1 (build index 2);
-    // then the start scene, or the level selection while the start scene has no interface.
-    const std::filesystem::path assets = std::filesystem::path(BONQUIL_TEST_DATA) / "../../assets";
-    const bool menus = std::filesystem::exists(assets / "scenes/level_select.json");
-    const bool startHasMenu = std::ifstream(assets / "scenes/start.json").good() &&
-                              nlohmann::json::parse(std::ifstream(assets / "scenes/start.json")).dump().find(
-                                  "\"name\":\"Canvas\"") != std::string::npos;
-    EXPECT_EQ(r["scene"]["buildIndex"], !menus ? 2 : startHasMenu ? 0 : 1);
+    // A run with no scene named opens the start scene.
+    EXPECT_EQ(r["scene"]["buildIndex"], 0);
     EXPECT_TRUE(r["prefs"].is_object());
     // The report sees what the quit stored (the music manager resets the video flag on quit).
     EXPECT_EQ(r["prefs"].value("IsFirstTimeLoadingVideo", -1), 0);
@@ -62,9 +56,23 @@ TEST(Game, ADamagedPreferencesFileIsKeptAsideAndTheGameStillStarts) {
 
 TEST(Game, BadCommandLinesPrintTheUsageAndExitWithTwo) {
     for (const char* args : {"--no-such-option", "--frames -3", "--frames", "--window 12", "--level 85", "--locale xx",
-                             "--scene no/such/scene.json", "--data-dir=", "--record no/such/folder/take.json"}) {
+                             "--scene no/such/scene.json", "--data-dir=", "--record no/such/folder/take.json",
+                             "--ui-font no/such/font.ttf"}) {
         test::TempDir dir;
         EXPECT_EQ(runGame(args, dir), 2) << args;
+        std::ifstream in(dir.path() / "out.txt");
+        const std::string out((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_NE(out.find("usage: bonquil"), std::string::npos) << args << ": " << out;
+    }
+}
+
+TEST(Game, AFileWhereAFolderOrAFontBelongsIsRefusedAtStart) {
+    test::TempDir dir;
+    const std::string notes = (dir.path() / "notes.txt").string();
+    std::ofstream(notes) << "not a folder, not a font\n";
+    for (const std::string& args : {"--data-dir '" + notes + "'", "--ui-font '" + notes + "'",
+                                   "--ui-font '" + dir.path().string() + "'"}) {
+        EXPECT_EQ(runGame(args + " --frames 2", dir), 2) << args;
         std::ifstream in(dir.path() / "out.txt");
         const std::string out((std::istreambuf_iterator<char>(in)), {});
         EXPECT_NE(out.find("usage: bonquil"), std::string::npos) << args << ": " << out;

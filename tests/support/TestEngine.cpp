@@ -42,12 +42,14 @@ LogCapture::LogCapture() {
 LogCapture::~LogCapture() { Log::removeListener(id_); }
 
 bool LogCapture::contains(const std::string& text) const {
+    const std::lock_guard lock(Log::mutex());
     for (const auto& [level, line] : lines_)
         if (line.find(text) != std::string::npos) return true;
     return false;
 }
 
 int LogCapture::count(LogLevel level) const {
+    const std::lock_guard lock(Log::mutex());
     int n = 0;
     for (const auto& [l, line] : lines_) n += l == level ? 1 : 0;
     return n;

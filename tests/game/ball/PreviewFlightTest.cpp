@@ -78,7 +78,7 @@ TEST(PreviewFlight, StopsWhereTheShotComesDownOnTheGround) {
     r.easyMode();
     r.skipOpening();
     r.ball().transform().setPosition({0, 5.4f, 0});
-    r.seconds(0.5f);
+    r.seconds(3); // the camera is back from the gate and still, so the held finger stays put by the ball
 
     const Vec2 start = r.ballAt();
     r.drag(start + Vec2{-2.5f, -2.5f}, 1.0f);

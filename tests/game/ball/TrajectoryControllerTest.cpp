@@ -130,7 +130,8 @@ TEST(TrajectoryController, ParabolaPointsAreFoundByDistance) {
     r.t.frames(1);
     const Vec2 start = p.transform().position().xy();
     EXPECT_NEAR(p.GetPositionForParabola(1.23f, 0).x - start.x, 1.23f, 1e-4f);
-    EXPECT_EQ(p.GetPositionForParabola(99, 0), (Vec2{0, 0})) << "beyond the path: the guard answer";
+    // A spacing that rounds past the end puts its dot on the last point, never at the world's origin.
+    EXPECT_EQ(p.GetPositionForParabola(99, 0), p.path().back().position);
 }
 
 } // namespace

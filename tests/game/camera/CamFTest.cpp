@@ -86,6 +86,19 @@ TEST(CamF, TheLeftWallAlwaysBoundsTheRightOnlyWithKu) {
     }
 }
 
+// The first frame shows the ball where the follow puts it, not the camera's authored spot and a
+// pan from there; near the left wall the bound holds from that frame too.
+TEST(CamF, TheFirstFrameAlreadyFramesTheBall) {
+    const float half = 5.0f * 1280 / 720;
+    for (const auto& [ballX, expectedX] : {std::pair{10.0f, 10.0f}, std::pair{-15.0f, -17 + half - 4.5f}}) {
+        CameraRig r(1280, 720, ballX);
+        r.follow->countdownValue = 2; // following, not yet gliding to the gate
+        r.t.frames(1);
+        EXPECT_NEAR(r.at().x, expectedX, 1e-3f) << "ball at " << ballX;
+        EXPECT_NEAR(r.at().y, 1 + 0.4f, 1e-3f);
+    }
+}
+
 TEST(CamF, StandsStillWhileTheGameIsStoppedOrTheSwitchIsOff) {
     CameraRig r(1280, 720, 0);
     r.t.seconds(3);

@@ -53,13 +53,46 @@ INSTANTIATE_TEST_SUITE_P(Forest, Courses,
                              return "level" + std::to_string(i.param.level);
                          });
 
+/// Runs level 1 in the game binary with `events` for `frames` frames; returns its report.
+nlohmann::json playLevel1(const test::TempDir& dir, const nlohmann::json& events, int frames) {
+    const std::string script = (dir.path() / "script.json").string(), report = (dir.path() / "r.json").string();
+    std::ofstream(script) << nlohmann::json{{"events", events}}.dump();
+    const std::string cmd = std::string("'") + BONQUIL_GAME_BINARY + "' --headless --data-dir '" + dir.path().string() +
+                            "' --level 1 --input '" + script + "' --frames " + std::to_string(frames) +
+                            " --report '" + report + "' >'" + (dir.path() / "out.txt").string() + "' 2>&1";
+    const int raw = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << cmd;
+    std::ifstream in(report);
+    return nlohmann::json::parse(in);
+}
+
+// A drag begun while the camera glides back from the gate (the ball can be aimed by then) is the
+// same shot as that drag once the camera is still.
+TEST(Level1, TheOpeningAimLandsWhereTheSameDragLandsOnceTheCameraIsStill) {
+    test::TempDir dir;
+    const auto rest = playLevel1(dir, nlohmann::json::array(), 240)["ball"];
+    const float x = rest["x"].get<float>(), y = rest["y"].get<float>();
+    auto shot = [&](float t) {
+        const auto at = [&](float dt, const char* type, float px, float py) {
+            return nlohmann::json{{"t", t + dt}, {"type", type}, {"x", px}, {"y", py}, {"space", "world"}};
+        };
+        return nlohmann::json::array({at(0, "down", x, y), at(0.05f, "move", x - 1.6f, y - 1.6f),
+                                      at(0.1f, "move", x - 3.3f, y - 3.25f), at(0.2f, "up", x - 3.3f, y - 3.25f)});
+    };
+    const auto gliding = playLevel1(dir, shot(3.1f), 480)["ball"];
+    const auto still = playLevel1(dir, shot(5.0f), 480)["ball"];
+    EXPECT_GT(still["x"].get<float>(), x + 5) << "the drag throws the ball forward";
+    EXPECT_NEAR(gliding["x"].get<float>(), still["x"].get<float>(), 0.1f);
+    EXPECT_NEAR(gliding["y"].get<float>(), still["y"].get<float>(), 0.1f);
+}
+
 // Level 5's updraft lifts a ball that has no sideways speed out of its top; the perch above the
 // column catches it within seconds, where it can be aimed again, instead of leaving it bobbing at
 // the column's top until it happens to fall through.
 TEST(Level5, ABallInTheUpdraftWithNoSidewaysSpeedComesToRest) {
     test::BallRig r(std::string(BONQUIL_SOURCE_ASSETS) + "/levels/level05.tmj");
     r.seconds(0.5f);
-    r.ball().transform().setPosition({26, 5, 0}); // in the column, as after a straight-up shot from the pit
+    r.ball().transform().setPosition({21.5f, 5, 0}); // in the column, as after a straight-up shot from the pit
     r.body().setVelocity({0, 0});
     r.seconds(6);
     const Vec2 at = r.ballAt();

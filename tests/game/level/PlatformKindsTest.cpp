@@ -98,8 +98,15 @@ TEST(Hover, PushesWhileTheBallIsInsideAndStopsTheFrameAfterItLeaves) {
     auto& h = zone.addComponent<Hover>();
     h.jacina = 600;
     t.frames(1);
+    test::LogCapture log;
     h.onTriggerEnter2D(*ball.getComponent<CircleCollider2D>());
     t.seconds(1);
+    for (const auto& [level, line] : log.lines()) {
+        if (line == "HAHAH") {
+            EXPECT_EQ(level, LogLevel::Debug) << "a line every frame in the column is a trace";
+        }
+    }
+    EXPECT_GE(log.count(LogLevel::Debug), 50);
     const float pushed = rb.velocity().y;
     // Scaled by frame time: about jacina × step ÷ mass over a second, whatever the frame rate.
     EXPECT_NEAR(pushed, 600 * Time::fixedDeltaTime() / rb.mass(), 0.5f);

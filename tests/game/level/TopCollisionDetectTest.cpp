@@ -62,6 +62,29 @@ TEST(TopCollisionDetect, AMissingBallIsLoggedAndTheTopLeftAlone) {
     EXPECT_TRUE(top.box.enabled());
 }
 
+// Each missing reference is said once, and one said does not silence another.
+TEST(TopCollisionDetect, EachMissingReferenceIsLoggedOnce) {
+    test::TestEngine t;
+    test::LogCapture log;
+    SceneObject& o = t.make("bare");
+    auto& d = o.addComponent<TopCollisionDetect>(); // no ball in the scene, no box on the object
+    t.frames(3);
+    test::makeBall(t, {0, 5});
+    d.ball = Handle<SceneObject>(t.engine().findWithTag("ball"));
+    t.frames(3);
+    d.useForCloud = true; // and no cloud
+    t.frames(3);
+    int ball = 0, box = 0, cloud = 0;
+    for (const auto& [level, line] : log.lines()) {
+        ball += line.find("field \"ball\"") != std::string::npos;
+        box += line.find("needs a BoxCollider2D") != std::string::npos;
+        cloud += line.find("field \"cloud\"") != std::string::npos;
+    }
+    EXPECT_EQ(ball, 1);
+    EXPECT_EQ(box, 1);
+    EXPECT_EQ(cloud, 1);
+}
+
 struct Cloud {
     CloudPlatform& cloud;
     BoxCollider2D& box;
@@ -104,6 +127,25 @@ TEST(CloudPlatform, BurstsAndReformsOnItsTimer) {
         EXPECT_EQ(c.cloud.GetExplore(), s.exploded) << "at " << s.at;
         EXPECT_EQ(c.box.enabled(), s.solid) << "at " << s.at;
     }
+}
+
+// Without its picture a cloud still keeps its timer (the top follows it) and says so once.
+TEST(CloudPlatform, WithoutItsSkeletonKeepsItsTimerAndLogsOnce) {
+    test::TestEngine t({"AnimSystem"});
+    test::LogCapture log;
+    Cloud c = makeCloud(t, 1, 1);
+    c.cloud.skeletonAnimation = {};
+    int changes = 0;
+    bool was = c.cloud.GetExplore();
+    for (int i = 0; i < 150; ++i) { // 2.5 s: burst at 1 s, whole at 2 s
+        t.frames(1);
+        changes += c.cloud.GetExplore() != was;
+        was = c.cloud.GetExplore();
+    }
+    EXPECT_EQ(changes, 2);
+    int said = 0;
+    for (const auto& [level, line] : log.lines()) said += line.find("\"skeletonAnimation\"") != std::string::npos;
+    EXPECT_EQ(said, 1);
 }
 
 TEST(CloudPlatform, PlaysTheBurstOnTrackOneAndClearsIt) {

@@ -8,12 +8,15 @@
 #include "game/ball/Krug.hpp"
 #include "game/camera/CamF.hpp"
 #include "game/lives/GameManager1.hpp"
+#include "game/services/GameRemote.hpp"
 #include "game/ui/PauseMenu.hpp"
 #include "game/ui/Transition.hpp"
 #include "platform/audio/AudioMixer.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/input/Input.hpp"
+#include "platform/services/ServiceSettings.hpp"
+#include "platform/services/Services.hpp"
 #include "platform/ui/UiSystem.hpp"
 #include "platform/ui/UiTestSupport.hpp"
 #include "support/TestEngine.hpp"
@@ -37,12 +40,16 @@ public:
     /// Without the input system the test feeds the pointer itself (`click`); with it, scripts do.
     explicit MenuRig(int levelReached = -1, bool scripted = false)
         : t_(scripted ? std::vector<std::string>{"InputSystem", "PhysicsSystem", "AnimSystem", "AudioSystem",
-                                                 "UiSystem", "LocaleSystem"}
+                                                 "UiSystem", "LocaleSystem", "ServicesSystem"}
                       : std::vector<std::string>{"PhysicsSystem", "AnimSystem", "AudioSystem", "UiSystem",
-                                                 "LocaleSystem"}) {
+                                                 "LocaleSystem", "ServicesSystem"}) {
         PauseMenuInspector::freshRun();
         PauseMenu::canPause = true;
-        PauseMenu::servicesStandIn = {};
+        ServiceSettings settings =
+            ServiceSettings::load(engine().asset("config/services.json"), {}, engine().assetsDir());
+        settings.cloudDir = t_.dataDir() / "cloud";
+        Services::setSettings(settings);
+        GameRemote::justOpen = GameRemote::HasInited = false;
         Transition::useReplaySound = false;
         Krug::canMove = true;
         CamF::prekidac = true;

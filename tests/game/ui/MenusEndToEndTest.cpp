@@ -8,11 +8,10 @@
 namespace bq {
 
 // A player's round trip, by clicks alone, read from the run report as a scripted run writes it:
-// level selection, level 1, pause, sound off, retry, pause, home.
-TEST(Menus, FromTheLevelSelectionIntoLevel1PauseRetryAndHome) {
+// the start scene's play control, the level selection, level 1, pause, sound off, retry, pause, home.
+TEST(Menus, FromTheStartSceneIntoLevel1PauseRetryAndHome) {
     test::MenuRig g(-1, true);
     test::LogCapture log;
-    g.selection();
     int loads = 0;
     const int sub = g.engine().sceneLoaded.subscribe([&](Scene&) { ++loads; });
     InputSystem& input = *g.engine().system<InputSystem>();
@@ -26,15 +25,16 @@ TEST(Menus, FromTheLevelSelectionIntoLevel1PauseRetryAndHome) {
         const char* snapshot;
     };
     const Check checks[] = {
-        {0.3f, 1, {}, true, "SFXEnbldMusicEnbld"},
-        {1.6f, 2, {}, true, "SFXEnbldMusicEnbld"},
-        {2.3f, 2, {"pauseUI"}, true, "SFXEnbldMusicEnbld"},
-        {2.8f, 2, {"pauseUI"}, false, "SFXDisbldMusicEnbld"},
-        {3.3f, 2, {"pauseUI", "retryUI"}, false, "SFXDisbldMusicEnbld"},
-        {4.5f, 2, {}, false, "SFXDisbldMusicEnbld"},
-        {5.3f, 2, {"pauseUI"}, false, "SFXDisbldMusicEnbld"},
-        {5.8f, 2, {"pauseUI", "menuUI"}, false, "SFXDisbldMusicEnbld"},
-        {7.0f, 0, {}, false, "SFXDisbldMusicEnbld"},
+        {0.5f, 0, {}, true, "SFXEnbldMusicEnbld"},
+        {1.8f, 1, {}, true, "SFXEnbldMusicEnbld"},
+        {3.1f, 2, {}, true, "SFXEnbldMusicEnbld"},
+        {3.8f, 2, {"pauseUI"}, true, "SFXEnbldMusicEnbld"},
+        {4.3f, 2, {"pauseUI"}, false, "SFXDisbldMusicEnbld"},
+        {4.8f, 2, {"pauseUI", "retryUI"}, false, "SFXDisbldMusicEnbld"},
+        {6.0f, 2, {}, false, "SFXDisbldMusicEnbld"},
+        {6.8f, 2, {"pauseUI"}, false, "SFXDisbldMusicEnbld"},
+        {7.3f, 2, {"pauseUI", "menuUI"}, false, "SFXDisbldMusicEnbld"},
+        {8.5f, 0, {}, false, "SFXDisbldMusicEnbld"},
     };
     for (const Check& c : checks) {
         SCOPED_TRACE(testing::Message() << "at " << c.at << " s");
@@ -55,9 +55,10 @@ TEST(Menus, FromTheLevelSelectionIntoLevel1PauseRetryAndHome) {
         }
     }
     g.engine().sceneLoaded.unsubscribe(sub);
-    EXPECT_EQ(loads, 3) << "level 1, its retry, the start scene";
+    EXPECT_EQ(loads, 4) << "the level selection, level 1, its retry, the start scene";
     EXPECT_EQ(g.prefs().getString("SFX_State"), "OFF") << "the switch is saved";
-    EXPECT_EQ(log.count(LogLevel::Error), 0) << (log.count(LogLevel::Error) ? log.lines().front().second : "");
+    for (const auto& [level, line] : log.lines())
+        EXPECT_NE(level, LogLevel::Error) << line;
 }
 
 } // namespace bq

@@ -4,7 +4,10 @@
 #include "game/ui/PauseMenu.hpp"
 #include <cstdlib>
 
+#include "game/services/GameRemote.hpp"
 #include "platform/locale/LocalizationSettings.hpp"
+#include "platform/services/HouseAdNetwork.hpp"
+#include "platform/services/Services.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/OffscreenTarget.hpp"
 #include "platform/ui/Text.hpp"
@@ -21,6 +24,18 @@ constexpr float kSoundX = 1180, kSoundY = 340;
 constexpr float kMusicX = 1180, kMusicY = 470;
 
 bool shown(const Handle<SceneObject>& h) { return h && h->activeSelf(); }
+
+// Asks for the easy-mode video and watches it to the end (or closes it after a few seconds).
+void watchEasyModeVideo(MenuRig& g, PauseMenu& m, bool toTheEnd = true) {
+    GameRemote::Instance().dataRemote.canShowAds = true;
+    g.seconds(1); // the advert service has its videos loaded
+    m.ConfirmTrajectory_Yes();
+    auto& house = static_cast<HouseAdNetwork&>(Services::ads());
+    ASSERT_TRUE(house.showing());
+    g.seconds(toTheEnd ? HouseAdNetwork::kRewardedSeconds + 1 : 3);
+    house.pressClose();
+    g.frames(1);
+}
 } // namespace
 
 TEST(PauseMenu, PausingLowersTheMusicAndMutesGameplayAndResumingPutsThemBack) {
@@ -175,7 +190,7 @@ TEST(PauseMenu, EasyModeSurvivesOnlyARetryFromThePausePanel) {
     first.toggle_TrajectoryMode();
     EXPECT_TRUE(shown(first.confirmEasyModeUI)) << "turning it on costs a video";
     EXPECT_FALSE(PauseMenu::EasyMode());
-    first.ConfirmTrajectory_Yes();
+    watchEasyModeVideo(g, first);
     EXPECT_TRUE(PauseMenu::EasyMode());
     EXPECT_FALSE(shown(first.confirmEasyModeUI));
     EXPECT_EQ(first.easyMode->getText(), "Easy mode: ON");
@@ -190,7 +205,7 @@ TEST(PauseMenu, EasyModeSurvivesOnlyARetryFromThePausePanel) {
     g.level(); // entering the level again starts it with the authored default
     EXPECT_FALSE(PauseMenu::EasyMode());
 
-    g.menu().ConfirmTrajectory_Yes();
+    watchEasyModeVideo(g, g.menu());
     ASSERT_TRUE(PauseMenu::EasyMode());
     g.menu().toggle_TrajectoryMode(); // turning it off is free and immediate
     EXPECT_FALSE(PauseMenu::EasyMode());
@@ -203,9 +218,8 @@ TEST(PauseMenu, EasyModeSurvivesOnlyARetryFromThePausePanel) {
 TEST(PauseMenu, AVideoThatDoesNotPayOutChangesNothing) {
     MenuRig g;
     PauseMenu& m = g.level();
-    PauseMenu::servicesStandIn.rewardPays = false;
     m.toggle_TrajectoryMode();
-    m.ConfirmTrajectory_Yes();
+    watchEasyModeVideo(g, m, false);
     EXPECT_FALSE(PauseMenu::EasyMode());
     EXPECT_TRUE(shown(m.confirmEasyModeUI));
 }
@@ -222,14 +236,14 @@ TEST(PauseMenu, InterstitialsComeFromTheRemoteCountersLevelOn) {
         for (int op = 0; op < 4; ++op) {
             MenuRig g;
             PauseMenu& m = g.level(c.level + 1);
-            PauseMenu::servicesStandIn.canShowAdsRetryPause = 5;
-            PauseMenu::servicesStandIn.canShowAdsNext = 5;
-            PauseMenu::servicesStandIn.canShowAdsHome = 5;
+            DataRemote& remote = GameRemote::Instance().dataRemote;
+            remote.canShowAdsRetryPause = remote.canShowAdsNext = remote.canShowAdsHome = 5;
+            test::LogCapture log;
             if (op == 0) m.yesRetry();
             if (op == 1) m.next(Handle<SceneObject>(g.object("Next")));
             if (op == 2) m.HomeWin();
             if (op == 3) m.QuitEvent();
-            EXPECT_EQ(PauseMenu::servicesStandIn.interstitialsOffered, c.offered ? 1 : 0) << "operation " << op;
+            EXPECT_EQ(log.contains("an interstitial is offered"), c.offered) << "operation " << op;
             g.frames(1);
             if (op == 0) {
                 EXPECT_EQ(g.scene().buildIndex(), c.level + 1) << "the level is reloaded";
@@ -258,6 +272,7 @@ TEST(PauseMenu, RatingAnswersAreStored) {
     MenuRig g;
     PauseMenu& m = g.level();
     m.rateUI->setActive(true);
+    g.prefs().deleteKey("SessionCount"); // the start scene counted this run
     m.RateNo();
     EXPECT_EQ(g.prefs().getInt("HasDenyRate", -1), 0) << "no saved session count stores 0";
     EXPECT_FALSE(shown(m.rateUI));

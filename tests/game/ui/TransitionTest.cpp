@@ -125,8 +125,10 @@ TEST(Transition, WithoutTheCoverAtCanvasChild11TheSceneChangesUncovered) {
     t.GameplaySFX = AudioMixerGroup("GameplaySFX");
     test::LogCapture log;
     g.frames(1);
-    ASSERT_EQ(log.count(LogLevel::Error), 1);
-    const std::string& line = log.lines().front().second;
+    std::string line;
+    for (const auto& [level, text] : log.lines())
+        if (level == LogLevel::Error && text.find("Transition") != std::string::npos) line = text;
+    ASSERT_FALSE(line.empty());
     EXPECT_NE(line.find("Transition"), std::string::npos) << line;
     EXPECT_NE(line.find("\"Changer\""), std::string::npos) << line;
     EXPECT_NE(line.find("\"transition\""), std::string::npos) << line;

@@ -318,6 +318,26 @@ TEST(TiledMap, TheShippedLevelsPassTheCheck) {
 
 int run(const std::string& command) { return std::system(command.c_str()); }
 
+/// Numbers the private ids a prefab's inner objects get (negative, from a counter that runs on
+/// across conversions) by first appearance, so two conversions of one map compare equal.
+nlohmann::json samePrivateIds(nlohmann::json j) {
+    std::map<std::int64_t, std::int64_t> seen;
+    auto walk = [&seen](auto& self, nlohmann::json& n) -> void {
+        if (n.is_object()) {
+            for (const char* key : {"id", "ref"})
+                if (n.contains(key) && n[key].is_number_integer() && n[key].get<std::int64_t>() < 0)
+                    n[key] = -(seen.try_emplace(n[key].get<std::int64_t>(), seen.size() + 1).first->second);
+            for (auto& [key, value] : n.items())
+                self(self, value);
+        } else if (n.is_array()) {
+            for (auto& v : n)
+                self(self, v);
+        }
+    };
+    walk(walk, j);
+    return j;
+}
+
 // A map saved by Tiled (to TMX and back) is the same level.
 TEST(TiledMap, LevelsSurviveATiledRoundTrip) {
     if (run("command -v tiled >/dev/null 2>&1") != 0) GTEST_SKIP() << "tiled is not installed";
@@ -333,7 +353,7 @@ TEST(TiledMap, LevelsSurviveATiledRoundTrip) {
         const fs::path real = TiledMap::defaultTemplate();
         const auto a = TiledMap::convert(file, real), b = TiledMap::convert(back, real);
         EXPECT_TRUE(b.problems.empty()) << testing::PrintToString(b.problems);
-        EXPECT_EQ(a.objects, b.objects) << file;
+        EXPECT_EQ(samePrivateIds(a.objects), samePrivateIds(b.objects)) << file;
         EXPECT_EQ(a.templateObjects, b.templateObjects) << file;
     }
 }

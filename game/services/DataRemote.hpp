@@ -1,0 +1,44 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace bq {
+
+/// The remotely configured record: adverts, their level thresholds, update prompts and the
+/// rating request. Also the wire format: a JSON object whose members are these field names.
+struct DataRemote {
+    bool canShowAds = false;
+    int canShowAdsDie = 0;
+    int canShowAdsRetryLoss = 0;
+    int canShowAdsRetryPause = 0;
+    int canShowAdsHome = 0;
+    int canShowAdsCheckPoint = 0;
+    int canShowAdsNext = 0;
+    std::string appVersionBelow;
+    std::string appVersionBelowiOS;
+    std::string updateDesBelow;
+    std::string updateDesBelowiOS;
+    bool isUseForceUpdate = false;
+    std::string appVersionNewest;
+    std::string appVersionNewestiOS;
+    std::string updateDesNewest;
+    std::string updateDesNewestiOS;
+    bool isSoftForceUpdate = false;
+    float dayForDelayShow = 0; // days
+    int rateUsSessionCount = 0;
+    int rateUsLevelCount = 0;
+    bool rateUsIos = false;
+    bool rateUsAndroid = false;
+
+    /// A record from a JSON object: a missing member takes the construction default. Nothing
+    /// (with the reason in `problem`) for text that is not JSON, not an object, or holds a
+    /// member of the wrong type.
+    [[nodiscard]] static std::optional<DataRemote> parse(const std::string& text, std::string& problem);
+    /// Fills the members that `j` has, over the values already there (scene authoring).
+    static void fill(const nlohmann::json& j, DataRemote& record);
+    [[nodiscard]] nlohmann::json toJson() const;
+};
+
+} // namespace bq

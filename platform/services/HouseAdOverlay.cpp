@@ -1,0 +1,164 @@
+#include "platform/services/HouseAdOverlay.hpp"
+
+#include <cmath>
+
+#include "platform/core/Registry.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/core/SceneObject.hpp"
+#include "platform/core/Time.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/locale/LocalizedString.hpp"
+#include "platform/services/HouseAdNetwork.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/Text.hpp"
+
+namespace bq {
+
+BQ_COMPONENT(HouseAdOverlay) {}
+
+namespace {
+
+// An element placed by anchors (0..1 of the parent) with a margin in canvas units.
+SceneObject& element(SceneObject& parent, const std::string& name, Vec2 anchorMin, Vec2 anchorMax,
+                     Vec2 sizeDelta = {0, 0}, Vec2 position = {0, 0}) {
+    SceneObject& o = parent.scene().createObject(name, &parent);
+    auto& rt = o.addComponent<RectTransform>();
+    rt.anchorMin = anchorMin;
+    rt.anchorMax = anchorMax;
+    rt.pivot = {0.5f, 0.5f};
+    rt.sizeDelta = sizeDelta;
+    rt.anchoredPosition = position;
+    return o;
+}
+
+Text& label(SceneObject& o, float size, Color color, std::string text = {}) {
+    Text& t = o.addComponent<Text>();
+    t.fontSize = size;
+    t.color = color;
+    t.bestFit = true;
+    t.minFontSize = 14;
+    t.text = std::move(text);
+    return t;
+}
+
+std::string localized(const char* key) { return LocalizedString{"Ads", key}.getLocalizedString(); }
+
+} // namespace
+
+void HouseAdOverlay::build(HouseAdNetwork& network, std::weak_ptr<bool> networkAlive) {
+    network_ = &network;
+    networkAlive_ = std::move(networkAlive);
+    Canvas& canvas = gameObject().addComponent<Canvas>();
+    canvas.referenceResolution = {1280, 720};
+    canvas.sortOrder = kSortOrder;
+
+    // The full-screen advert: its screen takes every touch so none reaches the game below.
+    SceneObject& screen = element(gameObject(), "HouseAdScreen", {0, 0}, {1, 1});
+    screen.addComponent<Image>().color = {16, 28, 42, 255};
+    // The game's own art: a course of the first stage under its sky.
+    SceneObject& art = element(screen, "Art", {0.1f, 0.3f}, {0.9f, 0.78f});
+    Image& sky = art.addComponent<Image>();
+    sky.color = {120, 190, 235, 255};
+    sky.raycastTarget = false;
+    for (int i = 0; i < 4; ++i) {
+        SceneObject& ground = element(art, "Platform", {0.08f + 0.23f * i, 0.1f + 0.12f * (i % 2)},
+                                      {0.22f + 0.23f * i, 0.2f + 0.12f * (i % 2)});
+        Image& g = ground.addComponent<Image>();
+        g.color = {86, 160, 72, 255};
+        g.raycastTarget = false;
+    }
+    SceneObject& ball = element(art, "Ball", {0.5f, 0.55f}, {0.5f, 0.55f}, {56, 56});
+    Image& b = ball.addComponent<Image>();
+    b.shape = ImageShape::Circle;
+    b.color = {240, 96, 64, 255};
+    b.raycastTarget = false;
+    label(element(screen, "Title", {0, 0.8f}, {1, 0.95f}), 72, {255, 215, 94, 255}, "Bonquil");
+    tagline_ =
+        Handle<Text>(label(element(screen, "Tagline", {0.05f, 0.16f}, {0.95f, 0.28f}), 40, {240, 240, 240, 255}));
+    countdown_ =
+        Handle<Text>(label(element(screen, "Countdown", {0.05f, 0.04f}, {0.95f, 0.14f}), 32, {168, 184, 204, 255}));
+    SceneObject& close = element(screen, "Close", {1, 1}, {1, 1}, {88, 88}, {-64, -64});
+    Image& closeImage = close.addComponent<Image>();
+    closeImage.shape = ImageShape::Circle;
+    closeImage.color = {0, 0, 0, 200};
+    Button& closeButton = close.addComponent<Button>();
+    closeButton.addListener([this] { this->close(); });
+    label(element(close, "X", {0, 0}, {1, 1}), 48, {255, 255, 255, 255}, "X");
+    screen.setActive(false);
+    screen_ = Handle<SceneObject>(screen);
+    closeControl_ = Handle<SceneObject>(close);
+
+    SceneObject& banner = element(gameObject(), "HouseAdBanner", {0, 0}, {1, 0}, {0, 90}, {0, 45});
+    banner.addComponent<Image>().color = {36, 60, 90, 235};
+    bannerText_ = Handle<Text>(label(element(banner, "Text", {0, 0}, {1, 1}, {-40, 0}), 34, {255, 255, 255, 255}));
+    banner.setActive(false);
+    banner_ = Handle<SceneObject>(banner);
+}
+
+HouseAdNetwork* HouseAdOverlay::network() const { return networkAlive_.lock() ? network_ : nullptr; }
+
+void HouseAdOverlay::present(const std::shared_ptr<AdUnit>& unit) {
+    showing_ = unit;
+    shownAt_ = Time::unscaledTime();
+    earned_ = false;
+    if (Text* t = tagline_.get())
+        t->setText(localized(unit->kind() == AdUnit::Kind::Rewarded ? "rewardedTagline" : "tagline"));
+    if (SceneObject* s = screen_.get()) s->setActive(true);
+    // A rewarded video may be skipped at once (for nothing); an interstitial after its countdown.
+    if (SceneObject* c = closeControl_.get()) c->setActive(unit->kind() == AdUnit::Kind::Rewarded);
+    previousScale_ = Time::timeScale();
+    Time::setTimeScale(0); // the app is suspended behind the advert, as on a phone
+    Input::setCaptured(true);
+    unit->opening.raise();
+    update();
+}
+
+void HouseAdOverlay::close() {
+    const std::shared_ptr<AdUnit> unit = std::exchange(showing_, nullptr);
+    if (!unit) return;
+    if (SceneObject* s = screen_.get()) s->setActive(false);
+    Input::setCaptured(false);
+    Time::setTimeScale(previousScale_);
+    unit->setState(AdUnit::State::Done);
+    unit->closed.raise();
+}
+
+void HouseAdOverlay::onDestroy() {
+    if (showing_) Input::setCaptured(false); // never leave the game deaf
+}
+
+void HouseAdOverlay::setBanner(bool visible) {
+    if (Text* t = bannerText_.get()) t->setText("Bonquil  -  " + localized("banner"));
+    if (SceneObject* b = banner_.get()) b->setActive(visible);
+}
+
+bool HouseAdOverlay::bannerVisible() const {
+    const SceneObject* b = banner_.get();
+    return b && b->activeSelf();
+}
+
+void HouseAdOverlay::update() {
+    if (!showing_) return;
+    const HouseAdNetwork* net = network();
+    const double elapsed = Time::unscaledTime() - shownAt_;
+    const bool rewarded = showing_->kind() == AdUnit::Kind::Rewarded;
+    const float length = rewarded ? HouseAdNetwork::kRewardedSeconds : HouseAdNetwork::kInterstitialSeconds;
+    const int left = std::max(0, static_cast<int>(std::ceil(length - elapsed)));
+    if (Text* t = countdown_.get())
+        t->setText(left > 0 ? localized(rewarded ? "rewardIn" : "closeIn") + " " + std::to_string(left)
+                            : (rewarded ? localized("rewardEarned") : std::string()));
+    if (left == 0) {
+        if (SceneObject* c = closeControl_.get()) c->setActive(true);
+        if (rewarded && !earned_) {
+            earned_ = true;
+            showing_->earnedReward.raise();
+        }
+    }
+    if (net && net->mode() == ServiceSettings::Ads::CloseEarly && elapsed >= HouseAdNetwork::kCloseEarlySeconds)
+        close();
+}
+
+} // namespace bq

@@ -1,0 +1,255 @@
+#include "platform/services/LocalRemoteConfig.hpp"
+
+#include <chrono>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+
+#include <curl/curl.h>
+
+#include "platform/core/TextPosition.hpp"
+
+namespace bq {
+namespace {
+
+constexpr std::size_t kMaxDocument = 1 << 20; // a remote record is small; more is a wrong address
+
+double steadySeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::string isoTime(std::time_t t) {
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
+    return buf;
+}
+
+struct Download {
+    std::string body;
+    const std::atomic<bool>* stopping;
+    bool tooLarge = false;
+};
+
+std::size_t onData(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* d = static_cast<Download*>(user);
+    const std::size_t n = size * count;
+    if (d->body.size() + n > kMaxDocument) {
+        d->tooLarge = true;
+        return 0;
+    }
+    d->body.append(data, n);
+    return n;
+}
+
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<Download*>(user)->stopping->load() ? 1 : 0; // non-zero aborts the transfer
+}
+
+bool isAddress(const std::string& source) {
+    return source.rfind("http://", 0) == 0 || source.rfind("https://", 0) == 0;
+}
+
+} // namespace
+
+const char* RemoteConfigService::name(DependencyStatus status) {
+    switch (status) {
+    case DependencyStatus::Available:
+        return "Available";
+    case DependencyStatus::UnavailableMissing:
+        return "UnavailableMissing";
+    case DependencyStatus::UnavailableInvalid:
+        return "UnavailableInvalid";
+    case DependencyStatus::UnavailableOther:
+        return "UnavailableOther";
+    }
+    return "?";
+}
+
+LocalRemoteConfig::LocalRemoteConfig(std::string source, ServiceSettings::RemoteFault fault, float timeoutSeconds,
+                                     std::string remoteKey, bool reachable)
+    : source_(std::move(source)), fault_(fault), timeoutSeconds_(timeoutSeconds), remoteKey_(std::move(remoteKey)),
+      reachable_(reachable) {
+    static std::once_flag curlReady;
+    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    worker_ = std::thread([this] { work(); });
+}
+
+LocalRemoteConfig::~LocalRemoteConfig() {
+    {
+        const std::lock_guard lock(jobsMutex_);
+        stopping_ = true;
+        jobs_.clear();
+    }
+    wake_.notify_all();
+    worker_.join();
+}
+
+void LocalRemoteConfig::post(std::function<void()> job) {
+    {
+        const std::lock_guard lock(jobsMutex_);
+        if (stopping_) return;
+        jobs_.push_back(std::move(job));
+    }
+    wake_.notify_one();
+}
+
+void LocalRemoteConfig::work() {
+    for (;;) {
+        std::function<void()> job;
+        {
+            std::unique_lock lock(jobsMutex_);
+            wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+            if (stopping_) return;
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
+        }
+        job();
+    }
+}
+
+void LocalRemoteConfig::checkDependencies(std::function<void(DependencyStatus)> done) {
+    post([this, done = std::move(done)] {
+        done(fault_ == ServiceSettings::RemoteFault::Dependency ? DependencyStatus::UnavailableOther
+                                                                : DependencyStatus::Available);
+    });
+}
+
+void LocalRemoteConfig::fetch(double cacheExpirySeconds, std::function<void(TaskStatus)> done) {
+    post([this, cacheExpirySeconds, done = std::move(done)] { runFetch(cacheExpirySeconds, done); });
+}
+
+void LocalRemoteConfig::runFetch(double cacheExpirySeconds, const std::function<void(TaskStatus)>& done) {
+    using Fault = ServiceSettings::RemoteFault;
+    {
+        const std::lock_guard lock(mutex_);
+        if (hasFetched_ && fetchedAt_ >= 0 && steadySeconds() - fetchedAt_ < cacheExpirySeconds) {
+            info_.lastFetchStatus = LastFetchStatus::Success;
+            info_.lastFetchFailureReason = FailureReason::None;
+        } else {
+            info_.lastFetchStatus = LastFetchStatus::Pending;
+        }
+    }
+    if (fault_ == Fault::Pending) {
+        done(TaskStatus::Completed);
+        return;
+    }
+    if (fault_ == Fault::Throttled) {
+        {
+            const std::lock_guard lock(mutex_);
+            info_.lastFetchStatus = LastFetchStatus::Failure;
+            info_.lastFetchFailureReason = FailureReason::Throttled;
+            info_.throttledEndTime = isoTime(std::time(nullptr) + 3600);
+            info_.failure = "throttled";
+        }
+        done(TaskStatus::Faulted);
+        return;
+    }
+
+    std::string failure;
+    std::string text = download(failure);
+    if (stopping_) return;
+    nlohmann::json doc;
+    if (failure.empty()) {
+        try {
+            doc = text.empty() ? nlohmann::json::object() : nlohmann::json::parse(text);
+            if (!doc.is_object()) failure = source_ + ": expected a JSON object of remote values by name";
+        } catch (const nlohmann::json::parse_error& e) {
+            failure = source_ + ": not valid JSON at " + TextPosition::of(text, e.byte > 0 ? e.byte - 1 : 0).words();
+        } catch (const nlohmann::json::exception& e) {
+            failure = source_ + ": not valid JSON (" + e.what() + ")";
+        }
+    }
+    if (failure.empty()) {
+        if (fault_ == Fault::Missing) doc.erase(remoteKey_);
+        if (fault_ == Fault::Invalid) doc[remoteKey_] = "{\"canShowAds\": tru";
+    }
+    {
+        const std::lock_guard lock(mutex_);
+        if (!failure.empty()) {
+            info_.lastFetchStatus = LastFetchStatus::Failure;
+            info_.lastFetchFailureReason = FailureReason::Error;
+            info_.failure = failure;
+        } else {
+            fetched_ = std::move(doc);
+            hasFetched_ = true;
+            fetchedAt_ = steadySeconds();
+            info_.lastFetchStatus = LastFetchStatus::Success;
+            info_.lastFetchFailureReason = FailureReason::None;
+            info_.fetchTime = isoTime(std::time(nullptr));
+            info_.failure.clear();
+        }
+    }
+    done(failure.empty() ? TaskStatus::Completed : TaskStatus::Faulted);
+}
+
+std::string LocalRemoteConfig::download(std::string& failure) {
+    if (!reachable_) {
+        failure = "no network connection";
+        return {};
+    }
+    if (source_.empty()) return {}; // nothing published: an empty set of values
+    if (!isAddress(source_)) {
+        std::ifstream in(source_, std::ios::binary);
+        if (!in) {
+            failure = source_ + ": cannot be read";
+            return {};
+        }
+        std::stringstream buffer;
+        buffer << in.rdbuf();
+        return buffer.str();
+    }
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        failure = "libcurl could not start a transfer";
+        return {};
+    }
+    Download d{{}, &stopping_};
+    curl_easy_setopt(curl, CURLOPT_URL, source_.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L); // a worker thread must not take SIGALRM
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutSeconds_ * 1000.0f));
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeoutSeconds_ * 1000.0f));
+    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &onData);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &d);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &onProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &d);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    const CURLcode code = curl_easy_perform(curl);
+    long httpStatus = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &httpStatus);
+    curl_easy_cleanup(curl);
+    if (d.tooLarge)
+        failure = source_ + ": more than 1 MiB; not a remote record";
+    else if (code == CURLE_HTTP_RETURNED_ERROR)
+        failure = source_ + ": the server answered HTTP " + std::to_string(httpStatus);
+    else if (code != CURLE_OK)
+        failure = source_ + ": " + curl_easy_strerror(code);
+    return d.body;
+}
+
+RemoteConfigService::FetchInfo LocalRemoteConfig::info() const {
+    const std::lock_guard lock(mutex_);
+    return info_;
+}
+
+bool LocalRemoteConfig::activate() {
+    const std::lock_guard lock(mutex_);
+    if (!hasFetched_) return false;
+    const bool changed = active_ != fetched_;
+    active_ = fetched_;
+    return changed;
+}
+
+std::string LocalRemoteConfig::getString(const std::string& name) const {
+    const std::lock_guard lock(mutex_);
+    const auto it = active_.find(name);
+    if (it == active_.end() || it->is_null()) return {};
+    if (it->is_string()) return it->get<std::string>();
+    return it->dump();
+}
+
+} // namespace bq

@@ -1,0 +1,108 @@
+#include "platform/services/MessagingService.hpp"
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Log.hpp"
+#include "platform/core/TextPosition.hpp"
+
+namespace bq {
+namespace {
+
+std::string makeToken() {
+    std::random_device rd;
+    std::mt19937_64 gen(rd());
+    std::ostringstream out;
+    out << std::hex << gen() << gen();
+    return out.str();
+}
+
+// The push file: {"from": "sender", "data": {"key": "value"}}; a bad one is named with its place.
+std::optional<MessagingService::Message> readMessage(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Log::error("push message ", file.string(), ": cannot be read; no message is delivered");
+        return std::nullopt;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    const std::string text = buffer.str();
+    try {
+        const nlohmann::json j = nlohmann::json::parse(text);
+        if (!j.is_object() || !j.contains("from") || !j["from"].is_string()) {
+            Log::error("push message ", file.string(), ": expected an object with a string \"from\"");
+            return std::nullopt;
+        }
+        MessagingService::Message m;
+        m.from = j["from"].get<std::string>();
+        if (const auto d = j.find("data"); d != j.end() && d->is_object())
+            for (const auto& [k, v] : d->items())
+                m.data[k] = v.is_string() ? v.get<std::string>() : v.dump();
+        return m;
+    } catch (const nlohmann::json::parse_error& e) {
+        Log::error("push message ", file.string(), ": not valid JSON at ",
+                   TextPosition::of(text, e.byte > 0 ? e.byte - 1 : 0).words());
+    } catch (const nlohmann::json::exception& e) {
+        Log::error("push message ", file.string(), ": not valid JSON (", e.what(), ")");
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+MessagingService::MessagingService(std::filesystem::path pushMessageFile, float delaySeconds) : token_(makeToken()) {
+    if (!pushMessageFile.empty())
+        worker_ =
+            std::thread([this, file = std::move(pushMessageFile), delaySeconds] { pushLater(file, delaySeconds); });
+}
+
+MessagingService::~MessagingService() {
+    {
+        const std::lock_guard lock(stopMutex_);
+        stopping_ = true;
+    }
+    stopWake_.notify_all();
+    if (worker_.joinable()) worker_.join();
+}
+
+void MessagingService::pushLater(std::filesystem::path file, float delaySeconds) {
+    {
+        std::unique_lock lock(stopMutex_);
+        if (stopWake_.wait_for(lock, std::chrono::duration<float>(delaySeconds), [this] { return stopping_; })) return;
+    }
+    if (auto m = readMessage(file)) deliver(*m);
+}
+
+void MessagingService::subscribeToken(TokenHandler handler) {
+    {
+        const std::lock_guard lock(mutex_);
+        tokenHandlers_.push_back(handler);
+    }
+    handler(token_);
+}
+
+void MessagingService::subscribeMessage(MessageHandler handler) {
+    const std::lock_guard lock(mutex_);
+    messageHandlers_.push_back(std::move(handler));
+}
+
+void MessagingService::deliver(const Message& message) {
+    std::vector<MessageHandler> handlers;
+    {
+        const std::lock_guard lock(mutex_);
+        handlers = messageHandlers_;
+    }
+    ++delivered_;
+    for (const auto& h : handlers)
+        h(message);
+}
+
+std::size_t MessagingService::subscriberCount() const {
+    const std::lock_guard lock(mutex_);
+    return messageHandlers_.size();
+}
+
+} // namespace bq

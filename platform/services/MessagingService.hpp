@@ -1,0 +1,54 @@
+#pragma once
+#include <atomic>
+#include <condition_variable>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace bq {
+
+/// The push-messaging service. Its token and message events may be raised on a worker thread:
+/// subscribers only do thread-safe work (they log). Subscriptions are never removed.
+class MessagingService {
+public:
+    struct Message {
+        std::string from;
+        std::map<std::string, std::string> data;
+    };
+    using TokenHandler = std::function<void(const std::string& token)>;
+    using MessageHandler = std::function<void(const Message&)>;
+
+    /// `pushMessageFile` (may be empty) is delivered once, `delaySeconds` of real time after start.
+    MessagingService(std::filesystem::path pushMessageFile, float delaySeconds = 3.0f);
+    /// Stops the worker; a message not yet delivered is dropped.
+    ~MessagingService();
+
+    /// A token handler hears the device's token at once when it is known.
+    void subscribeToken(TokenHandler handler);
+    void subscribeMessage(MessageHandler handler);
+    /// Raises a message as the service does (tests; the push file's worker).
+    void deliver(const Message& message);
+    [[nodiscard]] std::size_t messagesDelivered() const { return delivered_; }
+    [[nodiscard]] std::size_t subscriberCount() const;
+
+private:
+    void pushLater(std::filesystem::path file, float delaySeconds);
+
+    const std::string token_;
+    mutable std::mutex mutex_;
+    std::vector<TokenHandler> tokenHandlers_;
+    std::vector<MessageHandler> messageHandlers_;
+    std::atomic<std::size_t> delivered_{0};
+
+    std::mutex stopMutex_;
+    std::condition_variable stopWake_;
+    bool stopping_ = false;
+    std::thread worker_;
+};
+
+} // namespace bq
