@@ -11,6 +11,7 @@
 #include "game/ball/TrajectoryController.hpp"
 #include "game/ball/TutorialHand.hpp"
 #include "game/camera/CamF.hpp"
+#include "game/common/LifetimeCounter.hpp"
 #include "game/common/PrefsKeys.hpp"
 #include "game/common/SceneObjectExtensions.hpp"
 #include "game/lives/GameManager1.hpp"
@@ -282,7 +283,7 @@ void Krug::Release() {
         if (SceneObject* hand = firstHand.get()) hand->setActive(false);
         // 2.6
         Prefs& prefs = Engine::current().prefs();
-        prefs.setInt(PrefsKeys::JumpCount, prefs.getInt(PrefsKeys::JumpCount, 0) + 1);
+        LifetimeCounter::increment(prefs, PrefsKeys::JumpCount);
         checkJumpCountForAchievements();
         // 2.7
         zadnjiRadius = radius;
