@@ -46,10 +46,11 @@ TEST(Prefs, ValuesSurviveARestartWithTheirTypes) {
 TEST(Prefs, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
     struct Case {
         const char* name;
-        const char* text;
+        std::string text;
         const char* place;
     };
     const Case cases[] = {
+        {"nested thousands deep", "{\"x\": " + std::string(5000, '[') + std::string(5000, ']') + "}", "deep at line 1"},
         {"garbage", "\x01\x02not json", "line 1"},
         {"truncated", "{\"levelReached\": 4,\n \"JumpCount\": ", "line 2"},
         {"not an object", "[1, 2]", "object"},
