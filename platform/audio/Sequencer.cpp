@@ -55,8 +55,9 @@ std::vector<Step> parseSteps(const std::string& text, const std::string& where) 
 
 } // namespace
 
-// A song of ten minutes is far past any loop or stinger; an hour of voices renders in seconds.
-constexpr double kMaxSongSeconds = 600, kMaxVoiceSeconds = 3600;
+// A song of ten minutes is far past any loop or stinger; the longest shipped song's notes add up to
+// about 140 s of voices, and ten minutes of them still render in a few seconds.
+constexpr double kMaxSongSeconds = 600, kMaxVoiceSeconds = 600;
 
 std::vector<float> Sequencer::render(const json& song) {
     const float bpm = Synth::parameter(song, "bpm", 100, "song", 20, 400);
@@ -119,7 +120,7 @@ std::vector<float> Sequencer::render(const json& song) {
             voiceSeconds += static_cast<double>(tr.steps[s].freqs.size()) *
                             (static_cast<double>(held) * stepSeconds + tr.voice->release + tr.voice->delay);
         }
-    if (voiceSeconds > kMaxVoiceSeconds) throw RecipeError("song: its notes together ask for more than an hour of voices");
+    if (voiceSeconds > kMaxVoiceSeconds) throw RecipeError("song: its notes together ask for more than ten minutes of voices");
 
     const std::size_t loopSamples = static_cast<std::size_t>(std::llround(longest * stepSeconds * Synth::kSampleRate));
     // A stinger keeps its last notes' release; a loop folds it into its head instead.

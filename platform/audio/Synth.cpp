@@ -285,8 +285,8 @@ std::vector<float> Synth::render(const json& recipe) {
 std::vector<float> Synth::renderSound(const json& recipe) {
     std::vector<SynthVoice> voices;
     if (recipe.contains("layers")) {
-        if (!recipe["layers"].is_array() || recipe["layers"].empty())
-            throw RecipeError("layers: expected a non-empty array");
+        if (!recipe["layers"].is_array() || recipe["layers"].empty() || recipe["layers"].size() > 16)
+            throw RecipeError("layers: expected an array of 1 to 16 voices");
         for (std::size_t i = 0; i < recipe["layers"].size(); ++i)
             voices.push_back(parseVoice(recipe["layers"][i], "layers[" + std::to_string(i) + "]"));
     } else {

@@ -53,7 +53,9 @@ struct SynthVoice {
 ///
 /// Ranges: frequencies 0 to 22050 Hz, envelope times and delays 0 to 10 s (release from 0.001 s),
 /// slides and vibrato delays up to 60 s, rates up to 100 Hz, vibrato depth up to 24 semitones,
-/// gains -80 to 24 dB, cutoffs 10 to 22050 Hz, q 0.05 to 50, at most 32 harmonics of 0 to 10 each.
+/// gains -80 to 24 dB, cutoffs 10 to 22050 Hz, q 0.05 to 50, at most 32 harmonics of 0 to 10 each,
+/// at most 16 layers. A song is 20 to 400 bpm, 1 to 16 steps a beat, tracks repeated at most 256
+/// times, at most 600 s long and 600 s of voices (every note's length added up).
 class Synth {
 public:
     static constexpr int kSampleRate = 44100;
