@@ -57,7 +57,8 @@ std::filesystem::path backupName(const std::filesystem::path& file) {
     for (int n = 0;; ++n) {
         std::filesystem::path p = file;
         p += ".damaged-" + std::to_string(stamp) + (n ? "-" + std::to_string(n) : "");
-        if (!std::filesystem::exists(p)) return p;
+        std::error_code ec;
+        if (!std::filesystem::exists(p, ec)) return p;
     }
 }
 
