@@ -259,6 +259,10 @@ INSTANTIATE_TEST_SUITE_P(
                       object(m, 7)["properties"][1] = {{"name", "speed"}, {"type", "float"}, {"value", 1e38}};
                   },
                   {"object 7 \"\" (TravellingPlatform): property \"speed\" has a value out of range"}},
+        // A class name longer than the file system allows is a class that does not exist.
+        EditedMap{"class_name_too_long",
+                  [](auto& m) { object(m, 5)["type"] = std::string(300, 'A'); },
+                  {"object 5 \"platformaGore\" (" + std::string(300, 'A') + "): unknown class"}},
         // A box too thin for a float passes the map's own checks: the fields are set as the game sets them.
         EditedMap{"box_thinner_than_a_float",
                   [](auto& m) { object(m, 5)["height"] = 1e-300; },
