@@ -52,8 +52,8 @@ struct LoadContext {
 inline void fromJson(const nlohmann::json& j, bool& out, LoadContext&) {
     if (j.is_boolean())
         out = j.get<bool>();
-    else if (j.is_number_integer() && (j.get<int>() == 0 || j.get<int>() == 1))
-        out = j.get<int>() == 1;
+    else if (j.is_number_integer() && (j.get<long long>() == 0 || j.get<long long>() == 1))
+        out = j.get<long long>() == 1;
     else
         throw FieldError("expected true or false, got " + j.dump());
 }
