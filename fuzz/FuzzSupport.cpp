@@ -4,14 +4,30 @@
 #include <fstream>
 #include <memory>
 
+#include <cerrno>
+#include <csignal>
+
 #include <unistd.h>
 
 #include "platform/core/Log.hpp"
 
 namespace bq::fuzz {
 
+// Fork mode ends its workers with a signal, so their folders outlive them: the next one tidies up.
+void removeFoldersOfEndedRuns(const std::filesystem::path& tmp) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(tmp, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("bonquil-fuzz-", 0) != 0) continue;
+        const long pid = std::strtol(name.c_str() + 13, nullptr, 10);
+        if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            std::filesystem::remove_all(entry.path(), ec);
+    }
+}
+
 const std::filesystem::path& workDir() {
     static const std::filesystem::path dir = [] {
+        removeFoldersOfEndedRuns(std::filesystem::temp_directory_path());
         const auto d = std::filesystem::temp_directory_path() / ("bonquil-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(d);
         std::atexit([] {
