@@ -12,6 +12,7 @@
 #include "game/ball/TrajectoryController.hpp"
 #include "game/ball/TutorialHand.hpp"
 #include "game/camera/CamF.hpp"
+#include "game/common/LifetimeCounter.hpp"
 #include "game/common/PrefsKeys.hpp"
 #include "game/common/SceneObjectExtensions.hpp"
 #include "game/lives/GameManager1.hpp"
@@ -260,7 +261,7 @@ void Krug::Release() {
         anim->setBool("jump", true);
         if (SceneObject* hand = firstHand.get()) hand->setActive(false);
         Prefs& prefs = Engine::current().prefs();
-        prefs.setInt(PrefsKeys::JumpCount, prefs.getInt(PrefsKeys::JumpCount, 0) + 1);
+        LifetimeCounter::increment(prefs, PrefsKeys::JumpCount);
         checkJumpCountForAchievements();
         zadnjiRadius = radius;
         prekidac = false;

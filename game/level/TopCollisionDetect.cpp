@@ -1,6 +1,7 @@
 #include "game/level/TopCollisionDetect.hpp"
 
 #include "game/audio/AudioData.hpp"
+#include "game/common/LifetimeCounter.hpp"
 #include "game/common/PrefsKeys.hpp"
 #include "game/level/CloudPlatform.hpp"
 #include "platform/audio/AudioSource.hpp"
@@ -76,7 +77,7 @@ void TopCollisionDetect::update() {
 void TopCollisionDetect::onCollisionEnter2D(const Collision2D& collision) {
     if (collision.gameObject().compareTag("ball") && useForCloud && canAdd) {
         Prefs& prefs = Engine::current().prefs();
-        prefs.setInt(PrefsKeys::CloudLandOn, prefs.getInt(PrefsKeys::CloudLandOn, 0) + 1);
+        LifetimeCounter::increment(prefs, PrefsKeys::CloudLandOn);
         CheckAchievement();
     }
 }

@@ -1,5 +1,5 @@
 #include "platform/anim/AnimAssetReader.hpp"
-#include "platform/core/TextPosition.hpp"
+#include "platform/core/JsonText.hpp"
 
 #include <fstream>
 #include <sstream>
@@ -132,12 +132,10 @@ AnimAssetReader::AnimAssetReader(const std::filesystem::path& file) : file_(file
     buffer << in.rdbuf();
     text_ = buffer.str();
     try {
-        tree_ = json::parse(text_);
-    } catch (const json::parse_error& e) {
-        throw AnimAssetError(file.string() + ":" + TextPosition::of(text_, e.byte > 0 ? e.byte - 1 : 0).compact() +
-                             ": not valid JSON");
-    } catch (const json::exception& e) { // a number out of range, say
-        throw AnimAssetError(file.string() + ": not valid JSON: " + e.what());
+        tree_ = JsonText::parse(text_);
+    } catch (const JsonTextError& e) {
+        if (e.position()) throw AnimAssetError(file.string() + ":" + e.position()->compact() + ": " + e.problem());
+        throw AnimAssetError(file.string() + ": " + e.problem());
     }
     index();
 }

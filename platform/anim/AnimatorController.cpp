@@ -175,17 +175,16 @@ std::filesystem::path AnimatorController::assetPath(const std::string& authored)
 }
 
 std::shared_ptr<const AnimatorController> AnimatorController::load(const std::filesystem::path& file) {
-    // Keyed by the file's time too, so an edited asset is read again.
-    static std::map<std::pair<std::string, std::filesystem::file_time_type>, std::shared_ptr<const AnimatorController>>
+    // With the file's time, so an edited asset is read again and takes the old one's place.
+    static std::map<std::string, std::pair<std::filesystem::file_time_type, std::shared_ptr<const AnimatorController>>>
         cache;
     std::error_code ec;
     const auto stamp = std::filesystem::last_write_time(file, ec);
-    const auto key = std::make_pair(file.string(), stamp);
     if (!ec)
-        if (auto it = cache.find(key); it != cache.end()) return it->second;
+        if (auto it = cache.find(file.string()); it != cache.end() && it->second.first == stamp) return it->second.second;
     AnimAssetReader reader(file);
     auto controller = std::make_shared<const AnimatorController>(parse(reader));
-    if (!ec) cache[key] = controller;
+    if (!ec) cache[file.string()] = {stamp, controller};
     return controller;
 }
 

@@ -10,11 +10,12 @@ const AnimationClip* SkeletonData::findAnimation(const std::string& name) const 
 }
 
 std::shared_ptr<const SkeletonData> SkeletonData::load(const std::filesystem::path& file) {
-    static std::map<std::pair<std::string, std::filesystem::file_time_type>, std::shared_ptr<const SkeletonData>> cache;
+    // With the file's time, so an edited asset is read again and takes the old one's place.
+    static std::map<std::string, std::pair<std::filesystem::file_time_type, std::shared_ptr<const SkeletonData>>> cache;
     std::error_code ec;
-    const auto key = std::make_pair(file.string(), std::filesystem::last_write_time(file, ec));
+    const auto stamp = std::filesystem::last_write_time(file, ec);
     if (!ec)
-        if (auto it = cache.find(key); it != cache.end()) return it->second;
+        if (auto it = cache.find(file.string()); it != cache.end() && it->second.first == stamp) return it->second.second;
     AnimAssetReader reader(file);
     const AssetNode root = reader.root();
     root.object();
@@ -27,7 +28,7 @@ std::shared_ptr<const SkeletonData> SkeletonData::load(const std::filesystem::pa
     }
     if (data->animations.empty()) animations.fail("a skeleton needs at least one animation");
     std::shared_ptr<const SkeletonData> out = data;
-    if (!ec) cache[key] = out;
+    if (!ec) cache[file.string()] = {stamp, out};
     return out;
 }
 

@@ -55,10 +55,13 @@ std::vector<Step> parseSteps(const std::string& text, const std::string& where) 
 
 } // namespace
 
+// A song of ten minutes is far past any loop or stinger; the longest shipped song's notes add up to
+// about 140 s of voices, and ten minutes of them still render in a few seconds.
+constexpr double kMaxSongSeconds = 600, kMaxVoiceSeconds = 600;
+
 std::vector<float> Sequencer::render(const json& song) {
-    const float bpm = song.value("bpm", 100.0f);
-    const int stepsPerBeat = song.value("stepsPerBeat", 4);
-    if (bpm <= 0 || bpm > 400 || stepsPerBeat <= 0) throw RecipeError("song: bpm in (0, 400] and stepsPerBeat > 0");
+    const float bpm = Synth::parameter(song, "bpm", 100, "song", 20, 400);
+    const int stepsPerBeat = static_cast<int>(Synth::parameter(song, "stepsPerBeat", 4, "song", 1, 16));
     const double stepSeconds = 60.0 / bpm / stepsPerBeat;
     const bool loop = song.value("loop", false);
 
@@ -93,16 +96,31 @@ std::vector<float> Sequencer::render(const json& song) {
             throw RecipeError(where + ": \"steps\" must be a string or an array of strings");
         std::vector<Step> once = parseSteps(text, where);
         Track tr{&it->second,
-                 std::pow(10.0f, t.value("gain", 0.0f) / 20.0f),
-                 std::pow(2.0f, t.value("transpose", 0.0f) / 12.0f),
+                 std::pow(10.0f, Synth::parameter(t, "gain", 0, where, -80, 24) / 20.0f),
+                 std::pow(2.0f, Synth::parameter(t, "transpose", 0, where, -48, 48) / 12.0f),
                  {}};
-        const int repeat = std::max(1, t.value("repeat", 1));
+        const int repeat = static_cast<int>(Synth::parameter(t, "repeat", 1, where, 1, 256));
+        if (static_cast<double>(once.size()) * repeat * stepSeconds > kMaxSongSeconds)
+            throw RecipeError(where + ": its steps last more than " + std::to_string(static_cast<int>(kMaxSongSeconds)) +
+                              " s");
         for (int r = 0; r < repeat; ++r)
             tr.steps.insert(tr.steps.end(), once.begin(), once.end());
         longest = std::max(longest, tr.steps.size());
         tracks.push_back(std::move(tr));
     }
     if (longest == 0) throw RecipeError("song: no steps");
+    // Each note renders its own voice: many long notes cost as much as hours of sound.
+    double voiceSeconds = 0;
+    for (const Track& tr : tracks)
+        for (std::size_t s = 0; s < tr.steps.size(); ++s) {
+            if (tr.steps[s].kind != Step::Kind::Notes) continue;
+            std::size_t held = 1;
+            while (s + held < tr.steps.size() && tr.steps[s + held].kind == Step::Kind::Hold)
+                ++held;
+            voiceSeconds += static_cast<double>(tr.steps[s].freqs.size()) *
+                            (static_cast<double>(held) * stepSeconds + tr.voice->release + tr.voice->delay);
+        }
+    if (voiceSeconds > kMaxVoiceSeconds) throw RecipeError("song: its notes together ask for more than ten minutes of voices");
 
     const std::size_t loopSamples = static_cast<std::size_t>(std::llround(longest * stepSeconds * Synth::kSampleRate));
     // A stinger keeps its last notes' release; a loop folds it into its head instead.
@@ -130,7 +148,7 @@ std::vector<float> Sequencer::render(const json& song) {
     for (float s : out)
         peak = std::max(peak, std::abs(s));
     const float gain =
-        (peak > 0 ? 0.8f / peak : 1.0f) * std::pow(10.0f, std::min(song.value("gain", 0.0f), 0.0f) / 20.0f);
+        (peak > 0 ? 0.8f / peak : 1.0f) * std::pow(10.0f, std::min(Synth::parameter(song, "gain", 0, "song", -80, 24), 0.0f) / 20.0f);
     for (float& s : out)
         s *= gain;
     return out;

@@ -12,10 +12,13 @@ namespace {
 using json = nlohmann::json;
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 
-float number(const json& j, const char* key, float fallback, const std::string& where) {
+constexpr float kMaxHz = 22050, kMaxSeconds = 10, kMaxSlide = 60;
+constexpr std::size_t kMaxHarmonics = 32;
+
+std::string text(const json& j, const char* key, const char* fallback, const std::string& where) {
     if (!j.contains(key)) return fallback;
-    if (!j[key].is_number()) throw RecipeError(where + "." + key + ": expected a number, got " + j[key].dump());
-    return j[key].get<float>();
+    if (!j[key].is_string()) throw RecipeError(where + "." + key + ": expected a string, got " + j[key].dump());
+    return j[key].get<std::string>();
 }
 
 float dbToGain(float db) { return std::pow(10.0f, db / 20.0f); }
@@ -95,7 +98,7 @@ float Synth::noteFrequency(const std::string& note) {
 SynthVoice Synth::parseVoice(const json& j, const std::string& where) {
     if (!j.is_object()) throw RecipeError(where + ": a voice is an object");
     SynthVoice v;
-    const std::string wave = j.value("wave", "sine");
+    const std::string wave = text(j, "wave", "sine", where);
     if (wave == "sine")
         v.wave = SynthVoice::Wave::Sine;
     else if (wave == "triangle")
@@ -110,37 +113,42 @@ SynthVoice Synth::parseVoice(const json& j, const std::string& where) {
         v.wave = SynthVoice::Wave::Noise;
     else
         throw RecipeError(where + ".wave: unknown waveform \"" + wave + "\"");
-    if (j.contains("note")) v.freq = noteFrequency(j["note"].get<std::string>());
-    v.freq = number(j, "freq", v.freq, where);
-    if (j.contains("noteEnd")) v.freqEnd = noteFrequency(j["noteEnd"].get<std::string>());
-    v.freqEnd = number(j, "freqEnd", v.freqEnd, where);
-    v.slideTime = number(j, "slideTime", 0, where);
-    v.duty = std::clamp(number(j, "duty", 0.5f, where), 0.05f, 0.95f);
+    if (j.contains("note")) v.freq = noteFrequency(text(j, "note", "", where));
+    v.freq = parameter(j, "freq", v.freq, where, 0, kMaxHz);
+    if (j.contains("noteEnd")) v.freqEnd = noteFrequency(text(j, "noteEnd", "", where));
+    v.freqEnd = parameter(j, "freqEnd", v.freqEnd, where, 0, kMaxHz);
+    v.slideTime = parameter(j, "slideTime", 0, where, 0, kMaxSlide);
+    v.duty = std::clamp(parameter(j, "duty", 0.5f, where, 0, 1), 0.05f, 0.95f);
     if (j.contains("harmonics")) {
-        if (!j["harmonics"].is_array()) throw RecipeError(where + ".harmonics: expected an array");
-        for (const auto& h : j["harmonics"])
+        const json& hs = j["harmonics"];
+        if (!hs.is_array() || hs.size() > kMaxHarmonics)
+            throw RecipeError(where + ".harmonics: expected an array of at most 32 amplitudes");
+        for (const json& h : hs) {
+            if (!h.is_number() || !(h.get<double>() >= 0 && h.get<double>() <= 10))
+                throw RecipeError(where + ".harmonics: " + h.dump() + " is not an amplitude from 0 to 10");
             v.harmonics.push_back(h.get<float>());
+        }
     }
     if (j.contains("vibrato")) {
         const json& vib = j["vibrato"];
-        v.vibratoRate = number(vib, "rate", 5, where + ".vibrato");
-        v.vibratoDepth = number(vib, "depth", 0.2f, where + ".vibrato");
-        v.vibratoDelay = number(vib, "delay", 0, where + ".vibrato");
+        v.vibratoRate = parameter(vib, "rate", 5, where + ".vibrato", 0, 100);
+        v.vibratoDepth = parameter(vib, "depth", 0.2f, where + ".vibrato", 0, 24);
+        v.vibratoDelay = parameter(vib, "delay", 0, where + ".vibrato", 0, kMaxSlide);
     }
     if (j.contains("tremolo")) {
-        v.tremoloRate = number(j["tremolo"], "rate", 5, where + ".tremolo");
-        v.tremoloDepth = std::clamp(number(j["tremolo"], "depth", 0.3f, where + ".tremolo"), 0.0f, 1.0f);
+        v.tremoloRate = parameter(j["tremolo"], "rate", 5, where + ".tremolo", 0, 100);
+        v.tremoloDepth = parameter(j["tremolo"], "depth", 0.3f, where + ".tremolo", 0, 1);
     }
-    v.attack = std::max(0.0f, number(j, "attack", v.attack, where));
-    v.decay = std::max(0.0f, number(j, "decay", v.decay, where));
-    v.sustain = std::clamp(number(j, "sustain", v.sustain, where), 0.0f, 1.0f);
-    v.hold = std::max(0.0f, number(j, "hold", v.hold, where));
-    v.release = std::max(0.001f, number(j, "release", v.release, where));
-    v.delay = std::max(0.0f, number(j, "delay", 0, where));
-    v.gain = dbToGain(number(j, "gain", 0, where));
+    v.attack = parameter(j, "attack", v.attack, where, 0, kMaxSeconds);
+    v.decay = parameter(j, "decay", v.decay, where, 0, kMaxSeconds);
+    v.sustain = parameter(j, "sustain", v.sustain, where, 0, 1);
+    v.hold = parameter(j, "hold", v.hold, where, 0, kMaxSeconds);
+    v.release = parameter(j, "release", v.release, where, 0.001f, kMaxSeconds);
+    v.delay = parameter(j, "delay", 0, where, 0, kMaxSeconds);
+    v.gain = dbToGain(parameter(j, "gain", 0, where, -80, 24));
     if (j.contains("filter")) {
         const json& f = j["filter"];
-        const std::string type = f.value("type", "lowpass");
+        const std::string type = text(f, "type", "lowpass", where + ".filter");
         if (type == "lowpass")
             v.filter = SynthVoice::Filter::LowPass;
         else if (type == "highpass")
@@ -149,11 +157,11 @@ SynthVoice Synth::parseVoice(const json& j, const std::string& where) {
             v.filter = SynthVoice::Filter::BandPass;
         else
             throw RecipeError(where + ".filter.type: unknown filter \"" + type + "\"");
-        v.cutoff = number(f, "cutoff", 2000, where + ".filter");
-        v.cutoffEnd = number(f, "cutoffEnd", 0, where + ".filter");
-        v.q = number(f, "q", 0.7071f, where + ".filter");
+        v.cutoff = parameter(f, "cutoff", 2000, where + ".filter", 10, kMaxHz);
+        v.cutoffEnd = parameter(f, "cutoffEnd", 0, where + ".filter", 0, kMaxHz);
+        v.q = parameter(f, "q", 0.7071f, where + ".filter", 0.05f, 50);
     }
-    v.seed = static_cast<std::uint32_t>(number(j, "seed", 1, where));
+    v.seed = static_cast<std::uint32_t>(parameter(j, "seed", 1, where, 0, 16777216));
     return v;
 }
 
@@ -256,6 +264,18 @@ void Synth::limit(std::vector<float>& samples, float peak) {
             s *= peak / top;
 }
 
+float Synth::parameter(const json& j, const char* key, float fallback, const std::string& where, float lo, float hi) {
+    if (!j.is_object()) throw RecipeError(where + ": expected an object, got " + j.dump());
+    if (!j.contains(key)) return fallback;
+    const json& v = j[key];
+    if (!v.is_number()) throw RecipeError(where + "." + key + ": expected a number, got " + v.dump());
+    const double d = v.get<double>();
+    if (!(d >= lo && d <= hi))
+        throw RecipeError(where + "." + key + ": " + v.dump() + " is outside " + json(lo).dump() + " to " +
+                          json(hi).dump());
+    return static_cast<float>(d);
+}
+
 std::vector<float> Synth::render(const json& recipe) {
     if (!recipe.is_object()) throw RecipeError("a recipe is a JSON object");
     if (recipe.value("type", "sound") == "song") return Sequencer::render(recipe);
@@ -265,15 +285,15 @@ std::vector<float> Synth::render(const json& recipe) {
 std::vector<float> Synth::renderSound(const json& recipe) {
     std::vector<SynthVoice> voices;
     if (recipe.contains("layers")) {
-        if (!recipe["layers"].is_array() || recipe["layers"].empty())
-            throw RecipeError("layers: expected a non-empty array");
+        if (!recipe["layers"].is_array() || recipe["layers"].empty() || recipe["layers"].size() > 16)
+            throw RecipeError("layers: expected an array of 1 to 16 voices");
         for (std::size_t i = 0; i < recipe["layers"].size(); ++i)
             voices.push_back(parseVoice(recipe["layers"][i], "layers[" + std::to_string(i) + "]"));
     } else {
         voices.push_back(parseVoice(recipe, "recipe"));
     }
     const bool loop = recipe.value("loop", false);
-    float length = number(recipe, "length", 0, "recipe");
+    float length = parameter(recipe, "length", 0, "recipe", 0, 120);
     if (length <= 0)
         for (const SynthVoice& v : voices)
             length = std::max(length, v.length());
@@ -291,7 +311,7 @@ std::vector<float> Synth::renderSound(const json& recipe) {
         }
         out.resize(n);
     }
-    const float gain = dbToGain(number(recipe, "gain", 0, "recipe"));
+    const float gain = dbToGain(parameter(recipe, "gain", 0, "recipe", -80, 24));
     for (float& s : out)
         s *= gain;
     limit(out, 0.98f);

@@ -50,6 +50,12 @@ struct SynthVoice {
 /// without a click.
 ///
 /// A recipe with `"type": "song"` goes to the step sequencer (`Sequencer`).
+///
+/// Ranges: frequencies 0 to 22050 Hz, envelope times and delays 0 to 10 s (release from 0.001 s),
+/// slides and vibrato delays up to 60 s, rates up to 100 Hz, vibrato depth up to 24 semitones,
+/// gains -80 to 24 dB, cutoffs 10 to 22050 Hz, q 0.05 to 50, at most 32 harmonics of 0 to 10 each,
+/// at most 16 layers. A song is 20 to 400 bpm, 1 to 16 steps a beat, tracks repeated at most 256
+/// times, at most 600 s long and 600 s of voices (every note's length added up).
 class Synth {
 public:
     static constexpr int kSampleRate = 44100;
@@ -65,6 +71,11 @@ public:
                          std::size_t start, bool wrap);
     /// "A4" = 440 Hz; throws `RecipeError` for a bad name.
     [[nodiscard]] static float noteFrequency(const std::string& note);
+    /// `j[key]` as a number from `lo` to `hi`, or `fallback` when absent; anything else is a
+    /// `RecipeError` at `where.key`. Every parameter has a range: an unbounded one could ask for
+    /// terabytes of samples or minutes of rendering at start-up.
+    [[nodiscard]] static float parameter(const nlohmann::json& j, const char* key, float fallback,
+                                         const std::string& where, float lo, float hi);
     /// Scales `samples` down so that the peak is at most `peak` (never up).
     static void limit(std::vector<float>& samples, float peak);
 

@@ -13,7 +13,7 @@ struct ComponentType;
 // Defined by platform/physics and platform/input; declared here so that any
 // component can receive their callbacks without core knowing either layer.
 class Collider2D;
-struct Collision2D;
+class Collision2D;
 struct PointerEventData;
 
 /// Base of every behaviour attached to a scene object.

@@ -50,7 +50,7 @@ void Engine::announceQuit() {
     if (quitAnnounced_) return;
     quitAnnounced_ = true;
     forEachLive([](Component& c) { c.onApplicationQuit(); });
-    if (prefs_.dirty()) prefs_.save(); // what the quit stored is on disk before anyone reports
+    prefs_.save(); // what the quit stored is on disk before anyone reports
 }
 
 Engine::~Engine() {
@@ -62,7 +62,7 @@ Engine::~Engine() {
     teardown(*persistent_);
     scheduler_.clear();
     tweens_.clear();
-    if (prefs_.dirty()) prefs_.save(); // the last chance: no waiting out a retry
+    prefs_.save(); // the last chance: no waiting out a retry
     active_.reset();
     persistent_.reset();
     while (!systems_.empty())
@@ -365,7 +365,8 @@ void Engine::applyPendingLoad() {
 }
 
 void Engine::loadInto(Scene& scene, const std::filesystem::path& file) {
-    if (!std::filesystem::exists(file)) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
         Log::warning("scene ", file.string(), " does not exist yet; loading an empty scene");
         return;
     }

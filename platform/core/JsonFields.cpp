@@ -5,7 +5,11 @@ namespace {
 
 float number(const nlohmann::json& j, const char* what) {
     if (!j.is_number()) throw FieldError(std::string("expected a number for ") + what + ", got " + j.dump());
-    return j.get<float>();
+    try {
+        return static_cast<float>(authoredNumber(j));
+    } catch (const FieldError& e) {
+        throw FieldError(std::string(what) + ": " + e.what());
+    }
 }
 
 int hexByte(const std::string& s, std::size_t at) {
@@ -21,6 +25,14 @@ int hexByte(const std::string& s, std::size_t at) {
 }
 
 } // namespace
+
+double authoredNumber(const nlohmann::json& j) {
+    if (!j.is_number()) throw FieldError("expected a number, got " + j.dump());
+    const double v = j.get<double>();
+    if (!std::isfinite(v) || std::abs(v) > kMaxAuthoredNumber)
+        throw FieldError("expected a number from -1e6 to 1e6, got " + j.dump());
+    return v;
+}
 
 void fromJson(const nlohmann::json& j, Vec2& out, LoadContext&) {
     if (j.is_array() && j.size() == 2) out = {number(j[0], "x"), number(j[1], "y")};

@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -51,30 +52,35 @@ struct LoadContext {
 inline void fromJson(const nlohmann::json& j, bool& out, LoadContext&) {
     if (j.is_boolean())
         out = j.get<bool>();
-    else if (j.is_number_integer() && (j.get<int>() == 0 || j.get<int>() == 1))
-        out = j.get<int>() == 1;
+    else if (j.is_number_integer() && (j.get<long long>() == 0 || j.get<long long>() == 1))
+        out = j.get<long long>() == 1;
     else
         throw FieldError("expected true or false, got " + j.dump());
 }
 
+/// Authored numbers stay well inside what the simulation and integer arithmetic can take: a
+/// position, size or count past these is a mistake, and near the ends of a type's range a sum or a
+/// `- 1` overflows where the value is used, or Box2D aborts on its own asserts.
+inline constexpr double kMaxAuthoredNumber = 1e6;
+inline constexpr long long kMaxAuthoredInt = 1000000000;
+
+/// A finite JSON number within ±`kMaxAuthoredNumber`, or a `FieldError` that says what it got.
+double authoredNumber(const nlohmann::json& j);
+
 inline void fromJson(const nlohmann::json& j, int& out, LoadContext&) {
-    if (j.is_number_integer())
-        out = j.get<int>();
-    else if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<int>(j.get<double>())))
-        out = static_cast<int>(j.get<double>());
-    else
-        throw FieldError("expected a whole number, got " + j.dump());
+    const bool whole = j.is_number_integer() || (j.is_number_float() && std::isfinite(j.get<double>()) &&
+                                                 j.get<double>() == std::trunc(j.get<double>()));
+    if (!whole) throw FieldError("expected a whole number, got " + j.dump());
+    // Compared as a double, a 64-bit value cannot wrap on its way into an int.
+    const double v = j.get<double>();
+    if (std::abs(v) > static_cast<double>(kMaxAuthoredInt))
+        throw FieldError("expected a whole number from -1000000000 to 1000000000, got " + j.dump());
+    out = static_cast<int>(v);
 }
 
-inline void fromJson(const nlohmann::json& j, float& out, LoadContext&) {
-    if (!j.is_number()) throw FieldError("expected a number, got " + j.dump());
-    out = j.get<float>();
-}
+inline void fromJson(const nlohmann::json& j, float& out, LoadContext&) { out = static_cast<float>(authoredNumber(j)); }
 
-inline void fromJson(const nlohmann::json& j, double& out, LoadContext&) {
-    if (!j.is_number()) throw FieldError("expected a number, got " + j.dump());
-    out = j.get<double>();
-}
+inline void fromJson(const nlohmann::json& j, double& out, LoadContext&) { out = authoredNumber(j); }
 
 inline void fromJson(const nlohmann::json& j, std::string& out, LoadContext&) {
     if (!j.is_string()) throw FieldError("expected a string, got " + j.dump());

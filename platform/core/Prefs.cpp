@@ -1,14 +1,17 @@
 #include "platform/core/Prefs.hpp"
-#include "platform/core/TextPosition.hpp"
+#include "platform/core/JsonText.hpp"
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <fstream>
+#include <cstdint>
+#include <limits>
 #include <map>
-#include <sstream>
+#include <system_error>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/core/Log.hpp"
@@ -54,8 +57,24 @@ std::filesystem::path backupName(const std::filesystem::path& file) {
     for (int n = 0;; ++n) {
         std::filesystem::path p = file;
         p += ".damaged-" + std::to_string(stamp) + (n ? "-" + std::to_string(n) : "");
-        if (!std::filesystem::exists(p)) return p;
+        std::error_code ec;
+        if (!std::filesystem::exists(p, ec)) return p;
     }
+}
+
+// A stored int past an int's range (edited by hand, or by an older build) is read as the nearest
+// int and said so, rather than truncated to some other number.
+void clampToInt(const std::filesystem::path& file, const std::string& key, json& value) {
+    constexpr auto lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    int clamped = 0;
+    if (value.is_number_unsigned())
+        clamped = value.get<std::uint64_t>() > static_cast<std::uint64_t>(hi) ? hi : value.get<int>();
+    else
+        clamped = static_cast<int>(std::clamp<std::int64_t>(value.get<std::int64_t>(), lo, hi));
+    if (json(clamped) == value) return;
+    Log::warning("preferences ", file.string(), ": key \"", key, "\" holds ", value.dump(),
+                 ", more than an int holds; read as ", clamped);
+    value = clamped;
 }
 
 } // namespace
@@ -75,24 +94,70 @@ std::optional<Prefs::Type> Prefs::declaredType(const std::string& key) {
     return std::nullopt;
 }
 
+Prefs::~Prefs() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_one();
+    if (writer_.joinable()) writer_.join();
+}
+
 bool Prefs::open(const std::filesystem::path& file) {
+    flush();
+    takeResult();
     file_ = file;
+    target_ = file;
     values_ = json::object();
     dirty_ = false;
-    if (!std::filesystem::exists(file)) return true;
+    retryCountdown_ = 0;
+    std::error_code ec;
+    // A link is followed, and stays a link: the bytes go where it points.
+    if (std::filesystem::is_symlink(file, ec)) {
+        if (const auto to = std::filesystem::canonical(file, ec); !ec) target_ = to;
+        else if (const auto link = std::filesystem::read_symlink(file, ec); !ec)
+            target_ = link.is_absolute() ? link : file.parent_path() / link;
+    }
 
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
+    // Only a regular file that was read and failed to parse is damaged; one that cannot be read
+    // may hold the player's progress, so it is neither set aside nor written over.
+    const auto unreadable = [&](const std::string& why) {
+        Log::error("preferences ", file.string(), ": cannot be read (", why,
+                   "); it is left as it is, and nothing is saved this run");
+        target_.clear();
+        return false;
+    };
+    // Not blocking: a FIFO in its place must not hold the start for ever.
+    const int fd = ::open(target_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return true; // a fresh install
+        return unreadable(std::error_code(errno, std::generic_category()).message());
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return unreadable("not a regular file");
+    }
+    std::string text;
+    char chunk[1 << 14];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n > 0) text.append(chunk, static_cast<std::size_t>(n));
+        if (n == 0) break;
+        if (n < 0 && errno != EINTR) {
+            const std::string why = std::error_code(errno, std::generic_category()).message();
+            ::close(fd);
+            return unreadable(why);
+        }
+    }
+    ::close(fd);
+
     std::string problem;
     json doc;
     try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        problem = "not valid JSON at " + TextPosition::of(text, e.byte > 0 ? e.byte - 1 : 0).words();
-    } catch (const json::exception& e) { // a number out of range, say
-        problem = std::string("not valid JSON: ") + e.what();
+        doc = JsonText::parse(text);
+    } catch (const JsonTextError& e) {
+        problem = e.what();
     }
     if (problem.empty() && !doc.is_object()) problem = "expected a JSON object of keys and values";
     if (problem.empty())
@@ -112,18 +177,19 @@ bool Prefs::open(const std::filesystem::path& file) {
         }
     if (problem.empty()) {
         values_ = std::move(doc);
-        for (auto& [key, value] : values_.items())
+        for (auto& [key, value] : values_.items()) {
             if (declaredType(key) == Type::Float && value.is_number_integer()) value = value.get<double>();
+            if (value.is_number_integer()) clampToInt(file, key, value);
+        }
         return true;
     }
 
-    const std::filesystem::path backup = backupName(file);
-    std::error_code ec;
-    std::filesystem::rename(file, backup, ec);
+    const std::filesystem::path backup = backupName(target_);
+    std::filesystem::rename(target_, backup, ec);
     if (ec) {
         Log::error("preferences ", file.string(), ": ", problem, "; it could not be kept aside (", ec.message(),
                    "), so it will not be written over this run");
-        file_.clear(); // never overwrite a file we could not save aside
+        target_.clear(); // never overwrite a file we could not save aside
     } else {
         Log::error("preferences ", file.string(), ": ", problem, "; kept it as ", backup.filename().string(),
                    " and started from defaults");
@@ -179,50 +245,112 @@ void Prefs::deleteAll() {
     values_ = json::object();
 }
 
+bool Prefs::takeResult() {
+    std::optional<std::string> failed;
+    {
+        std::lock_guard lock(mutex_);
+        failed.swap(failure_);
+    }
+    if (!failed) return true;
+    Log::error("preferences ", file_.string(), ": could not be saved (", *failed, "); the previous file is unchanged");
+    dirty_ = true; // the values are written again on a later try
+    retryCountdown_ = 120;
+    return false;
+}
+
+void Prefs::handOver() {
+    // A string that is not UTF-8 is saved with replacement characters rather than not at all.
+    std::string text = values_.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+    {
+        std::lock_guard lock(mutex_);
+        pending_ = std::move(text); // a save not yet started is replaced: only the newest counts
+        if (!writer_.joinable()) writer_ = std::thread([this] { writerLoop(); });
+    }
+    wake_.notify_one();
+    dirty_ = false;
+}
+
 bool Prefs::saveIfDirty() {
+    if (!takeResult()) return false;
     if (!dirty_) return true;
     // After a failed write, wait a while before the next try instead of logging every frame.
     if (retryCountdown_ > 0) {
         --retryCountdown_;
         return false;
     }
-    return save();
-}
-
-bool Prefs::save() {
-    if (file_.empty()) {
+    if (target_.empty()) {
         dirty_ = false; // an in-memory store (tests, or a file we must not overwrite)
         return true;
     }
-    const std::filesystem::path tmp = file_.string() + ".tmp";
-    // A string that is not UTF-8 is saved with replacement characters rather than not at all.
-    const std::string text = values_.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
-    bool ok = false;
-    {
-        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd >= 0) {
-            std::size_t done = 0;
-            while (done < text.size()) {
-                const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-                if (n <= 0) break;
-                done += static_cast<std::size_t>(n);
-            }
-            ok = done == text.size() && ::fsync(fd) == 0;
-            ok = (::close(fd) == 0) && ok;
-        }
-    }
-    if (ok && beforeRename && !beforeRename()) ok = false;
-    std::error_code ec;
-    if (ok) std::filesystem::rename(tmp, file_, ec);
-    if (!ok || ec) {
-        Log::error("preferences ", file_.string(), ": could not be saved", ec ? " (" + ec.message() + ")" : "",
-                   "; the previous file is unchanged");
-        std::filesystem::remove(tmp, ec);
-        retryCountdown_ = 120;
-        return false;
-    }
-    dirty_ = false;
+    handOver();
     return true;
+}
+
+bool Prefs::save() {
+    flush();
+    takeResult();
+    if (!dirty_) return true;
+    if (target_.empty()) {
+        dirty_ = false;
+        return true;
+    }
+    handOver();
+    flush();
+    return takeResult();
+}
+
+void Prefs::flush() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return !pending_ && !writing_; });
+}
+
+void Prefs::writerLoop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return pending_ || stopping_; });
+        if (!pending_) return; // stopping, with everything written
+        const std::string text = std::move(*pending_);
+        pending_.reset();
+        writing_ = true;
+        lock.unlock();
+        std::string why = write(text);
+        lock.lock();
+        writing_ = false;
+        // Each text holds every value: a later success makes good an earlier failure.
+        if (why.empty()) failure_.reset();
+        else failure_ = std::move(why);
+        idle_.notify_all();
+    }
+}
+
+std::string Prefs::write(const std::string& text) {
+    const auto lastError = [] { return std::error_code(errno, std::generic_category()).message(); };
+    const std::filesystem::path tmp = target_.string() + ".tmp";
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return lastError();
+    std::string why;
+    std::size_t done = 0;
+    while (done < text.size() && why.empty()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n > 0) done += static_cast<std::size_t>(n);
+        else if (n == 0 || errno != EINTR) why = n == 0 ? "nothing written" : lastError();
+    }
+    if (why.empty() && ::fsync(fd) != 0) why = lastError();
+    if (::close(fd) != 0 && why.empty()) why = lastError();
+    if (why.empty() && beforeRename && !beforeRename()) why = "interrupted before the rename";
+    if (why.empty() && ::rename(tmp.c_str(), target_.c_str()) != 0) why = lastError();
+    if (!why.empty()) {
+        std::error_code ec;
+        std::filesystem::remove(tmp, ec);
+        return why;
+    }
+    // The rename lives in the directory: until that is flushed too, a power loss can undo the save.
+    const std::filesystem::path dir = target_.has_parent_path() ? target_.parent_path() : ".";
+    if (const int d = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); d >= 0) {
+        ::fsync(d);
+        ::close(d);
+    }
+    return {};
 }
 
 } // namespace bq

@@ -1,23 +1,36 @@
 #pragma once
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
 namespace bq {
 
 /// The persistent key-value store of ints, floats and strings: one JSON file in the data
-/// directory, written atomically (temporary file, flush, rename) at the end of any frame
-/// that changed it. A key holds one type; reading it as another gives the default.
+/// directory, written atomically (temporary file, flush, rename, then the directory flushed) at
+/// the end of any frame that changed it. The writing happens on a thread of its own, so a slow
+/// disk never holds a frame; a save asked for while one is being written is folded into the next.
+/// A key holds one type; reading it as another gives the default.
 class Prefs {
 public:
     enum class Type { Int, Float, String };
 
-    /// Loads the file. A damaged one (not JSON, not an object, a value of a wrong type) is
-    /// renamed aside as a backup, the error is logged with the file and the place, and the
-    /// store starts empty. Returns false in that case.
+    Prefs() = default;
+    Prefs(const Prefs&) = delete;
+    Prefs& operator=(const Prefs&) = delete;
+    /// Waits for the write in flight.
+    ~Prefs();
+
+    /// Loads the file; a symbolic link is followed and stays a link. A damaged one (read, but not
+    /// JSON, not an object, a value of a wrong type) is renamed aside as a backup, the error is
+    /// logged with the file and the place, and the store starts empty. One that cannot be read
+    /// (no permission, not a regular file) is left untouched: the error is logged and nothing is
+    /// saved this run. Returns false in both cases. An int past an int's range is clamped, with a warning.
     bool open(const std::filesystem::path& file);
     [[nodiscard]] const std::filesystem::path& file() const { return file_; }
 
@@ -31,10 +44,16 @@ public:
     void deleteKey(const std::string& key);
     void deleteAll();
 
-    /// Writes now when anything changed since the last save. False when the write failed
-    /// (logged; the old file stays whole and the values stay dirty for the next try).
+    /// Hands the values to the writing thread when anything changed since the last save, and
+    /// reports a failed earlier write (logged; the old file stays whole and the values stay dirty
+    /// for a later try). False when a write failed.
     bool saveIfDirty();
+    /// Writes now and waits for it, after any write in flight. False when the write failed (logged).
     bool save();
+    /// Waits until every write handed over is on disk.
+    void flush();
+    /// Whether the store writes to a file at all (not for an unreadable one, or in memory).
+    [[nodiscard]] bool saving() const { return !target_.empty(); }
     [[nodiscard]] bool dirty() const { return dirty_; }
     [[nodiscard]] const nlohmann::json& values() const { return values_; }
 
@@ -43,16 +62,31 @@ public:
     static void declare(const std::string& key, Type type, bool prefix = false);
     [[nodiscard]] static std::optional<Type> declaredType(const std::string& key);
 
-    /// Tests interrupt a save between the temporary file and the rename with this.
+    /// Tests interrupt a save between the temporary file and the rename with this (it runs on
+    /// the writing thread).
     std::function<bool()> beforeRename;
 
 private:
     void set(const std::string& key, nlohmann::json value);
+    void handOver();
+    /// The failure of a finished write, if any; logged once on the main thread.
+    bool takeResult();
+    void writerLoop();
+    [[nodiscard]] std::string write(const std::string& text);
 
     std::filesystem::path file_;
+    std::filesystem::path target_; // where the bytes go: the file, or what its link points at
     nlohmann::json values_ = nlohmann::json::object();
     bool dirty_ = false;
     int retryCountdown_ = 0;
+
+    // Shared with the writing thread, under `mutex_`.
+    std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    std::optional<std::string> pending_; // the newest text not yet written
+    bool writing_ = false, stopping_ = false;
+    std::optional<std::string> failure_; // why the last write failed
+    std::thread writer_;
 };
 
 } // namespace bq

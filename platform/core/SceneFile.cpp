@@ -1,5 +1,5 @@
 #include "platform/core/SceneFile.hpp"
-#include "platform/core/TextPosition.hpp"
+#include "platform/core/JsonText.hpp"
 
 #include <fstream>
 #include <map>
@@ -112,11 +112,19 @@ void mergeInto(json& base, const json& over, const std::string& where) {
     }
 }
 
+float number(const json& j, const std::string& where, const char* key) {
+    try {
+        return static_cast<float>(authoredNumber(j));
+    } catch (const FieldError& e) {
+        fail(where + "." + key, e.what());
+    }
+}
+
 Vec3 vec3(const json& j, const std::string& where, const char* key, float z) {
     if (!j.is_array() || j.size() < 2 || j.size() > 3) fail(where + "." + key, "expected [x, y] or [x, y, z]");
     for (const json& v : j)
         if (!v.is_number()) fail(where + "." + key, "expected numbers");
-    return {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : z};
+    return {number(j[0], where, key), number(j[1], where, key), j.size() == 3 ? number(j[2], where, key) : z};
 }
 
 struct PendingFields {
@@ -161,14 +169,14 @@ SceneObject* createTree(Scene& scene, const json& o, const std::shared_ptr<const
     if (o.contains("rotation")) {
         const json& r = o["rotation"];
         if (r.is_number())
-            obj.transform().setLocalEulerAngles({0, 0, r.get<float>()});
+            obj.transform().setLocalEulerAngles({0, 0, number(r, here, "rotation")});
         else
             obj.transform().setLocalEulerAngles(vec3(r, here, "rotation", 0));
     }
     if (o.contains("scale")) {
         const json& s = o["scale"];
         if (s.is_number())
-            obj.transform().setLocalScale({s.get<float>(), s.get<float>(), 1});
+            obj.transform().setLocalScale({number(s, here, "scale"), number(s, here, "scale"), 1});
         else
             obj.transform().setLocalScale(vec3(s, here, "scale", 1));
     }
@@ -238,12 +246,9 @@ json SceneFile::readJson(const std::filesystem::path& file) {
     buffer << in.rdbuf();
     const std::string text = buffer.str();
     try {
-        return json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw SceneFileError(file.string() + ": not valid JSON at " +
-                             TextPosition::of(text, e.byte > 0 ? e.byte - 1 : 0).words());
-    } catch (const json::exception& e) { // a number out of range, say
-        throw SceneFileError(file.string() + ": not valid JSON: " + e.what());
+        return JsonText::parse(text);
+    } catch (const JsonTextError& e) {
+        throw SceneFileError(file.string() + ": " + e.what());
     }
 }
 
@@ -305,14 +310,17 @@ std::shared_ptr<const json> SceneFile::prefab(const std::string& relativePath) {
     return expanded;
 }
 
-std::vector<SceneObject*> SceneFile::build(Scene& scene, const json& objects, SceneObject* parent,
-                                           std::shared_ptr<LoadContext> ctx, const std::string& where,
-                                           std::optional<Vec3> position) {
+namespace {
+
+/// The objects of a description list, prefabs merged and fields set, not yet alive. What a failure
+/// made is taken away before the error goes on.
+std::vector<SceneObject*> createAll(Scene& scene, const json& objects, SceneObject* parent, LoadContext& ctx,
+                                    const std::string& where) {
     if (!objects.is_array()) fail(where, "\"objects\" must be an array");
     auto root = std::make_shared<const json>([&] {
         json expanded = json::array();
         for (std::size_t i = 0; i < objects.size(); ++i)
-            expanded.push_back(expand(objects[i], where + "[" + std::to_string(i) + "]"));
+            expanded.push_back(SceneFile::expand(objects[i], where + "[" + std::to_string(i) + "]"));
         return expanded;
     }());
     std::vector<PendingFields> pending;
@@ -320,14 +328,23 @@ std::vector<SceneObject*> SceneFile::build(Scene& scene, const json& objects, Sc
     try {
         for (std::size_t i = 0; i < root->size(); ++i)
             made.push_back(
-                createTree(scene, (*root)[i], root, parent, *ctx, where + "[" + std::to_string(i) + "]", pending));
-        applyFields(pending, *ctx);
+                createTree(scene, (*root)[i], root, parent, ctx, where + "[" + std::to_string(i) + "]", pending));
+        applyFields(pending, ctx);
     } catch (...) {
         // Nothing of a failed build stays behind in the scene.
         for (SceneObject* o : made)
             Engine::current().requestDestroy(*o, 0);
         throw;
     }
+    return made;
+}
+
+} // namespace
+
+std::vector<SceneObject*> SceneFile::build(Scene& scene, const json& objects, SceneObject* parent,
+                                           std::shared_ptr<LoadContext> ctx, const std::string& where,
+                                           std::optional<Vec3> position) {
+    const std::vector<SceneObject*> made = createAll(scene, objects, parent, *ctx, where);
     for (SceneObject* o : made) {
         setContext(*o, ctx);
         if (position) o->transform().setPosition(*position);
@@ -337,6 +354,12 @@ std::vector<SceneObject*> SceneFile::build(Scene& scene, const json& objects, Sc
     for (SceneObject* o : made)
         scene.activateDormant(*o);
     return made;
+}
+
+void SceneFile::validate(const json& objects, std::shared_ptr<LoadContext> ctx, const std::string& where) {
+    // A scene of its own, gone with everything in it when this returns.
+    Scene scratch("validate", -1, "");
+    (void)createAll(scratch, objects, nullptr, *ctx, where);
 }
 
 void SceneFile::load(Scene& scene, const std::filesystem::path& file) {

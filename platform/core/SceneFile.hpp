@@ -48,6 +48,9 @@ public:
     static std::vector<SceneObject*> build(Scene& scene, const nlohmann::json& objects, SceneObject* parent,
                                            std::shared_ptr<LoadContext> context, const std::string& where,
                                            std::optional<Vec3> position = std::nullopt);
+    /// Sets every field of the descriptions as `build` does and throws what it would throw, then
+    /// takes away what it made: nothing awakes, so a checker refuses exactly what a load refuses.
+    static void validate(const nlohmann::json& objects, std::shared_ptr<LoadContext> context, const std::string& where);
     /// A copy of a loaded object, from the description it was built from.
     static SceneObject* instantiate(const SceneObject& original, Scene& scene, SceneObject* parent,
                                     std::optional<Vec3> position = std::nullopt);

@@ -21,6 +21,12 @@ namespace fs = std::filesystem;
 
 constexpr const char* kLevelClass = "Level";
 
+// A name the file system refuses (too long, say) is a file that is not there, not an exception.
+bool present(const fs::path& file) {
+    std::error_code ec;
+    return fs::exists(file, ec);
+}
+
 /// The project's custom classes: member name → Tiled type.
 struct Schema {
     bool present = false;
@@ -34,7 +40,7 @@ const Schema& schema() {
     auto [it, fresh] = cache.try_emplace(file.string());
     if (!fresh) return it->second;
     Schema& s = it->second;
-    if (!fs::exists(file)) return s;
+    if (!present(file)) return s;
     try {
         const json doc = SceneFile::readJson(file);
         for (const json& t : doc.value("propertyTypes", json::array())) {
@@ -108,14 +114,26 @@ json* findTagged(json& tree, const std::string& tag) {
 
 std::string inQuotes(const std::string& key) { return "\"" + key + "\""; }
 
+// Pixels, degrees and offsets a map may hold: far past any level, yet a world unit apart still
+// tells two points apart in a float, and no sum of them overflows into infinity.
+constexpr double kMaxMapNumber = 1e7;
+
+bool sane(double v) { return std::isfinite(v) && std::abs(v) <= kMaxMapNumber; }
+
 // Optional members read with their JSON type checked: a wrong type adds a fault and gives the fallback,
 // so that a hand-edited map is reported, never thrown out of.
 double number(const json& o, const char* key, double fallback, std::vector<std::string>& faults) {
     const auto it = o.find(key);
     if (it == o.end()) return fallback;
-    if (it->is_number()) return it->get<double>();
-    faults.push_back(inQuotes(key) + " is not a number");
-    return fallback;
+    if (!it->is_number()) {
+        faults.push_back(inQuotes(key) + " is not a number");
+        return fallback;
+    }
+    if (!sane(it->get<double>())) {
+        faults.push_back(inQuotes(key) + " is " + it->dump() + ", past the 10000000 a map may hold");
+        return fallback;
+    }
+    return it->get<double>();
 }
 
 bool boolean(const json& o, const char* key, bool fallback, std::vector<std::string>& faults) {
@@ -137,9 +155,20 @@ std::string text(const json& o, const char* key, std::vector<std::string>& fault
 bool isPointList(const json& v) {
     if (!v.is_array()) return false;
     for (const json& pt : v)
-        if (!pt.is_object() || !pt.contains("x") || !pt["x"].is_number() || !pt.contains("y") || !pt["y"].is_number())
+        if (!pt.is_object() || !pt.contains("x") || !pt["x"].is_number() || !pt.contains("y") || !pt["y"].is_number() ||
+            !sane(pt["x"].get<double>()) || !sane(pt["y"].get<double>()))
             return false;
     return true;
+}
+
+// Twice the signed area (shoelace); a polygon of points on one line has none.
+double doubledArea(const json& points) {
+    double a = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const json &p = points[i], &q = points[(i + 1) % points.size()];
+        a += p["x"].get<double>() * q["y"].get<double>() - q["x"].get<double>() * p["y"].get<double>();
+    }
+    return a;
 }
 
 /// A property entry's name and type (Tiled leaves out the type of a string), or its fault.
@@ -258,8 +287,13 @@ std::optional<json> fieldValue(const json& prop, const std::string& type, const 
     if (type == "file") {
         if (!v.is_string() || v.get<std::string>().empty()) return json();
         // Files are relative to the map; fields name them relative to the assets.
-        const fs::path abs = fs::weakly_canonical(mapDir / v.get<std::string>());
-        const fs::path assets = fs::weakly_canonical(Engine::current().assetsDir());
+        std::error_code ec;
+        const fs::path abs = fs::weakly_canonical(mapDir / v.get<std::string>(), ec);
+        const fs::path assets = fs::weakly_canonical(Engine::current().assetsDir(), ec);
+        if (ec) {
+            problem = "names a file that cannot be looked up (" + ec.message() + ")";
+            return std::nullopt;
+        }
         return json(abs.lexically_relative(assets).generic_string());
     }
     if (type == "class") {
@@ -271,6 +305,19 @@ std::optional<json> fieldValue(const json& prop, const std::string& type, const 
     if (!ok) {
         problem = "has a value that is not a " + type;
         return std::nullopt;
+    }
+    // The field's own range, said here with the property's name rather than at the build.
+    if (type == "int" || type == "float") {
+        try {
+            LoadContext none;
+            double d = 0;
+            int i = 0;
+            if (type == "int") fromJson(v, i, none);
+            else fromJson(v, d, none);
+        } catch (const FieldError& e) {
+            problem = "has a value out of range: " + std::string(e.what());
+            return std::nullopt;
+        }
     }
     return v;
 }
@@ -301,11 +348,16 @@ TiledMap::Converted TiledMap::convert(const fs::path& file, const fs::path& temp
         return out;
     }
     const double mapHeightPx = map["height"].get<double>() * map["tileheight"].get<double>();
+    if (!sane(mapHeightPx) || mapHeightPx < 0) {
+        problems.push_back(F + ": map: \"height\" times \"tileheight\" is " + json(mapHeightPx).dump() +
+                           " pixels; a map is 0 to 10000000 high");
+        return out;
+    }
     const Schema& sch = schema();
     if (!sch.error.empty()) problems.push_back(sch.error);
 
     // The template first: map properties and the ball's start edit it before anything awakes.
-    if (!templateFile.empty() && fs::exists(templateFile)) {
+    if (!templateFile.empty() && present(templateFile)) {
         try {
             const json doc = SceneFile::readJson(templateFile);
             if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
@@ -319,7 +371,7 @@ TiledMap::Converted TiledMap::convert(const fs::path& file, const fs::path& temp
         }
     }
     json level;
-    const bool hasLevel = fs::exists(Engine::current().asset("prefabs/Level.json"));
+    const bool hasLevel = present(Engine::current().asset("prefabs/Level.json"));
     if (hasLevel) {
         try {
             level = SceneFile::expand(json{{"prefab", "prefabs/Level.json"}}, F + ": the Level object");
@@ -371,7 +423,14 @@ TiledMap::Converted TiledMap::convert(const fs::path& file, const fs::path& temp
         const bool point = boolean(o, "point", false, faults);
         const bool shown = boolean(o, "visible", true, faults);
         for (const char* key : {"polyline", "polygon"})
-            if (o.contains(key) && !isPointList(o[key])) faults.push_back(inQuotes(key) + " is not an array of points");
+            if (o.contains(key) && !isPointList(o[key]))
+                faults.push_back(inQuotes(key) + " is not an array of points within 10000000 pixels");
+        if (faults.empty() && (w < 0 || h < 0)) faults.push_back("a negative \"width\" or \"height\"");
+        // Closed, a shape must enclose something: a collider or a fill of no area breaks both.
+        if (faults.empty() && o.contains("polygon") && (o["polygon"].size() < 3 || doubledArea(o["polygon"]) == 0))
+            faults.push_back("\"polygon\" encloses no area (it needs 3 points not on one line)");
+        for (const char* key : {"x", "y"})
+            if (o.contains(key) && o[key].is_number()) number(o, key, 0, faults);
         if (o.contains("properties") && !o["properties"].is_array()) faults.push_back("\"properties\" is not an array");
         if (!faults.empty()) {
             for (const std::string& f : faults)
@@ -387,7 +446,7 @@ TiledMap::Converted TiledMap::convert(const fs::path& file, const fs::path& temp
             continue;
         }
         const std::string prefabPath = "prefabs/" + cls + ".json";
-        if (!plainName(cls) || cls == kLevelClass || !fs::exists(Engine::current().asset(prefabPath))) {
+        if (!plainName(cls) || cls == kLevelClass || !present(Engine::current().asset(prefabPath))) {
             problem("unknown class \"" + cls + "\"");
             continue;
         }
@@ -409,6 +468,10 @@ TiledMap::Converted TiledMap::convert(const fs::path& file, const fs::path& temp
 
         // Geometry: Tiled turns rectangles about their top-left corner, clockwise on a y-down screen.
         const double px = o["x"].get<double>() + p.offsetX, py = o["y"].get<double>() + p.offsetY;
+        if (!sane(px) || !sane(py)) {
+            problem("with its layers' offsets, lies past the 10000000 pixels a map may hold");
+            continue;
+        }
         const double rad = rot * M_PI / 180.0;
         const bool shaped = o.contains("polyline") || o.contains("polygon") || point;
         double cx = px, cy = py;
@@ -577,23 +640,12 @@ TiledMap::Converted TiledMap::convert(const fs::path& file, const fs::path& temp
 
 std::vector<std::string> TiledMap::check(const fs::path& file) { return check(file, defaultTemplate()); }
 
-std::vector<std::string> TiledMap::check(const fs::path& file, const fs::path& templateFile) {
-    return convert(file, templateFile).problems;
-}
+namespace {
 
-void TiledMap::load(Scene& scene, const fs::path& file) { load(scene, file, defaultTemplate()); }
-
-void TiledMap::load(Scene& scene, const fs::path& file, const fs::path& templateFile) {
-    Converted c = convert(file, templateFile);
-    if (!c.problems.empty()) {
-        std::string all;
-        for (const std::string& p : c.problems)
-            all += (all.empty() ? "" : "\n") + p;
-        throw SceneFileError(all);
-    }
-    // Template and map in one build, so that every creation step sees the whole level (the camera
-    // looks for the gate and the walls when it is created).
-    nlohmann::json objects = nlohmann::json::array();
+// Template and map in one list, so that every creation step sees the whole level (the camera
+// looks for the gate and the walls when it is created).
+json sceneObjects(TiledMap::Converted& c, const fs::path& file, const fs::path& templateFile) {
+    json objects = json::array();
     if (c.hasTemplate) {
         for (auto& o : SceneFile::withPrivateIds(std::move(c.templateObjects)))
             objects.push_back(std::move(o));
@@ -602,9 +654,49 @@ void TiledMap::load(Scene& scene, const fs::path& file, const fs::path& template
     }
     for (auto& o : c.objects)
         objects.push_back(std::move(o));
+    return objects;
+}
+
+// No exception leaves a loader: whatever the map makes a library throw is a problem with the file.
+TiledMap::Converted convertSafely(const fs::path& file, const fs::path& templateFile) {
+    try {
+        return TiledMap::convert(file, templateFile);
+    } catch (const std::exception& e) {
+        TiledMap::Converted failed;
+        failed.problems.push_back(file.string() + ": cannot be read as a level: " + e.what());
+        return failed;
+    }
+}
+
+} // namespace
+
+std::vector<std::string> TiledMap::check(const fs::path& file, const fs::path& templateFile) {
+    Converted c = convertSafely(file, templateFile);
+    if (!c.problems.empty()) return c.problems;
+    // Every field is set as a load sets it (numbers in range, shapes with area), nothing awakes.
     auto ctx = std::make_shared<LoadContext>();
     ctx->file = file.string();
-    SceneFile::build(scene, objects, nullptr, ctx, file.string() + ": objects");
+    try {
+        SceneFile::validate(sceneObjects(c, file, templateFile), ctx, file.string() + ": objects");
+    } catch (const std::exception& e) {
+        return {e.what()};
+    }
+    return {};
+}
+
+void TiledMap::load(Scene& scene, const fs::path& file) { load(scene, file, defaultTemplate()); }
+
+void TiledMap::load(Scene& scene, const fs::path& file, const fs::path& templateFile) {
+    Converted c = convertSafely(file, templateFile);
+    if (!c.problems.empty()) {
+        std::string all;
+        for (const std::string& p : c.problems)
+            all += (all.empty() ? "" : "\n") + p;
+        throw SceneFileError(all);
+    }
+    auto ctx = std::make_shared<LoadContext>();
+    ctx->file = file.string();
+    SceneFile::build(scene, sceneObjects(c, file, templateFile), nullptr, ctx, file.string() + ": objects");
 }
 
 } // namespace bq

@@ -1,5 +1,5 @@
 #include "platform/input/InputScript.hpp"
-#include "platform/core/TextPosition.hpp"
+#include "platform/core/JsonText.hpp"
 
 #include <cmath>
 #include <fstream>
@@ -32,12 +32,9 @@ InputScript InputScript::load(const std::filesystem::path& file) {
     text << in.rdbuf();
     nlohmann::json doc;
     try {
-        doc = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        throw InputScriptError("input script " + file.string() + ": not valid JSON at " +
-                               TextPosition::of(text.str(), e.byte > 0 ? e.byte - 1 : 0).words());
-    } catch (const nlohmann::json::exception& e) { // a number out of range, say
-        throw InputScriptError("input script " + file.string() + ": not valid JSON: " + e.what());
+        doc = JsonText::parse(text.str());
+    } catch (const JsonTextError& e) {
+        throw InputScriptError("input script " + file.string() + ": " + e.what());
     }
     return parse(doc, file.string());
 }

@@ -18,4 +18,17 @@ std::function<void(T&, const nlohmann::json&, LoadContext&)> authoredSetter(void
     };
 }
 
+/// The same, for a number Box2D takes only within [lo, hi] (it asserts, even in a release build).
+template <class T>
+std::function<void(T&, const nlohmann::json&, LoadContext&)> authoredSetter(void (T::*set)(float), float lo, float hi) {
+    return [set, lo, hi](T& c, const nlohmann::json& j, LoadContext& ctx) {
+        float value = 0;
+        fromJson(j, value, ctx);
+        if (!(value >= lo && value <= hi))
+            throw FieldError("expected a number from " + nlohmann::json(lo).dump() + " to " + nlohmann::json(hi).dump() +
+                             ", got " + j.dump());
+        (c.*set)(value);
+    };
+}
+
 } // namespace bq

@@ -23,6 +23,14 @@ ColliderShape BoxCollider2D::shapeIn(Vec2 framePosition, float frameRadians) con
     return s;
 }
 
-BQ_COMPONENT(BoxCollider2D) { type.base("Collider2D").field("size", authoredSetter(&BoxCollider2D::setSize)); }
+BQ_COMPONENT(BoxCollider2D) {
+    type.base("Collider2D").field("size", [](BoxCollider2D& c, const nlohmann::json& j, LoadContext& ctx) {
+        Vec2 size;
+        fromJson(j, size, ctx);
+        // A box without area has no mass and no normal: Box2D cannot collide it.
+        if (!(size.x > 0 && size.y > 0)) throw FieldError("a box needs a width and a height above 0, got " + j.dump());
+        c.setSize(size);
+    });
+}
 
 } // namespace bq

@@ -25,7 +25,7 @@ ColliderShape CircleCollider2D::shapeIn(Vec2 framePosition, float frameRadians) 
 }
 
 BQ_COMPONENT(CircleCollider2D) {
-    type.base("Collider2D").field("radius", authoredSetter(&CircleCollider2D::setRadius));
+    type.base("Collider2D").field("radius", authoredSetter(&CircleCollider2D::setRadius, 1e-3f, 1e6f));
 }
 
 } // namespace bq

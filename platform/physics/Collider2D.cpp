@@ -87,8 +87,8 @@ BQ_COMPONENT(Collider2D) {
     type.field("offset", authoredSetter(&Collider2D::setOffset))
         .field("isTrigger", authoredSetter(&Collider2D::setIsTrigger))
         .field("usedByEffector", authoredSetter(&Collider2D::setUsedByEffector))
-        .field("friction", authoredSetter(&Collider2D::setFriction))
-        .field("bounciness", authoredSetter(&Collider2D::setBounciness));
+        .field("friction", authoredSetter(&Collider2D::setFriction, 0.0f, 1e6f))
+        .field("bounciness", authoredSetter(&Collider2D::setBounciness, 0.0f, 1e6f));
 }
 
 } // namespace bq

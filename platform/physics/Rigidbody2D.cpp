@@ -205,10 +205,10 @@ BQ_COMPONENT(Rigidbody2D) {
     type.field("bodyType",
                [](Rigidbody2D& rb, const nlohmann::json& j, LoadContext&) { rb.setBodyType(bodyTypeFromJson(j)); })
         .field("isKinematic", authoredSetter(&Rigidbody2D::setIsKinematic))
-        .field("mass", authoredSetter(&Rigidbody2D::setMass))
+        .field("mass", authoredSetter(&Rigidbody2D::setMass, 1e-4f, 1e6f))
         .field("gravityScale", authoredSetter(&Rigidbody2D::setGravityScale))
-        .field("linearDrag", authoredSetter(&Rigidbody2D::setLinearDrag))
-        .field("angularDrag", authoredSetter(&Rigidbody2D::setAngularDrag))
+        .field("linearDrag", authoredSetter(&Rigidbody2D::setLinearDrag, 0.0f, 1e6f))
+        .field("angularDrag", authoredSetter(&Rigidbody2D::setAngularDrag, 0.0f, 1e6f))
         .field("bullet", authoredSetter(&Rigidbody2D::setBullet))
         .field("collisionDetection",
                [](Rigidbody2D& rb, const nlohmann::json& j, LoadContext&) { rb.setBullet(continuousFromJson(j)); })

@@ -7,7 +7,7 @@
 #include "platform/core/Engine.hpp"
 #include "platform/core/JsonFields.hpp"
 #include "platform/core/Log.hpp"
-#include "platform/core/TextPosition.hpp"
+#include "platform/core/JsonText.hpp"
 #include "platform/render/RendererLifetime.hpp"
 #include "platform/render/TextureCache.hpp"
 
@@ -39,16 +39,15 @@ const std::optional<TextureRecipe>& UiSprites::recipe(const std::string& name) {
     }
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     try {
-        const nlohmann::json doc = nlohmann::json::parse(text);
+        const nlohmann::json doc = JsonText::parse(text);
         if (!doc.is_object() || !doc.contains("texture")) throw FieldError("expected {\"texture\": {...}}");
         LoadContext ctx;
         ctx.file = file.string();
         TextureRecipe r;
         fromJson(doc["texture"], r, ctx);
         slot = r;
-    } catch (const nlohmann::json::parse_error& e) {
-        Log::error(file.string(), ":", TextPosition::of(text, e.byte > 0 ? e.byte - 1 : 0).compact(),
-                   ": not JSON: ", e.what());
+    } catch (const JsonTextError& e) {
+        Log::error(file.string(), ": ", e.what());
     } catch (const std::exception& e) {
         Log::error(file.string(), ": texture: ", e.what());
     }

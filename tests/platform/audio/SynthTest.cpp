@@ -52,7 +52,26 @@ TEST(Synth, BadRecipesNameThePlace) {
         {R"({"layers": [{"wave": "organ"}]})", "layers[0].wave"},
         {R"({"freq": "high"})", "recipe.freq"},
         {R"({"type": "song", "instruments": {}, "tracks": [{"instrument": "x", "steps": "C4"}]})", "tracks[0]"},
-        {R"({"type": "song", "instruments": {"p": {}}, "tracks": [{"instrument": "p", "steps": "C4 Q9"}]})", "step 1"}};
+        {R"({"type": "song", "instruments": {"p": {}}, "tracks": [{"instrument": "p", "steps": "C4 Q9"}]})", "step 1"},
+        // Parameters past their range would ask for terabytes of samples or minutes of rendering.
+        {R"({"type": "song", "bpm": 1e-7, "instruments": {"p": {}}, "tracks": [{"instrument": "p", "steps": "C4"}]})",
+         "song.bpm: 1e-07 is outside 20.0 to 400.0"},
+        {R"({"type": "song", "instruments": {"p": {"release": 20000}}, "tracks": [{"instrument": "p", "steps": "C4"}]})",
+         "instruments.p.release: 20000 is outside"},
+        {R"({"release": 20000})", "recipe.release"},
+        {R"({"freq": 1e30})", "recipe.freq: 1e+30 is outside"},
+        {R"({"wave": 3})", "recipe.wave: expected a string"},
+        {R"({"harmonics": [1, 2, -1]})", "recipe.harmonics: -1 is not an amplitude"},
+        {R"({"layers": [{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}]})", "layers: expected an array of 1 to 16"},
+        {R"({"filter": {"q": 0}})", "recipe.filter.q"},
+        {R"({"type": "song", "instruments": {"p": {}}, "tracks": [{"instrument": "p", "steps": "C4 C4", "repeat": 1e9}]})",
+         "tracks[0].repeat"},
+        {R"({"type": "song", "bpm": 20, "stepsPerBeat": 1, "instruments": {"p": {}},
+             "tracks": [{"instrument": "p", "steps": "C4 - - - - - - - - - - - - - - - - - - - - - - - - - - - - - -", "repeat": 7}]})",
+         "tracks[0]: its steps last more than 600 s"},
+        {R"({"type": "song", "bpm": 400, "instruments": {"p": {"release": 10}},
+             "tracks": [{"instrument": "p", "steps": "C4+C4+C4+C4+C4+C4+C4+C4+C4+C4 C4+C4+C4+C4+C4+C4+C4+C4+C4+C4", "repeat": 4}]})",
+         "ten minutes of voices"}};
     for (const auto& c : cases) {
         try {
             (void)Synth::render(json::parse(c.recipe));

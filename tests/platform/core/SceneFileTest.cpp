@@ -125,6 +125,22 @@ TEST_F(SceneFileTest, BadFilesNameTheFileAndThePlace) {
         {R"({"objects": [{"name": "x", "prefab": "prefabs/Missing.json"}]})", "Missing.json"},
         {R"({"objects": [{"name": "x", "layer": 40}]})", "\"x\".layer: expected a layer from 0 to 31"},
         {R"({"objects": [{"name": "x", "size": 1e400}]})", "not valid JSON"},
+        // Numbers that would reach Box2D's asserts or overflow where they are used.
+        {R"({"objects": [{"name": "x", "position": [1e300, 0]}]})", "position: expected a number from -1e6 to 1e6"},
+        {R"({"objects": [{"name": "x", "rotation": 1e7}]})", "rotation: expected a number from -1e6 to 1e6"},
+        {R"({"objects": [{"name": "x", "scale": -1e9}]})", "scale: expected a number from -1e6 to 1e6"},
+        {R"({"objects": [{"name": "x", "components": [{"type": "Spring", "JumpPower": 1e30}]}]})",
+         "JumpPower: expected a number from -1e6 to 1e6, got 1e+30"},
+        {R"({"objects": [{"name": "x", "components": [{"type": "BoxCollider2D", "size": [0, 1]}]}]})",
+         "size: a box needs a width and a height above 0"},
+        {R"({"objects": [{"name": "x", "components": [{"type": "CircleCollider2D", "radius": -1}]}]})",
+         "radius: expected a number from 0.001"},
+        {R"({"objects": [{"name": "x", "components": [{"type": "Rigidbody2D", "linearDrag": -1}]}]})",
+         "linearDrag: expected a number from 0.0 to 1000000.0, got -1"},
+        {R"({"objects": [{"name": "x", "components": [{"type": "Rigidbody2D", "mass": 1e-9}]}]})", "mass: expected"},
+        {R"({"objects": [{"name": "x", "components": [{"type": "BoxCollider2D", "friction": -2}]}]})", "friction: expected"},
+        {R"({"objects": [{"name": "x", "components": [{"type": "BoxCollider2D", "isTrigger": 4294967297}]}]})",
+         "isTrigger: expected true or false"},
     };
     for (const Case& c : cases) {
         write(assets.path() / "scenes/bad.json", c.text);

@@ -91,6 +91,7 @@ void expectProblems(test::TestEngine& t, const fs::path& file, const std::vector
     } catch (const SceneFileError& err) {
         EXPECT_NE(std::string(err.what()).find(problems.front()), std::string::npos);
     }
+    t.frames(1); // what a failed build made goes with the frame's other destroys
     EXPECT_TRUE(t.scene().objects().empty());
 }
 
@@ -220,6 +221,52 @@ INSTANTIATE_TEST_SUITE_P(
         EditedMap{"path_unset",
                   [](auto& m) { object(m, 7)["properties"][0]["value"] = 0; },
                   {"object 7 \"\" (TravellingPlatform): needs the property \"path\" (a Path)"}},
+        // Numbers that would abort inside Box2D or overflow where they are used.
+        EditedMap{"x_past_any_level",
+                  [](auto& m) { object(m, 5)["x"] = 1e300; },
+                  {"object 5 \"platformaGore\" (Ground): \"x\" is 1e+300, past the 10000000 a map may hold"}},
+        EditedMap{"rotation_past_any_level",
+                  [](auto& m) { object(m, 9)["rotation"] = -1e20; },
+                  {"object 9 \"\" (Trampoline): \"rotation\" is -1e+20, past"}},
+        EditedMap{"layer_offsets_adding_up",
+                  [](auto& m) {
+                      m["layers"][1]["offsetx"] = 9e6;
+                      m["layers"][1]["layers"][0]["offsetx"] = 9e6;
+                  },
+                  {"object 8 \"\" (Cloud): with its layers' offsets, lies past"}},
+        EditedMap{"negative_width",
+                  [](auto& m) { object(m, 5)["width"] = -128; },
+                  {"object 5 \"platformaGore\" (Ground): a negative \"width\" or \"height\""}},
+        EditedMap{"flat_polygon",
+                  [](auto& m) {
+                      object(m, 6).erase("polyline");
+                      object(m, 6)["polygon"] = {{{"x", 0}, {"y", 0}}, {{"x", 32}, {"y", 32}}, {{"x", 64}, {"y", 64}}};
+                  },
+                  {"object 6 \"way\" (Path): \"polygon\" encloses no area"}},
+        EditedMap{"point_past_any_level",
+                  [](auto& m) { object(m, 6)["polyline"][1]["y"] = 5e15; },
+                  {"object 6 \"way\" (Path): \"polyline\" is not an array of points within 10000000 pixels",
+                   "object 7 \"\" (TravellingPlatform): property \"path\" refers to object 6 \"way\" (Path), which "
+                   "has fewer than 2 points"}},
+        EditedMap{"map_taller_than_any_level",
+                  [](auto& m) { m["tileheight"] = 1e300; },
+                  {"map: \"height\" times \"tileheight\" is"}},
+        EditedMap{"stage_at_the_end_of_int",
+                  [](auto& m) { m["properties"][0]["value"] = -2147483648LL; },
+                  {"map property \"stage\": has a value out of range"}},
+        EditedMap{"float_property_past_any_level",
+                  [](auto& m) {
+                      object(m, 7)["properties"][1] = {{"name", "speed"}, {"type", "float"}, {"value", 1e38}};
+                  },
+                  {"object 7 \"\" (TravellingPlatform): property \"speed\" has a value out of range"}},
+        // A class name longer than the file system allows is a class that does not exist.
+        EditedMap{"class_name_too_long",
+                  [](auto& m) { object(m, 5)["type"] = std::string(300, 'A'); },
+                  {"object 5 \"platformaGore\" (" + std::string(300, 'A') + "): unknown class"}},
+        // A box too thin for a float passes the map's own checks: the fields are set as the game sets them.
+        EditedMap{"box_thinner_than_a_float",
+                  [](auto& m) { object(m, 5)["height"] = 1e-300; },
+                  {"objects["}},
         // A field of a template component is no level setting unless the Level class has it.
         EditedMap{"map_property_outside_level",
                   [](auto& m) {
