@@ -1,5 +1,5 @@
-// The six forest courses in the real game binary: each one's script of clean shots carries the
-// ball from its start to the gate.
+// The six forest courses in the real game binary: each one's script of clean shots frees every
+// bird and wins the level at the open gate.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,7 +25,7 @@ void PrintTo(const Course& c, std::ostream* os) { *os << "level " << c.level << 
 
 class Courses : public testing::TestWithParam<Course> {};
 
-TEST_P(Courses, TheScriptedShotsBringTheBallToTheGate) {
+TEST_P(Courses, TheScriptedShotsFreeEveryBirdAndWinAtTheGate) {
     const Course c = GetParam();
     test::TempDir dir;
     char name[32];
@@ -41,9 +41,12 @@ TEST_P(Courses, TheScriptedShotsBringTheBallToTheGate) {
     const auto r = nlohmann::json::parse(in);
     EXPECT_EQ(r["log"]["errors"], 0);
     ASSERT_TRUE(r.contains("gate"));
-    const float dx = r["ball"]["x"].get<float>() - r["gate"]["x"].get<float>();
-    const float dy = r["ball"]["y"].get<float>() - r["gate"]["y"].get<float>();
-    EXPECT_LE(std::hypot(dx, dy), 1.5f) << "ball at " << r["ball"] << ", gate at " << r["gate"];
+    EXPECT_EQ(r["birds"]["freed"], r["birds"]["total"]);
+    EXPECT_EQ(r["points"], r["pointsNeeded"]);
+    EXPECT_TRUE(r["gate"]["open"]);
+    EXPECT_TRUE(r["gate"]["won"]) << "ball at " << r.value("ball", nlohmann::json()) << ", gate at " << r["gate"];
+    EXPECT_FALSE(r["lost"]);
+    EXPECT_EQ(r["respawns"], 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forest, Courses,
