@@ -51,6 +51,7 @@ struct GameManager1Fields {
             .method("respawPlayer", &GameManager1::respawPlayer)
             .method("ActiveDead", &GameManager1::ActiveDead)
             .method("ContinueWithAds", &GameManager1::ContinueWithAds)
+            .method("AddHeart", &GameManager1::AddHeart)
             .method("ResetAllFallDownPlatform", &GameManager1::ResetAllFallDownPlatform);
     }
 };
@@ -327,7 +328,7 @@ void GameManager1::ContinueWithAds() {
     });
 }
 
-void GameManager1::AddHeart(SceneObject* panel) {
+void GameManager1::AddHeart(Handle<SceneObject> panel) {
     AnalyticMgr::LogEvent("add_heart");
     AdService* ads = Engine::current().findObjectOfType<AdService>();
     if (!ads) {
@@ -335,7 +336,7 @@ void GameManager1::AddHeart(SceneObject* panel) {
         return;
     }
     Handle<GameManager1> self(this);
-    Handle<SceneObject> confirm(panel);
+    Handle<SceneObject> confirm = panel;
     ads->ShowReward([self, confirm](bool paid) {
         GameManager1* g = self.get();
         if (!paid || !g) return;

@@ -62,7 +62,7 @@ public:
     void respawPlayer();
     void ActiveDead();
     void ContinueWithAds();
-    void AddHeart(SceneObject* panel);
+    void AddHeart(Handle<SceneObject> panel);
     void update_UI(bool isLostheart = false);
 
     /// The grey of the background at camera height `y`: 255 at 0 down to 109 at `maxHeight`.

@@ -104,5 +104,43 @@ TEST(Level5, ABallInTheUpdraftWithNoSidewaysSpeedComesToRest) {
     EXPECT_GT(r.ballAt().y, 13.0f) << "above the column, not " << r.ballAt().x << ", " << r.ballAt().y;
 }
 
+/// Runs the game headless on `what` (`--level N` or `--scene FILE`) with `script` and no frame limit
+/// (the run must end by itself); its report.
+nlohmann::json playToTheEnd(const test::TempDir& dir, const std::string& what, const std::string& script) {
+    const std::string report = (dir.path() / "r.json").string();
+    const std::string cmd = std::string("timeout 120 '") + BONQUIL_GAME_BINARY + "' --headless --data-dir '" +
+                            dir.path().string() + "' " + what + " --input '" + script + "' --report '" +
+                            report + "' >'" + (dir.path() / "out.txt").string() + "' 2>&1";
+    const int raw = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << cmd;
+    std::ifstream in(report);
+    return nlohmann::json::parse(in);
+}
+
+TEST(Level1, AWonLevelEndsAHeadlessRunByItselfAndOpensTheNextLevel) {
+    test::TempDir dir;
+    const auto r = playToTheEnd(dir, "--level 1", std::string(BONQUIL_TEST_DATA) + "/levels/solve_level01.json");
+    EXPECT_TRUE(r["gate"]["won"]);
+    EXPECT_FALSE(r["lost"]);
+    EXPECT_EQ(r["prefs"]["levelReached"], 1);
+    EXPECT_LT(r["frames"].get<int>(), 900);
+}
+
+TEST(Level1, ThreeFallsOnTheSpikesWithNoContinueLoseTheLevelAndEndTheRun) {
+    test::TempDir dir;
+    auto map = nlohmann::json::parse(std::ifstream(std::string(BONQUIL_SOURCE_ASSETS) + "/levels/level01.tmj"));
+    map["properties"].push_back({{"name", "chances"}, {"type", "int"}, {"value", 0}});
+    const std::string copy = (dir.path() / "level01.tmj").string();
+    std::ofstream(copy) << map.dump();
+    const auto r = playToTheEnd(dir, "--scene '" + copy + "'", std::string(BONQUIL_TEST_DATA) + "/levels/spikes_level01.json");
+    EXPECT_TRUE(r["lost"]);
+    EXPECT_FALSE(r["gate"]["won"]);
+    EXPECT_EQ(r["respawns"], 2);
+    EXPECT_EQ(r["lives"], 1);
+    EXPECT_EQ(r["hearts"], 0);
+    EXPECT_EQ(r["log"]["errors"], 0);
+    EXPECT_EQ(r["prefs"]["DiedCount"], 3);
+}
+
 } // namespace
 } // namespace bq

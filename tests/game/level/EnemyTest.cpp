@@ -35,14 +35,15 @@ TEST(Enemy, SpikesWhoseDamageLeavesHeartsStillBurstTheBallAndBlockEveryHazardUnt
     EXPECT_FALSE(GameManager1::justDead) << "the respawn gives the ball back its input";
 }
 
-TEST(Enemy, ASpikeTouchThatIsRefusedLeavesALivingBallThatTakesInput) {
+TEST(Enemy, ASpikeTouchInTheGraceAfterARespawnLeavesALivingBallThatTakesInput) {
     test::LivesRig r({0, 0});
-    GameManager1::stopGame = true; // play halted: the hearts manager takes nothing
-    makeHazard(r.t, {0, 0}, 1, true);
-    r.t.frames(2);
-    GameManager1::stopGame = false;
+    r.gm().promjena(5, true);
+    r.t.seconds(1.6f); // respawned, 0.9 below: still inside the spikes' reach
+    makeHazard(r.t, {0, -0.9f}, 1, true);
+    r.t.frames(3);
     EXPECT_EQ(r.gm().hearts, 5);
     EXPECT_FALSE(GameManager1::justDead);
+    EXPECT_FALSE(GameManager1::stopGame);
 }
 
 TEST(Enemy, ASawTouchedContinuouslyOffersAHitEvery0Point3SecondsThroughTheCooldown) {

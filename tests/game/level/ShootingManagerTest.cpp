@@ -5,6 +5,8 @@
 #include "game/level/PoolingObject.hpp"
 #include "game/level/ShootingManager.hpp"
 #include "game/level/bullet.hpp"
+#include "platform/core/JsonFields.hpp"
+#include "platform/core/SceneFile.hpp"
 #include "tests/game/lives/LivesRig.hpp"
 
 namespace bq {
@@ -12,9 +14,10 @@ namespace {
 
 /// A projectile template and the pool of `n` copies of it.
 PoolingObject& makePool(test::TestEngine& t, int n) {
-    SceneObject& shot = t.make("projectile");
-    shot.addComponent<bullet>();
-    shot.setActive(false);
+    // Built from a description, as the pool copies what an object was loaded from.
+    const nlohmann::json shots = nlohmann::json::array(
+        {{{"name", "projectile"}, {"active", false}, {"components", {{{"type", "bullet"}}}}}});
+    SceneObject& shot = *SceneFile::build(t.scene(), shots, nullptr, std::make_shared<LoadContext>(), "test").front();
     auto& pool = t.make("pool").addComponent<PoolingObject>();
     pool.objectToPool = Handle<SceneObject>(shot);
     pool.amountToPool = n;
@@ -55,9 +58,9 @@ TEST(ShootingManager, AStaticShooterFiresAtOnceThenEveryTimeAndItsShotLands0Poin
     EXPECT_FALSE(shot->activeSelf()) << "the shot leaves 0.5 s after it began";
     r.t.seconds(0.1f);
     ASSERT_TRUE(shot->activeSelf());
-    r.t.seconds(0.5f);
+    r.t.seconds(0.3f);
     EXPECT_GT(shot->transform().position().x, -2) << "2.19 away at speed 4: still flying";
-    r.t.seconds(0.2f);
+    r.t.seconds(0.4f);
     EXPECT_NEAR(shot->transform().position().x, -2, 1e-3);
     EXPECT_NEAR(shot->transform().position().y, 0.9f, 1e-3);
     r.t.frames(2);
