@@ -85,15 +85,13 @@ int main(int argc, char** argv) {
     if (options.has("--check-level")) return checkLevel(options.value("--check-level"));
 
     // The scene the command line opens, which --watch follows and --start-at places the ball in.
-    const bool menusExist = std::filesystem::exists(std::filesystem::path(BONQUIL_SOURCE_ASSETS) /
-                                                    SceneManager::scenePath(SceneManager::kLevelSelection));
     std::filesystem::path opened;
     if (options.has("--scene"))
         opened = options.value("--scene");
     else if (options.has("--level"))
         opened = std::filesystem::path(BONQUIL_SOURCE_ASSETS) /
                  SceneManager::scenePath(static_cast<int>(options.intValue("--level", 1)) + 1);
-    else if (!menusExist && options.has("--demo"))
+    else if (options.has("--demo"))
         opened = std::filesystem::path(BONQUIL_SOURCE_ASSETS) / SceneManager::scenePath(SceneManager::kFirstLevel);
     auto usageError = [](const std::string& what) {
         std::cerr << "bonquil: " << what << "\n" << CommandLine::usage();
@@ -138,12 +136,16 @@ int main(int argc, char** argv) {
             engine.loadSceneNow(std::filesystem::path(options.value("--scene")));
         else if (options.has("--level"))
             engine.loadSceneNow(static_cast<int>(options.intValue("--level", 1)) + 1);
-        else if (!menusExist && demo)
+        else if (demo)
             engine.loadSceneNow(SceneManager::kFirstLevel); // the demo shows play, not the menu
         if (!LevelStart::error().empty()) return usageError(LevelStart::error());
         if (options.has("--watch")) MapWatcher::watch(engine, opened); // after the start: see MapWatcher
-        // Until the menus can switch it, easy mode is switched on from the command line.
-        if (options.has("--easy")) PauseMenu::setEasyMode(true);
+        // Easy mode for the scene that opens: its panels start with it on, as a retry keeps it.
+        if (options.has("--easy")) {
+            PauseMenu::setEasyMode(true);
+            for (PauseMenu* menu : engine.findObjectsOfType<PauseMenu>(true))
+                menu->defaultEasyModeValue = true;
+        }
 
         std::optional<long> frames;
         if (options.has("--frames"))

@@ -8,6 +8,7 @@
 
 #include "game/audio/AudioData.hpp"
 #include "game/audio/AudioListenerManager.hpp"
+#include "game/audio/AudioSourceController.hpp"
 #include "game/ball/TrajectoryController.hpp"
 #include "game/ball/TutorialHand.hpp"
 #include "game/camera/CamF.hpp"
@@ -146,7 +147,9 @@ void Krug::start() {
 }
 
 void Krug::CheckAudio() {
-    if (arrowStretchSound) arrowStretchSound->Play(transform());
+    if (AudioSourceController* playing = stretchLoop_.get()) playing->Stop();
+    stretchLoop_ = {};
+    if (arrowStretchSound) stretchLoop_ = arrowStretchSound->Play(transform());
     setMixer(kArrowPitch, 0);
     setMixer(kArrowVolume, 0);
 }

@@ -13,6 +13,7 @@ namespace bq {
 class Animator;
 class AudioData;
 class AudioSource;
+class AudioSourceController;
 class Rigidbody2D;
 namespace BallTrajectory {
 class TrajectoryController;
@@ -61,7 +62,8 @@ public:
     void onCollisionEnter2D(const Collision2D& collision) override;
     void onCollisionStay2D(const Collision2D& collision) override;
 
-    /// Starts the arrow's looping stretch sound, silent until an aim.
+    /// Starts the arrow's looping stretch sound, silent until an aim; a loop already playing
+    /// is stopped first, so one plays however often this is called.
     void CheckAudio();
     /// Disarms: no velocity, no arrow, no arrow sound.
     void ResetArrow();
@@ -110,6 +112,7 @@ private:
     bool isStartingFallPointFound = false, calculatingFall = false;
     float fallStartPoint = 0;
     bool wiredLogged_ = false;
+    Handle<AudioSourceController> stretchLoop_; // the one stretch loop playing
 };
 
 } // namespace bq

@@ -203,8 +203,11 @@ void EndLevel::ShowRate() {
 }
 
 bool EndLevel::openRatePanel() {
-    // The rating panel is the pause menu's; until it has one nothing is shown.
-    return false;
+    PauseMenu* menu = Engine::current().findObjectOfType<PauseMenu>();
+    SceneObject* panel = menu ? menu->rateUI.get() : nullptr;
+    if (!panel) return false;
+    panel->setActive(true);
+    return true;
 }
 
 void EndLevel::checkSlowCompletionAchievements() {

@@ -28,21 +28,23 @@ void GroundDetector::awake() {
 
 // Laid out at start, once the map has sized the parent.
 void GroundDetector::start() {
-    const BoxCollider2D* top = parentBox();
+    BoxCollider2D* top = parentBox();
+    top_ = top;
+    strip_ = gameObject().getComponent<BoxCollider2D>();
     if (!top) {
         Log::error("GroundDetector on \"", gameObject().name(), "\": its parent has no solid BoxCollider2D to sit in");
         return;
     }
     const Vec2 size = top->size(), offset = top->offset();
     transform().setLocalPosition({offset.x, offset.y + size.y / 2 - kDepth - kHeight / 2, 0});
-    if (auto* strip = gameObject().getComponent<BoxCollider2D>())
+    if (BoxCollider2D* strip = strip_.get())
         strip->setSize({std::max(size.x - 2 * kDepth, 0.1f), kHeight});
 }
 
 void GroundDetector::update() {
     if (!followsParent) return;
-    const BoxCollider2D* top = parentBox();
-    auto* strip = gameObject().getComponent<BoxCollider2D>();
+    const BoxCollider2D* top = top_.get();
+    BoxCollider2D* strip = strip_.get();
     if (top && strip && strip->enabled() != top->enabled()) strip->setEnabled(top->enabled());
 }
 

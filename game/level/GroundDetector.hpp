@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Component.hpp"
+#include "platform/core/Handle.hpp"
 
 namespace bq {
 
@@ -21,6 +22,8 @@ public:
 
 private:
     [[nodiscard]] BoxCollider2D* parentBox() const;
+    Handle<BoxCollider2D> top_; // found at start: a steady frame looks nothing up
+    Handle<BoxCollider2D> strip_;
 };
 
 } // namespace bq

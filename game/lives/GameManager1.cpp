@@ -92,6 +92,7 @@ void GameManager1::awake() {
     won = false;
     Engine& engine = Engine::current();
     pauseMenu = Handle<PauseMenu>(engine.findObjectOfType<PauseMenu>());
+    takePanels();
     heart.clear();
     if (SceneObject* container = engine.find("HeartsContainer"))
         for (int i = 0; i < 5; ++i)
@@ -102,7 +103,18 @@ void GameManager1::awake() {
     if (SceneObject* first = gameObject().child(0)) bgRender = Handle<SpriteRenderer>(first->getComponent<SpriteRenderer>());
 }
 
+void GameManager1::takePanels() {
+    PauseMenu* menu = pauseMenu.get();
+    if (!menu) return;
+    if (menu->retryPanel.get()) retryUI = menu->retryPanel;
+    if (menu->losePanel.get()) loseUI = menu->losePanel;
+}
+
 void GameManager1::start() {
+    if (!pauseMenu.get()) { // created after this one
+        pauseMenu = Handle<PauseMenu>(Engine::current().findObjectOfType<PauseMenu>());
+        takePanels();
+    }
     if (SceneObject* ball = Ball.get()) respawn = Handle<SceneObject>(ball);
     timer = time;
     if (Text* t = lifeText.get()) t->setText(std::to_string(numberOfLifes));
@@ -343,7 +355,10 @@ void GameManager1::AddHeart(Handle<SceneObject> panel) {
         Time::setTimeScale(1);
         Krug::canMove = true;
         PauseMenu::canPause = true;
-        g->setGameplaySfx(0);
+        if (PauseMenu* menu = g->pauseMenu.get(); menu && menu->gameplaySFX)
+            menu->gameplaySFX.audioMixer().SetFloat("GameplaySFXVolume", 0);
+        else
+            g->setGameplaySfx(0);
         AnalyticMgr::LogEvent("add_heart_completed");
         g->setBlink(false);
         ToastManager::Instance().Show("You received +1 more heart");
@@ -364,10 +379,14 @@ void GameManager1::openLosePanel() {
 }
 
 void GameManager1::closeExtraHeartConfirm() {
-    // The extra-heart confirmation is the pause menu's; closed there once it has one.
+    if (PauseMenu* menu = pauseMenu.get()) menu->CloseConfirmHeart();
 }
 
-void GameManager1::showExtraHeartControl(bool show) { extraHeartShown_ = show; }
+void GameManager1::showExtraHeartControl(bool show) {
+    extraHeartShown_ = show;
+    if (PauseMenu* menu = pauseMenu.get())
+        if (SceneObject* button = menu->plusHeartBtn.get()) button->setActive(show);
+}
 
 void GameManager1::checkBrokeHeartAchievements() {
     // Hook: the broken-heart achievements test "BrokeHeartCount" here once they exist.

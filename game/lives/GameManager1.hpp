@@ -85,6 +85,7 @@ public:
 
 private:
     friend struct GameManager1Fields;
+    void takePanels();
     void freezeBall();
     void setGameplaySfx(float db);
     void setHeartImage(int index, bool on);

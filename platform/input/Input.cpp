@@ -19,6 +19,7 @@ Input::RawAccess::RawAccess() { ++state().rawReaders; }
 Input::RawAccess::~RawAccess() { --state().rawReaders; }
 bool Input::backButtonDown() { return state().back; }
 bool Input::hasFocus() { return state().focused; }
+Vec2 Input::mouseScrollDelta() { return state().wheel; }
 
 Signal<>& Input::backButton() {
     static Signal<> s;
@@ -55,6 +56,7 @@ Input::Finger* Input::finger(std::int64_t id) {
 void Input::beginFrame() {
     State& s = state();
     s.down = s.up = s.back = false;
+    s.wheel = {};
     s.lastPosition = s.position;
     if (s.touching)
         s.phase = TouchPhase::Stationary;
@@ -142,6 +144,8 @@ void Input::pressBack() {
     state().back = true;
     backButton().raise();
 }
+
+void Input::scroll(Vec2 notches) { state().wheel = state().wheel + notches; }
 
 void Input::setFocus(bool focused) { state().focused = focused; }
 

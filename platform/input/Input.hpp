@@ -40,6 +40,8 @@ public:
 
     /// The platform's back button (Escape on a desktop) went down this frame.
     [[nodiscard]] static bool backButtonDown();
+    /// Notches the mouse wheel turned this frame: positive up or right, negative down or left.
+    [[nodiscard]] static Vec2 mouseScrollDelta();
     /// Whether the window has the focus (true until told otherwise).
     [[nodiscard]] static bool hasFocus();
     /// Raised when the back button goes down, for code that would rather listen than poll.
@@ -56,6 +58,7 @@ public:
     static void fingerMove(std::int64_t id, Vec2 screen);
     static void fingerUp(std::int64_t id, Vec2 screen, bool canceled = false);
     static void pressBack();
+    static void scroll(Vec2 notches);
     static void setFocus(bool focused);
     /// Forgets everything (scene tests, engine start).
     static void reset();
@@ -86,6 +89,7 @@ private:
         bool touchVisible = false; // an ended touch stays readable for the frame it ended in
         std::array<Finger, kMaxTouches> fingers{};
         bool back = false;
+        Vec2 wheel;
         bool focused = true;
         bool captured = false;
         int rawReaders = 0;

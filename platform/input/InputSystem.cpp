@@ -218,6 +218,11 @@ void InputSystem::pollWindow() {
         case SDL_FINGERUP:
             Input::fingerUp(e.tfinger.fingerId, {e.tfinger.x * screen.x, e.tfinger.y * screen.y});
             break;
+        case SDL_MOUSEWHEEL: {
+            const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            Input::scroll({flip * static_cast<float>(e.wheel.x), flip * static_cast<float>(e.wheel.y)});
+            break;
+        }
         case SDL_KEYDOWN:
             if (!e.key.repeat &&
                 (e.key.keysym.scancode == SDL_SCANCODE_AC_BACK || e.key.keysym.scancode == SDL_SCANCODE_ESCAPE)) {

@@ -70,7 +70,7 @@ TEST(Game, AFileWhereAFolderOrAFontBelongsIsRefusedAtStart) {
     test::TempDir dir;
     const std::string notes = (dir.path() / "notes.txt").string();
     std::ofstream(notes) << "not a folder, not a font\n";
-    for (const std::string args : {"--data-dir '" + notes + "'", "--ui-font '" + notes + "'",
+    for (const std::string& args : {"--data-dir '" + notes + "'", "--ui-font '" + notes + "'",
                                    "--ui-font '" + dir.path().string() + "'"}) {
         EXPECT_EQ(runGame(args + " --frames 2", dir), 2) << args;
         std::ifstream in(dir.path() / "out.txt");

@@ -9,6 +9,7 @@
 #include "game/ball/TutorialHand.hpp"
 #include "game/camera/CamF.hpp"
 #include "game/lives/GameManager1.hpp"
+#include "game/ui/PauseMenu.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/input/InputScript.hpp"
@@ -77,6 +78,12 @@ public:
     void drag(Vec2 to, float release = 0.4f) {
         const Vec2 b = ballAt();
         play({{0.05f, "down", b}, {0.15f, "move", Vec2::lerp(b, to, 0.5f)}, {0.25f, "move", to}, {release, "up", to}});
+    }
+    /// Easy mode on, and kept on when the level's panels start (they set it from their default).
+    void easyMode() {
+        for (PauseMenu* menu : t_.engine().findObjectsOfType<PauseMenu>(true))
+            menu->defaultEasyModeValue = true;
+        PauseMenu::setEasyMode(true);
     }
     void seconds(float s) { t_.seconds(s); }
     void frames(int n) { t_.frames(n); }

@@ -37,7 +37,7 @@ class PreviewFlight : public testing::TestWithParam<Vec2> {};
 // ledge at once: the prediction knows nothing of rolling.
 TEST_P(PreviewFlight, EveryDotLiesOnTheRealPath) {
     BallRig r(BallRig::data("flight.json"));
-    PauseMenu::setEasyMode(true);
+    r.easyMode();
     r.skipOpening();
     r.ball().transform().setPosition({-9, 15.4f, 0}); // on the ledge, open air beyond it
     r.seconds(0.5f);
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Krug, PreviewFlight,
 // stop where it lands, instead of running on through the earth.
 TEST(PreviewFlight, StopsWhereTheShotComesDownOnTheGround) {
     BallRig r(BallRig::data("ground_cut.json"));
-    PauseMenu::setEasyMode(true);
+    r.easyMode();
     r.skipOpening();
     r.ball().transform().setPosition({0, 5.4f, 0});
     r.seconds(3); // the camera is back from the gate and still, so the held finger stays put by the ball

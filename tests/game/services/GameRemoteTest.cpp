@@ -75,7 +75,8 @@ TEST(GameRemote, ATapOnThePlaceholderStartsTheGameOnceTheCloudAnswers) {
         test::LogCapture log;
         s.button("TapToPlayFake").press();
         s.t.seconds(1);
-        EXPECT_TRUE(log.contains("play: loading build index")) << static_cast<int>(mode);
+        // The play control changes to the level selection behind the covering transition.
+        EXPECT_TRUE(log.contains("Play bubbles")) << static_cast<int>(mode);
     }
 }
 

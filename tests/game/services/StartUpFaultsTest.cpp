@@ -44,11 +44,11 @@ GameRun play(const test::TempDir& dir, const std::string& args, int frames = 480
     return r;
 }
 
-// The game stayed playable: the tap led on to level 1, and the saved progress is whole.
+// The game stayed playable: the tap led on to the level selection, and the saved progress is whole.
 void expectPlayable(const GameRun& r, const std::string& what) {
     ASSERT_EQ(r.status, 0) << what << "\n" << r.output;
     ASSERT_TRUE(r.report.is_object()) << what;
-    EXPECT_EQ(r.report["scene"]["buildIndex"], 2) << what << ": the play control was not released or led nowhere";
+    EXPECT_EQ(r.report["scene"]["buildIndex"], 1) << what << ": the play control was not released or led nowhere";
     EXPECT_GE(r.report["prefs"].value("levelReached", 0), 7) << what << ": saved progress was lost";
 }
 
