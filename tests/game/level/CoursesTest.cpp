@@ -104,6 +104,12 @@ TEST(Level5, ABallInTheUpdraftWithNoSidewaysSpeedComesToRest) {
     EXPECT_GT(r.ballAt().y, 13.0f) << "above the column, not " << r.ballAt().x << ", " << r.ballAt().y;
 }
 
+bool hasPanel(const nlohmann::json& report, const std::string& panel) {
+    for (const auto& p : report["menus"]["panels"])
+        if (p == panel) return true;
+    return false;
+}
+
 /// Runs the game headless on `what` (`--level N` or `--scene FILE`) with `script` and no frame limit
 /// (the run must end by itself); its report.
 nlohmann::json playToTheEnd(const test::TempDir& dir, const std::string& what, const std::string& script) {
@@ -124,6 +130,7 @@ TEST(Level1, AWonLevelEndsAHeadlessRunByItselfAndOpensTheNextLevel) {
     EXPECT_FALSE(r["lost"]);
     EXPECT_EQ(r["prefs"]["levelReached"], 1);
     EXPECT_LT(r["frames"].get<int>(), 900);
+    EXPECT_TRUE(hasPanel(r, "LevelWinPanel")) << r["menus"];
 }
 
 TEST(Level1, ThreeFallsOnTheSpikesWithNoContinueLoseTheLevelAndEndTheRun) {
@@ -140,6 +147,31 @@ TEST(Level1, ThreeFallsOnTheSpikesWithNoContinueLoseTheLevelAndEndTheRun) {
     EXPECT_EQ(r["hearts"], 0);
     EXPECT_EQ(r["log"]["errors"], 0);
     EXPECT_EQ(r["prefs"]["DiedCount"], 3);
+    EXPECT_TRUE(hasPanel(r, "losePanel")) << r["menus"];
+}
+
+TEST(Level1, ThreeFallsOnTheSpikesOfferTheContinue) {
+    test::TempDir dir;
+    const auto events = nlohmann::json::parse(std::ifstream(std::string(BONQUIL_TEST_DATA) + "/levels/spikes_level01.json"))["events"];
+    const auto r = playLevel1(dir, events, 1100);
+    EXPECT_FALSE(r["lost"]);
+    EXPECT_TRUE(r["flags"]["stopGame"]);
+    EXPECT_EQ(r["lives"], 1);
+    EXPECT_EQ(r["chances"], 2);
+    EXPECT_TRUE(hasPanel(r, "retryPanel")) << r["menus"];
+    EXPECT_FALSE(hasPanel(r, "losePanel")) << r["menus"];
+}
+
+TEST(Level1, TheWinPanelsNextControlOpensLevel2) {
+    test::TempDir dir;
+    auto events = nlohmann::json::parse(std::ifstream(std::string(BONQUIL_TEST_DATA) + "/levels/solve_level01.json"))["events"];
+    // The panel's next control, on the default headless screen, once the panel is up.
+    events.push_back({{"t", 12.6}, {"type", "down"}, {"x", 767}, {"y", 446}, {"space", "screen"}});
+    events.push_back({{"t", 12.7}, {"type", "up"}, {"x", 767}, {"y", 446}, {"space", "screen"}});
+    const auto r = playLevel1(dir, events, 1100);
+    EXPECT_EQ(r["scene"]["name"], "level02");
+    EXPECT_EQ(r["prefs"]["levelReached"], 1);
+    EXPECT_EQ(r["log"]["errors"], 0);
 }
 
 } // namespace
