@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "game/common/PrefsKeys.hpp"
+#include "game/level/EndLevel.hpp"
 #include "game/level/LevelStart.hpp"
 #include "game/level/MapWatcher.hpp"
+#include "game/lives/GameManager1.hpp"
 #include "game/ui/PauseMenu.hpp"
 #include "platform/audio/AudioClip.hpp"
 #include "platform/core/CommandLine.hpp"
@@ -174,6 +176,8 @@ int main(int argc, char** argv) {
             engine.frame();
             ++done;
             if (paced) pace(due);
+            // A headless level with no frame limit ends once the level is decided.
+            if (config.headless && !frames && (EndLevel::winShown || GameManager1::lost)) break;
             if (!demo) continue;
             const nlohmann::json r = engine.report();
             if (!r.contains("ball")) continue;

@@ -349,14 +349,12 @@ void Krug::onCollisionStay2D(const Collision2D& collision) {
 }
 
 void Krug::hardLanding() {
-    // The hearts manager on "Main Camera" takes 5 hearts for a hard landing; reached by its
-    // registered name, so a scene without one (or a build before it exists) simply skips it.
+    // A hard landing goes through the hit cooldown: `fall` lets it pass.
     SceneObject* cam = camera.get();
-    Component* manager = cam ? cam->getComponent("GameManager1") : nullptr;
-    if (!manager || !manager->type()) return;
-    LoadContext ctx;
-    if (const FieldInfo* fall = manager->type()->field("fall")) fall->set(*manager, true, ctx);
-    if (const MethodInfo* promjena = manager->type()->method("promjena")) promjena->call(*manager, MethodArg(5));
+    GameManager1* manager = cam ? cam->getComponent<GameManager1>() : nullptr;
+    if (!manager) return;
+    manager->fall = true;
+    manager->promjena(5, false);
 }
 
 void Krug::checkJumpCountForAchievements() {

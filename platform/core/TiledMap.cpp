@@ -207,7 +207,20 @@ struct Reference {
     std::size_t minPoints;
     bool required;
 };
-constexpr Reference kReferences[] = {{"TravellingPlatform", "path", "Path", 2, true}};
+constexpr Reference kReferences[] = {{"TravellingPlatform", "path", "Path", 2, true},
+                                     {"Shooter", "staticShootingPosition", "Marker", 0, true},
+                                     {"Shooter", "firePoint", "Marker", 0, false},
+                                     {"Portal", "exit", "Marker", 0, true},
+                                     {"Patrol", "lijevo", "Marker", 0, true},
+                                     {"Patrol", "desno", "Marker", 0, true}};
+
+/// Plain properties a class must state on each object, because their default is a guess.
+struct Required {
+    const char* cls;
+    const char* property;
+    const char* why;
+};
+constexpr Required kRequired[] = {{"Checkpoint", "startPoint", "true for the level's starting checkpoint, else false"}};
 
 /// What a reference check needs of each object, gathered before any is converted.
 struct Target {
@@ -506,6 +519,7 @@ TiledMap::Converted TiledMap::convert(const fs::path& file, const fs::path& temp
         const auto classIt = sch.classes.find(cls);
         const json& props = o.contains("properties") ? o["properties"] : json::array();
         std::set<std::string> given; // a wrong reference is reported as wrong, not also as missing
+        std::set<std::string> stated;
         for (std::size_t i = 0; i < props.size(); ++i) {
             const json& prop = props[i];
             const Property pr = readProperty(prop, i);
@@ -515,6 +529,7 @@ TiledMap::Converted TiledMap::convert(const fs::path& file, const fs::path& temp
             }
             const std::string &pname = pr.name, &ptype = pr.type;
             if (prop.contains("value") && prop["value"] != 0) given.insert(pname);
+            stated.insert(pname);
             if (classIt != sch.classes.end()) {
                 const auto m = classIt->second.find(pname);
                 if (m == classIt->second.end()) {
@@ -559,6 +574,9 @@ TiledMap::Converted TiledMap::convert(const fs::path& file, const fs::path& temp
         for (const Reference& r : kReferences)
             if (cls == r.cls && r.required && !given.count(r.property))
                 problem(std::string("needs the property \"") + r.property + "\" (a " + r.target + ")");
+        for (const Required& r : kRequired)
+            if (cls == r.cls && !stated.count(r.property))
+                problem(std::string("needs the property \"") + r.property + "\" (" + r.why + ")");
 
         if (cls == "BallStart") {
             if (++ballStarts > 1)

@@ -52,6 +52,11 @@ public:
         follow.lerpTime = 0;
     }
 
+    /// Takes the hearts manager away, so that a hard landing hurts nothing (tests of the flight itself).
+    void noHearts() {
+        if (auto* hearts = t_.engine().find("Main Camera")->getComponent<GameManager1>()) hearts->destroy();
+    }
+
     /// Plays pointer events: {seconds from now, "down"/"move"/"up", world x, world y}.
     struct Event {
         float after;

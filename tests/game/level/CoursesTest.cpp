@@ -1,5 +1,5 @@
-// The six forest courses in the real game binary: each one's script of clean shots carries the
-// ball from its start to the gate.
+// The six forest courses in the real game binary: each one's script of clean shots frees every
+// bird and wins the level at the open gate.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,7 +25,7 @@ void PrintTo(const Course& c, std::ostream* os) { *os << "level " << c.level << 
 
 class Courses : public testing::TestWithParam<Course> {};
 
-TEST_P(Courses, TheScriptedShotsBringTheBallToTheGate) {
+TEST_P(Courses, TheScriptedShotsFreeEveryBirdAndWinAtTheGate) {
     const Course c = GetParam();
     test::TempDir dir;
     char name[32];
@@ -41,9 +41,12 @@ TEST_P(Courses, TheScriptedShotsBringTheBallToTheGate) {
     const auto r = nlohmann::json::parse(in);
     EXPECT_EQ(r["log"]["errors"], 0);
     ASSERT_TRUE(r.contains("gate"));
-    const float dx = r["ball"]["x"].get<float>() - r["gate"]["x"].get<float>();
-    const float dy = r["ball"]["y"].get<float>() - r["gate"]["y"].get<float>();
-    EXPECT_LE(std::hypot(dx, dy), 1.5f) << "ball at " << r["ball"] << ", gate at " << r["gate"];
+    EXPECT_EQ(r["birds"]["freed"], r["birds"]["total"]);
+    EXPECT_EQ(r["points"], r["pointsNeeded"]);
+    EXPECT_TRUE(r["gate"]["open"]);
+    EXPECT_TRUE(r["gate"]["won"]) << "ball at " << r.value("ball", nlohmann::json()) << ", gate at " << r["gate"];
+    EXPECT_FALSE(r["lost"]);
+    EXPECT_EQ(r["respawns"], 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forest, Courses,
@@ -99,6 +102,76 @@ TEST(Level5, ABallInTheUpdraftWithNoSidewaysSpeedComesToRest) {
     r.seconds(1);
     EXPECT_LT(Vec2::distance(at, r.ballAt()), 0.05f) << "still at " << r.ballAt().x << ", " << r.ballAt().y;
     EXPECT_GT(r.ballAt().y, 13.0f) << "above the column, not " << r.ballAt().x << ", " << r.ballAt().y;
+}
+
+bool hasPanel(const nlohmann::json& report, const std::string& panel) {
+    for (const auto& p : report["menus"]["panels"])
+        if (p == panel) return true;
+    return false;
+}
+
+/// Runs the game headless on `what` (`--level N` or `--scene FILE`) with `script` and no frame limit
+/// (the run must end by itself); its report.
+nlohmann::json playToTheEnd(const test::TempDir& dir, const std::string& what, const std::string& script) {
+    const std::string report = (dir.path() / "r.json").string();
+    const std::string cmd = std::string("timeout 120 '") + BONQUIL_GAME_BINARY + "' --headless --data-dir '" +
+                            dir.path().string() + "' " + what + " --input '" + script + "' --report '" +
+                            report + "' >'" + (dir.path() / "out.txt").string() + "' 2>&1";
+    const int raw = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << cmd;
+    std::ifstream in(report);
+    return nlohmann::json::parse(in);
+}
+
+TEST(Level1, AWonLevelEndsAHeadlessRunByItselfAndOpensTheNextLevel) {
+    test::TempDir dir;
+    const auto r = playToTheEnd(dir, "--level 1", std::string(BONQUIL_TEST_DATA) + "/levels/solve_level01.json");
+    EXPECT_TRUE(r["gate"]["won"]);
+    EXPECT_FALSE(r["lost"]);
+    EXPECT_EQ(r["prefs"]["levelReached"], 1);
+    EXPECT_LT(r["frames"].get<int>(), 900);
+    EXPECT_TRUE(hasPanel(r, "LevelWinPanel")) << r["menus"];
+}
+
+TEST(Level1, ThreeFallsOnTheSpikesWithNoContinueLoseTheLevelAndEndTheRun) {
+    test::TempDir dir;
+    auto map = nlohmann::json::parse(std::ifstream(std::string(BONQUIL_SOURCE_ASSETS) + "/levels/level01.tmj"));
+    map["properties"].push_back({{"name", "chances"}, {"type", "int"}, {"value", 0}});
+    const std::string copy = (dir.path() / "level01.tmj").string();
+    std::ofstream(copy) << map.dump();
+    const auto r = playToTheEnd(dir, "--scene '" + copy + "'", std::string(BONQUIL_TEST_DATA) + "/levels/spikes_level01.json");
+    EXPECT_TRUE(r["lost"]);
+    EXPECT_FALSE(r["gate"]["won"]);
+    EXPECT_EQ(r["respawns"], 2);
+    EXPECT_EQ(r["lives"], 1);
+    EXPECT_EQ(r["hearts"], 0);
+    EXPECT_EQ(r["log"]["errors"], 0);
+    EXPECT_EQ(r["prefs"]["DiedCount"], 3);
+    EXPECT_TRUE(hasPanel(r, "losePanel")) << r["menus"];
+}
+
+TEST(Level1, ThreeFallsOnTheSpikesOfferTheContinue) {
+    test::TempDir dir;
+    const auto events = nlohmann::json::parse(std::ifstream(std::string(BONQUIL_TEST_DATA) + "/levels/spikes_level01.json"))["events"];
+    const auto r = playLevel1(dir, events, 1100);
+    EXPECT_FALSE(r["lost"]);
+    EXPECT_TRUE(r["flags"]["stopGame"]);
+    EXPECT_EQ(r["lives"], 1);
+    EXPECT_EQ(r["chances"], 2);
+    EXPECT_TRUE(hasPanel(r, "retryPanel")) << r["menus"];
+    EXPECT_FALSE(hasPanel(r, "losePanel")) << r["menus"];
+}
+
+TEST(Level1, TheWinPanelsNextControlOpensLevel2) {
+    test::TempDir dir;
+    auto events = nlohmann::json::parse(std::ifstream(std::string(BONQUIL_TEST_DATA) + "/levels/solve_level01.json"))["events"];
+    // The panel's next control, on the default headless screen, once the panel is up.
+    events.push_back({{"t", 12.6}, {"type", "down"}, {"x", 767}, {"y", 446}, {"space", "screen"}});
+    events.push_back({{"t", 12.7}, {"type", "up"}, {"x", 767}, {"y", 446}, {"space", "screen"}});
+    const auto r = playLevel1(dir, events, 1100);
+    EXPECT_EQ(r["scene"]["name"], "level02");
+    EXPECT_EQ(r["prefs"]["levelReached"], 1);
+    EXPECT_EQ(r["log"]["errors"], 0);
 }
 
 } // namespace

@@ -22,6 +22,7 @@ std::string fixture() { return std::string(BONQUIL_TEST_DATA) + "/level/platform
 struct PlatformRig : BallRig {
     explicit PlatformRig(Vec2 at) : BallRig(fixture()) {
         skipOpening();
+        noHearts(); // drops from high land hard
         frames(1);
         ball().transform().setPosition({at.x, at.y, 0});
         body().setVelocity({0, 0});

@@ -272,7 +272,19 @@ INSTANTIATE_TEST_SUITE_P(
                   [](auto& m) {
                       m["properties"].push_back({{"name", "orthographicSize"}, {"type", "float"}, {"value", 9}});
                   },
-                  {"map property \"orthographicSize\": unknown"}}),
+                  {"map property \"orthographicSize\": unknown"}},
+        EditedMap{"hazards_without_their_points",
+                  [](auto& m) {
+                      auto& objects = m["layers"][0]["objects"];
+                      int id = 60;
+                      for (const char* cls : {"Shooter", "Portal", "Checkpoint"})
+                          objects.push_back({{"id", id++}, {"name", ""}, {"type", cls}, {"x", 300}, {"y", 200},
+                                             {"width", 0}, {"height", 0}, {"rotation", 0}, {"visible", true},
+                                             {"point", true}});
+                  },
+                  {"object 60 \"\" (Shooter): needs the property \"staticShootingPosition\" (a Marker)",
+                   "object 61 \"\" (Portal): needs the property \"exit\" (a Marker)",
+                   "object 62 \"\" (Checkpoint): needs the property \"startPoint\""}}),
     [](const testing::TestParamInfo<EditedMap>& info) { return std::string(info.param.name); });
 
 TEST(TiledMap, ABadMapInTheGameLeavesAnEmptySceneAndTheMessage) {

@@ -1,0 +1,16 @@
+#pragma once
+#include "platform/core/Component.hpp"
+#include "platform/core/Vec3.hpp"
+
+namespace bq {
+
+/// Carried by hazard scenes for their layout; it does nothing that can be seen or heard.
+class Particlerotation : public Component {
+public:
+    void update() override;
+
+private:
+    Vec3 rotation;
+};
+
+} // namespace bq

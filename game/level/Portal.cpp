@@ -1,0 +1,103 @@
+#include "game/level/Portal.hpp"
+
+#include <cmath>
+
+#include "game/audio/AudioData.hpp"
+#include "game/ball/Krug.hpp"
+#include "game/camera/CamF.hpp"
+#include "game/camera/TeleportCamera.hpp"
+#include "game/lives/GameManager1.hpp"
+#include "platform/anim/Animator.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/Registry.hpp"
+#include "platform/core/Time.hpp"
+#include "platform/core/Transform.hpp"
+#include "platform/physics/Collider2D.hpp"
+#include "platform/physics/Rigidbody2D.hpp"
+
+namespace bq {
+
+BQ_COMPONENT(Portal) {
+    type.field("exit", &Portal::exit)
+        .field("time", &Portal::time)
+        .field("par", &Portal::par)
+        .field("portalLoop", &Portal::portalLoop)
+        .field("portalTeleport", &Portal::portalTeleport);
+}
+
+namespace {
+
+void setRotation(SceneObject& ball, bool on) {
+    Krug* krug = ball.getComponentInParent<Krug>();
+    SceneObject* circle = krug ? krug->circle.get() : nullptr;
+    if (Animator* a = circle ? circle->getComponent<Animator>() : nullptr) a->setBool("rotation", on);
+}
+
+} // namespace
+
+void Portal::start() {
+    if (portalLoop) portalLoop->Play(transform());
+}
+
+void Portal::onTriggerEnter2D(Collider2D& other) {
+    if (other.tag() != "ball" || prekidac) return;
+    // A portal that cannot let the ball out does not take it in.
+    if (!exit.get()) {
+        Log::error("Portal on \"", gameObject().name(), "\": field \"exit\" is not set; the ball passes through");
+        return;
+    }
+    SceneObject& entering = other.gameObject();
+    Krug* krug = entering.getComponentInParent<Krug>();
+    Rigidbody2D* rb = krug ? krug->rb.get() : nullptr;
+    if (!rb) {
+        Log::error("Portal on \"", gameObject().name(), "\": the ball has no Krug with its \"rb\"; the ball passes through");
+        return;
+    }
+    GameManager1::justDead = true;
+    if (portalTeleport) portalTeleport->Play(transform());
+    setRotation(entering, true);
+    const Vec2 v = rb->velocity();
+    vel = {v.x, v.y, 0};
+    rb->setVelocity({0, 0});
+    rb->setBodyType(RigidbodyType2D::Kinematic);
+    ball = Handle<SceneObject>(&entering);
+    prekidac = true;
+    TeleportCamera::red = false;
+}
+
+void Portal::update() {
+    if (!prekidac) return;
+    if (SceneObject* p = par.get()) {
+        p->setActive(false);
+        p->setActive(true);
+    }
+    SceneObject* b = ball.get();
+    if (!b) {
+        prekidac = false;
+        GameManager1::justDead = false;
+        return;
+    }
+    const Vec3 from = b->transform().position(), to = transform().position();
+    const float dx = to.x - from.x, dy = to.y - from.y, d = std::hypot(dx, dy);
+    const float step = kDrawInSpeed * Time::deltaTime();
+    if (d <= step)
+        b->transform().setPosition({to.x, to.y, 0});
+    else
+        b->transform().setPosition({from.x + dx / d * step, from.y + dy / d * step, 0});
+    timer += Time::deltaTime();
+    if (timer <= time) return;
+    GameManager1::justDead = false;
+    setRotation(*b, false);
+    const Vec3 out = exit.get() ? exit.get()->transform().position() : to;
+    b->transform().setPosition({out.x, out.y, 0});
+    if (Krug* krug = b->getComponentInParent<Krug>())
+        if (Rigidbody2D* rb = krug->rb.get()) {
+            rb->setBodyType(RigidbodyType2D::Dynamic);
+            rb->setVelocity({vel.x, vel.y});
+        }
+    prekidac = false;
+    timer = 0;
+    CamF::prekidac = true;
+}
+
+} // namespace bq

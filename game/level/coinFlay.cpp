@@ -1,0 +1,73 @@
+#include "game/level/coinFlay.hpp"
+
+#include "game/audio/AudioData.hpp"
+#include "game/common/PrefsKeys.hpp"
+#include "game/level/PoenManager.hpp"
+#include "game/lives/GameManager1.hpp"
+#include "platform/anim/Animator.hpp"
+#include "platform/anim/SkeletonAnimation.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/core/Registry.hpp"
+#include "platform/core/Time.hpp"
+#include "platform/core/Transform.hpp"
+#include "platform/physics/Collider2D.hpp"
+
+namespace bq {
+
+BQ_COMPONENT(coinFlay) {
+    type.field("poen", &coinFlay::poen)
+        .field("time", &coinFlay::time)
+        .field("skeletonAnimation", &coinFlay::skeletonAnimation)
+        .field("idle", &coinFlay::idle)
+        .field("smile", &coinFlay::smile)
+        .field("particle", &coinFlay::particle)
+        .field("flash", &coinFlay::flash)
+        .field("glow", &coinFlay::glow)
+        .field("animate", &coinFlay::animate)
+        .field("beeCollision", &coinFlay::beeCollision)
+        .field("beeExplode", &coinFlay::beeExplode)
+        .method("disappear", &coinFlay::disappear);
+}
+
+void coinFlay::start() {
+    anim = Handle<Animator>(gameObject().getComponent<Animator>());
+    if (SkeletonAnimation* s = skeletonAnimation.get(); s && !idle.empty())
+        if (auto entry = s->state().setAnimation(0, idle, true)) entry->timeScale = 1;
+}
+
+void coinFlay::onTriggerEnter2D(Collider2D& other) {
+    if (other.tag() != "ball" || !usao || GameManager1::justDead) return;
+    if (SkeletonAnimation* s = skeletonAnimation.get(); s && !smile.empty())
+        if (auto entry = s->state().setAnimation(0, smile, true)) entry->timeScale = 1;
+    usao = false;
+    if (beeCollision) beeCollision->Play(transform());
+    invoke("disappear", kBurstAfter);
+    Prefs& prefs = Engine::current().prefs();
+    prefs.setInt(PrefsKeys::BirdsCollected, prefs.getInt(PrefsKeys::BirdsCollected, 0) + 1);
+    checkBirdAchievements();
+    if (Animator* a = anim.get()) a->setEnabled(false);
+    if (SceneObject* p = particle.get()) p->setActive(true);
+    PoenManager::poeni += poen;
+}
+
+void coinFlay::update() {
+    if (usao) return;
+    timer += Time::deltaTime();
+    const float dt = Time::deltaTime();
+    const Vec2 up = transform().up(), right = transform().right();
+    transform().translate({(up.x + right.x) * dt, (up.y + right.y) * dt, 0});
+    if (timer > time) gameObject().setActive(false);
+}
+
+void coinFlay::disappear() {
+    if (SceneObject* f = flash.get()) f->setActive(true);
+    if (beeExplode) beeExplode->Play(transform());
+    if (SceneObject* g = glow.get()) g->setActive(false);
+    if (SceneObject* a = animate.get()) a->setActive(false);
+}
+
+void coinFlay::checkBirdAchievements() {
+    // Hook: the bird achievements test "BirdsCollected" here once they exist.
+}
+
+} // namespace bq

@@ -1,0 +1,71 @@
+#include "game/lives/CheckPoint.hpp"
+
+#include "game/audio/AudioData.hpp"
+#include "game/ball/Krug.hpp"
+#include "game/common/PrefsKeys.hpp"
+#include "game/lives/GameManager1.hpp"
+#include "game/services/AdService.hpp"
+#include "game/services/GameRemote.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/Registry.hpp"
+#include "platform/physics/Collider2D.hpp"
+
+namespace bq {
+
+struct CheckPointFields {
+    static void describe(TypeBuilder<CheckPoint>& type) {
+        type.field("b", &CheckPoint::b)
+            .field("r", &CheckPoint::r)
+            .field("particle", &CheckPoint::particle)
+            .field("checkpoint", &CheckPoint::checkpoint)
+            .field("startPoint", &CheckPoint::startPoint);
+    }
+};
+
+BQ_COMPONENT(CheckPoint) { CheckPointFields::describe(type); }
+
+void CheckPoint::onTriggerEnter2D(Collider2D& other) {
+    if (other.tag() != "ball" || pass) return;
+    if (!startPoint) {
+        Krug* krug = other.gameObject().getComponent<Krug>();
+        if (!krug) krug = other.gameObject().getComponentInParent<Krug>();
+        if (krug && krug->area.get())
+            startCoroutine(ShowInter(krug->area));
+        else
+            Log::error("CheckPoint on \"", gameObject().name(), "\": the ball has no Krug with an \"area\"; aiming is not held");
+        Prefs& prefs = Engine::current().prefs();
+        prefs.setInt(PrefsKeys::CheckpointCount, prefs.getInt(PrefsKeys::CheckpointCount, 0) + 1);
+        checkCheckpointAchievements();
+    }
+    if (SceneObject* p = particle.get()) {
+        p->setActive(false);
+        p->setActive(true);
+    }
+    GameManager1::respawn = Handle<SceneObject>(&gameObject());
+    pass = true;
+    if (SceneObject* o = b.get()) o->setActive(false);
+    if (SceneObject* o = r.get()) o->setActive(true);
+    if (checkpoint) checkpoint->Play(transform());
+}
+
+Task CheckPoint::ShowInter(Handle<SceneObject> ball) {
+    if (SceneObject* area = ball.get()) area->setActive(false);
+    co_await WaitForSeconds(1);
+    GameRemote* remote = Engine::current().findObjectOfType<GameRemote>();
+    const int threshold = remote ? remote->dataRemote.canShowAdsCheckPoint : 0;
+    AdService* ads = Engine::current().findObjectOfType<AdService>();
+    if (ads && Engine::current().activeScene().buildIndex() - 1 >= threshold) {
+        ads->ShowInter([ball] {
+            if (SceneObject* area = ball.get()) area->setActive(true);
+        });
+    } else if (SceneObject* area = ball.get()) {
+        area->setActive(true);
+    }
+}
+
+void CheckPoint::checkCheckpointAchievements() {
+    // Hook: the checkpoint achievements test "CheckpointCount" here once they exist.
+}
+
+} // namespace bq

@@ -1,0 +1,58 @@
+#pragma once
+#include "game/ball/Krug.hpp"
+#include "game/camera/CamF.hpp"
+#include "game/level/EndLevel.hpp"
+#include "game/level/PoenManager.hpp"
+#include "game/lives/GameManager1.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/Text.hpp"
+#include "tests/game/level/LevelTestSupport.hpp"
+
+namespace bq::test {
+
+/// A ball, "Main Camera" with the hearts manager, five heart icons, the lives text and the two
+/// panels, in a level scene (build index 2, level 1).
+struct LivesRig {
+    TestEngine t{{"PhysicsSystem"}};
+    SceneObject& ball;
+    SceneObject& camera;
+    SceneObject& container;
+    SceneObject& retryPanel;
+    SceneObject& losePanel;
+    Text& lives;
+    GameManager1* manager = nullptr;
+
+    explicit LivesRig(Vec2 at = {3, 4})
+        : ball(makeBall(t, at, 0)), camera(t.make("Main Camera")), container(t.make("HeartsContainer")),
+          retryPanel(t.make("ContinuePanel")), losePanel(t.make("LosePanel")),
+          lives(t.make("Lives").addComponent<Text>()) {
+        GameManager1::justDead = false;
+        GameManager1::stopGame = false;
+        GameManager1::respawn = {};
+        GameManager1::OnDie.clear();
+        Krug::canMove = true;
+        CamF::prekidac = true;
+        PoenManager::poeni = 0;
+        t.scene().setBuildIndex(2);
+        for (int i = 0; i < 5; ++i)
+            t.make("Heart" + std::to_string(i), &container).addComponent<Image>();
+        retryPanel.setActive(false);
+        losePanel.setActive(false);
+        manager = &camera.addComponent<GameManager1>();
+        manager->Ball = Handle<SceneObject>(ball);
+        manager->retryUI = Handle<SceneObject>(retryPanel);
+        manager->loseUI = Handle<SceneObject>(losePanel);
+        t.frames(1);
+    }
+
+    GameManager1& gm() { return *manager; }
+    [[nodiscard]] bool heartShown(int i) const { return container.child(i)->getComponent<Image>()->enabled(); }
+    [[nodiscard]] float heartAlpha(int i) const { return container.child(i)->getComponent<Image>()->alpha(); }
+    /// A lethal touch, then the time the burst needs to play out.
+    void burst(float wait = 2.1f) {
+        gm().promjena(5, true);
+        t.seconds(wait);
+    }
+};
+
+} // namespace bq::test
