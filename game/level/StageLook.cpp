@@ -78,7 +78,7 @@ std::vector<Vec2> islands(float width, float seaLevel, Dice& dice) {
         const float y = seaLevel + (land > 0 ? land : land * 0.4f);
         pts.push_back({x, y});
         if (x >= nextTree && land > 0.25f && x + 1 < width / 2) {
-            const float h = dice.range(0.7f, 1.5f), half = dice.range(0.25f, 0.45f);
+            const float h = dice.range(0.7f, 1.5f), half = dice.range(0.3f, 0.6f);
             if (dice.next() < 0.55f) {
                 pts.push_back({x + 0.1f, y + 0.2f});
                 pts.push_back({x + 0.1f + half, y + h});
@@ -86,7 +86,7 @@ std::vector<Vec2> islands(float width, float seaLevel, Dice& dice) {
             } else {
                 for (int k = 0; k <= 6; ++k) {
                     const float t = 3.14159265f * (1 - static_cast<float>(k) / 6);
-                    pts.push_back({x + 0.1f + half * (1 + std::cos(t)), y + 0.2f + h * 0.3f + half * 1.1f * std::sin(t)});
+                    pts.push_back({x + 0.1f + half * (1 + std::cos(t)), y + 0.1f + half * 0.4f + half * 1.2f * std::sin(t)});
                 }
             }
             x += 2 * half + 0.1f - step;
