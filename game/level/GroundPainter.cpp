@@ -60,7 +60,7 @@ void GroundPainter::bake() {
     const float left = -size_.x / 2 + 0.08f, right = size_.x / 2 - 0.08f;
     const float top = size_.y / 2, bottom = -size_.y / 2 + 0.12f;
     const float earthTop = std::min(top - grassHeight + 0.12f, top - 0.05f);
-    const int columns = std::max(2, static_cast<int>(std::ceil((right - left) / 0.8f)));
+    const int columns = std::max(2, static_cast<int>(std::ceil((right - left) / 2.0f)));
     auto xAt = [&](int i) { return left + (right - left) * static_cast<float>(i) / static_cast<float>(columns); };
     auto shadeAt = [&](Color c, float depth) {
         return Color::lerp(c, deep, std::min(0.85f, depth / std::max(bandHeight, 0.1f) * darkening));
@@ -91,8 +91,10 @@ void GroundPainter::bake() {
             const float r = dice.range(0.06f, 0.17f);
             const Color colour = shadeAt(pebbles[static_cast<std::size_t>(dice.next() * 0.999f * pebbles.size())],
                                          earthTop - c.y);
-            bits_.blob({c.x + r * 0.25f, c.y - r * 0.3f}, {r, r * 0.7f}, shadeAt(colour, bandHeight * 4), 7);
-            bits_.blob(c, {r, r * 0.7f}, colour, 7);
+            bits_.blob(c, {r, r * 0.7f}, colour, 6);
+            // A lit top edge in two slices reads as a round stone at little cost.
+            bits_.triangle({c.x - r * 0.6f, c.y + r * 0.25f}, {c.x + r * 0.4f, c.y + r * 0.45f},
+                           {c.x - r * 0.1f, c.y + r * 0.62f}, Color::lerp(colour, {255, 255, 240, 255}, 0.3f));
         }
     }
     for (int i = 0, n = count(size_.x * rootDensity); i < n && depth > 0.6f; ++i) {

@@ -71,7 +71,7 @@ std::vector<Vec2> peaks(float width, Dice& dice) {
 /// (pointed firs and round crowns) standing on the land.
 std::vector<Vec2> islands(float width, float seaLevel, Dice& dice) {
     std::vector<Vec2> pts;
-    const float step = 0.6f;
+    const float step = 1.5f;
     float nextTree = -width / 2 + dice.range(0.5f, 2.0f);
     for (float x = -width / 2; x <= width / 2; x += step) {
         const float land = 1.3f * std::sin(x / 7.3f) + 0.7f * std::sin(x / 2.9f + 1.1f) + 0.4f;
@@ -90,7 +90,7 @@ std::vector<Vec2> islands(float width, float seaLevel, Dice& dice) {
                 }
             }
             x += 2 * half + 0.1f - step;
-            nextTree = x + dice.range(0.3f, 3.0f);
+            nextTree = x + dice.range(0.5f, 4.0f);
         }
     }
     close(pts, width);
@@ -101,9 +101,9 @@ std::vector<Vec2> islands(float width, float seaLevel, Dice& dice) {
 std::vector<Vec2> fronds(float width, Dice& dice) {
     std::vector<Vec2> pts;
     for (float x = -width / 2; x < width / 2;) {
-        const float w = dice.range(0.5f, 1.4f), h = dice.range(0.3f, 0.9f);
-        for (int k = 0; k <= 4; ++k) {
-            const float t = 3.14159265f * (1 - static_cast<float>(k) / 4);
+        const float w = dice.range(0.8f, 1.8f), h = dice.range(0.3f, 0.9f);
+        for (int k = 0; k <= 3; ++k) {
+            const float t = 3.14159265f * (1 - static_cast<float>(k) / 3);
             pts.push_back({x + w / 2 * (1 + std::cos(t)), h * std::sin(t)});
         }
         x += w;
