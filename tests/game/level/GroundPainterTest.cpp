@@ -54,7 +54,7 @@ SceneObject& piece(test::TestEngine& t, Vec2 at, Vec2 size, int seed) {
     earth.sprite.fill = {140, 90, 50, 255};
     o.addComponent<GroundPiece>().size = size;
     auto& painter = o.addComponent<GroundPainter>();
-    painter.strata = {{141, 92, 54, 255}, {110, 70, 40, 255}};
+    painter.strata = {{141, 92, 54, 255}}; // one colour, so only depth shades it
     painter.pebbles = {{180, 160, 140, 255}};
     painter.pebbleDensity = 1.5f;
     painter.seed = seed;
