@@ -91,7 +91,7 @@ void GroundPainter::bake() {
             const float r = dice.range(0.06f, 0.17f);
             const Color colour = shadeAt(pebbles[static_cast<std::size_t>(dice.next() * 0.999f * pebbles.size())],
                                          earthTop - c.y);
-            bits_.blob(c, {r, r * 0.7f}, colour, 6);
+            bits_.blob(c, {r, r * 0.7f}, colour, 5);
             // A lit top edge in two slices reads as a round stone at little cost.
             bits_.triangle({c.x - r * 0.6f, c.y + r * 0.25f}, {c.x + r * 0.4f, c.y + r * 0.45f},
                            {c.x - r * 0.1f, c.y + r * 0.62f}, Color::lerp(colour, {255, 255, 240, 255}, 0.3f));
@@ -100,7 +100,7 @@ void GroundPainter::bake() {
     for (int i = 0, n = count(size_.x * rootDensity); i < n && depth > 0.6f; ++i) {
         Vec2 at{dice.range(left + 0.2f, right - 0.2f), earthTop + 0.02f};
         float width = 0.08f;
-        const int segments = 3;
+        const int segments = 2;
         const float length = std::min(depth - 0.2f, dice.range(0.35f, 1.1f));
         for (int s = 0; s < segments; ++s) {
             const Vec2 to{at.x + dice.range(-0.18f, 0.18f), at.y - length / segments};
@@ -114,7 +114,7 @@ void GroundPainter::bake() {
     }
     if (tuftDensity > 0) {
         // Grass that hangs over the edge of the strip, then blades standing on its top.
-        for (int i = 0, n = count(size_.x * tuftDensity * 0.5f); i < n; ++i) {
+        for (int i = 0, n = count(size_.x * tuftDensity * 0.3f); i < n; ++i) {
             const float x = dice.range(left + 0.1f, right - 0.1f), half = dice.range(0.06f, 0.14f);
             const float y = top - grassHeight + 0.14f;
             bits_.triangle({x - half, y}, {x + half, y}, {x + dice.range(-0.04f, 0.04f), y - dice.range(0.08f, 0.2f)},

@@ -30,16 +30,19 @@ BQ_COMPONENT(StageLook) {
 
 namespace {
 
-constexpr float kBottom = -30; // world units below a layer's origin: far below any view
+// World units below a layer's origin that its fill reaches: below the nearer layers that hide it,
+// and no further, since every row filled costs the frame.
+constexpr float kBottom = -9;
+constexpr float kPeaksBottom = -3;
 
 Color pick(const std::vector<Color>& list, int stage, Color fallback) {
     if (list.empty()) return fallback;
     return list[static_cast<std::size_t>(std::clamp(stage - 1, 0, static_cast<int>(list.size()) - 1))];
 }
 
-void close(std::vector<Vec2>& pts, float width) {
-    pts.push_back({width / 2, kBottom});
-    pts.push_back({-width / 2, kBottom});
+void close(std::vector<Vec2>& pts, float width, float bottom = kBottom) {
+    pts.push_back({width / 2, bottom});
+    pts.push_back({-width / 2, bottom});
 }
 
 /// A ridge of rolling hills: the top edge is a sum of two waves.
@@ -63,7 +66,7 @@ std::vector<Vec2> peaks(float width, Dice& dice) {
         pts.push_back({std::min(x + dice.range(1.0f, 2.2f), width / 2), dice.range(1.8f, 4.2f)});
     }
     pts.push_back({width / 2, 0.5f});
-    close(pts, width);
+    close(pts, width, kPeaksBottom);
     return pts;
 }
 
