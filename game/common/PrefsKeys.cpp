@@ -12,7 +12,8 @@ namespace {
                           PrefsKeys::BrokeHeartCount, PrefsKeys::BirdsCollected, PrefsKeys::CheckpointCount,
                           PrefsKeys::CloudLandOn, PrefsKeys::langueIndex, PrefsKeys::SessionCount, PrefsKeys::HasRate,
                           PrefsKeys::HasDenyRate, PrefsKeys::LastDayShowSoft, PrefsKeys::DelineLoggin_,
-                          PrefsKeys::IsRemoveAds, PrefsKeys::IsFirstTimeLoadingVideo, PrefsKeys::WasAskedToChangeMode})
+                          PrefsKeys::IsRemoveAds, PrefsKeys::IsFirstTimeLoadingVideo, PrefsKeys::WasAskedToChangeMode,
+                          PrefsKeys::ReduceMotion})
         Prefs::declare(k, T::Int);
     Prefs::declare(PrefsKeys::TotalFallLength, T::Float);
     Prefs::declare(PrefsKeys::scroll_Reached, T::Float);

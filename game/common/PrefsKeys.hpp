@@ -26,6 +26,8 @@ struct PrefsKeys {
     /// Followed by the build index in decimal: the easy mode of one level.
     static constexpr const char* TrajectoryStatePrefix = "TRAJECTORY_State_";
     static constexpr const char* scroll_Reached = "scroll_Reached";
+    /// 1: no view shake and no flight trail, for players who need a calmer screen.
+    static constexpr const char* ReduceMotion = "ReduceMotion";
 
     static constexpr const char* On = "ON";
     static constexpr const char* Off = "OFF";

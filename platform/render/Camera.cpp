@@ -97,7 +97,7 @@ Affine2 Camera::worldToPixels() const {
     // view = R(-θ)(w - pos); pixel = centre + (view.x, -view.y) * ppu
     const Affine2 view{ax.x, ax.y, ay.x, ay.y, 0, 0};
     const Vec2 off = view.apply(-pos);
-    const float cx = pixelX() + pixelWidth() * 0.5f, cy = pixelY() + pixelHeight() * 0.5f;
+    const float cx = pixelX() + pixelWidth() * 0.5f + drawOffset.x, cy = pixelY() + pixelHeight() * 0.5f + drawOffset.y;
     return {view.a * ppu, -view.b * ppu, view.c * ppu, -view.d * ppu, cx + off.x * ppu, cy - off.y * ppu};
 }
 

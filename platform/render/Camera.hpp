@@ -28,6 +28,9 @@ public:
     bool clearBackground = true; // false draws over what earlier cameras drew
     ViewRect rect;               // the part of the screen this camera draws into
     float depth = 0;             // cameras draw in rising depth
+    /// Pixels the picture is moved by (a shake): drawing only, so aiming and screen points keep
+    /// to the camera itself.
+    Vec2 drawOffset{0, 0};
 
     /// The camera on the object tagged "MainCamera", else the first live camera, else nullptr.
     [[nodiscard]] static Camera* main();
@@ -51,7 +54,7 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-    /// World to screen pixels on the interpolated pose, for drawing this frame.
+    /// World to screen pixels on the interpolated pose, for drawing this frame, moved by `drawOffset`.
     [[nodiscard]] Affine2 worldToPixels() const;
 
 private:

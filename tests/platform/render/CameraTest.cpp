@@ -70,6 +70,23 @@ TEST(Camera, ScreenOriginIsTopLeftAndWorldYPointsUp) {
     EXPECT_NEAR(px.y, 360 - 72, 1e-3f);
 }
 
+TEST(Camera, ADrawOffsetMovesThePictureButNotTheView) {
+    test::TestEngine t = engineOfSize(1280, 720);
+    SceneObject& o = t.make("cam");
+    o.transform().setPosition({10, 0, -10});
+    auto& cam = o.addComponent<Camera>();
+    const Vec2 before = cam.worldToPixels().apply({11, 1});
+    cam.drawOffset = {4, -3};
+    const Vec2 drawn = cam.worldToPixels().apply({11, 1});
+    EXPECT_NEAR(drawn.x, before.x + 4, 1e-3f);
+    EXPECT_NEAR(drawn.y, before.y - 3, 1e-3f);
+    // Touches still land where they did: aiming goes through the camera, not the picture.
+    const Vec2 px = cam.worldToScreenPoint(Vec2{11, 1});
+    EXPECT_NEAR(px.x, before.x, 1e-3f);
+    EXPECT_NEAR(px.y, before.y, 1e-3f);
+    EXPECT_NEAR(cam.screenToWorldPoint(px).x, 11, 1e-4f);
+}
+
 TEST(Camera, ViewportRectNarrowsTheView) {
     test::TestEngine t = engineOfSize(1000, 500);
     auto& cam = t.make("cam").addComponent<Camera>();
