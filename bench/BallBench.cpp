@@ -10,6 +10,8 @@
 
 #include "AllocationCounter.hpp"
 #include "Goal.hpp"
+#include "game/audio/AudioPoolManager.hpp"
+#include "game/audio/AudioSourceController.hpp"
 #include "game/ball/TrajectoryController.hpp"
 #include "game/camera/CamF.hpp"
 #include "game/common/PrefsKeys.hpp"
@@ -163,6 +165,7 @@ void BM_SteadyFrameAllocationsLevel6(benchmark::State& state) {
     for (auto _ : state) {
         if (frames % 90 == 0) relaunch();
         const int sounds = audio.playingSources();
+        const std::size_t played = bq::AudioPoolManager::handedOut();
         const std::size_t objects = e->activeScene().objects().size();
         const std::size_t before = bq::bench::allocations();
         if (drawn) e->requestDraw();
@@ -171,7 +174,9 @@ void BM_SteadyFrameAllocationsLevel6(benchmark::State& state) {
         ++frames;
         inFlight += body.velocity().length() > 0.5f;
         // A sound played, or anything else made, may allocate: only steady frames count.
-        if (audio.playingSources() > sounds || e->activeScene().objects().size() != objects) continue;
+        if (audio.playingSources() > sounds || bq::AudioPoolManager::handedOut() != played ||
+            e->activeScene().objects().size() != objects)
+            continue;
         allocations += static_cast<long>(made);
         allocating += made > 0;
     }

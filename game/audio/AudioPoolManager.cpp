@@ -30,6 +30,7 @@ void AudioPoolManager::awake() {
 }
 
 AudioSourceController& AudioPoolManager::GetController() {
+    ++handedOut_;
     SceneObject& o = Engine::current().activeScene().createObject("AudioController");
     return o.addComponent<AudioSourceController>();
 }

@@ -20,6 +20,8 @@ public:
     void PutController(AudioSourceController& controller);
 
     void awake() override;
+    /// Controllers handed out in this run: a frame that played a sound may allocate, and this tells which did.
+    [[nodiscard]] static std::size_t handedOut() { return handedOut_; }
     /// Released controllers listed and not yet gone.
     [[nodiscard]] std::size_t pooled() const {
         return static_cast<std::size_t>(std::count_if(pool.begin(), pool.end(), [](const auto& c) { return !!c; }));
@@ -27,6 +29,7 @@ public:
 
 private:
     static inline Handle<AudioPoolManager> instance;
+    static inline std::size_t handedOut_ = 0;
     std::vector<Handle<AudioSourceController>> pool;
 };
 

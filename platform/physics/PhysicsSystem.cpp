@@ -128,7 +128,9 @@ struct PhysicsWorld final : b2ContactListener, b2ContactFilter {
     b2World world{b2Vec2(0.0f, -9.81f)};
     std::vector<std::unique_ptr<BodyLink>> bodies;
     std::vector<ContactRecord> contacts; // order follows Box2D's, so runs repeat
-    std::unordered_map<const b2Contact*, std::size_t> contactIndex;
+    using ContactIndex = std::unordered_map<const b2Contact*, std::size_t>;
+    ContactIndex contactIndex;
+    std::vector<ContactIndex::node_type> spareIndexNodes; // ended contacts' entries, so a new one allocates nothing
     std::vector<ContactEvent> events;
     std::vector<Collider2D*> reattach;  // scratch, kept to avoid allocating each step
     static constexpr std::size_t kSpareLinks = 64;
@@ -188,7 +190,15 @@ struct PhysicsWorld final : b2ContactListener, b2ContactFilter {
         r.trigger = fa->IsSensor() || fb->IsSensor();
         r.velocityA = fa->GetBody()->GetLinearVelocity();
         r.velocityB = fb->GetBody()->GetLinearVelocity();
-        contactIndex[contact] = contacts.size();
+        if (spareIndexNodes.empty()) {
+            contactIndex[contact] = contacts.size();
+        } else {
+            ContactIndex::node_type node = std::move(spareIndexNodes.back());
+            spareIndexNodes.pop_back();
+            node.key() = contact;
+            node.mapped() = contacts.size();
+            contactIndex.insert(std::move(node));
+        }
         contacts.push_back(r);
     }
 
@@ -204,7 +214,7 @@ struct PhysicsWorld final : b2ContactListener, b2ContactFilter {
             queue(Phase::Enter, r, nullptr);
             queue(Phase::Exit, r, nullptr);
         }
-        contactIndex.erase(it);
+        spareIndexNodes.push_back(contactIndex.extract(it));
         if (index + 1 != contacts.size()) {
             contacts[index] = contacts.back();
             contactIndex[contacts[index].contact] = index;
