@@ -26,7 +26,8 @@ double residentMegabytes() {
     return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-// A pull back and down-left from the ball: released, it flies up and to the right.
+// A short pull straight down: released, the ball hops up and comes down where it was, so an hour of
+// shots never meets the level's hazards or its gate.
 void shoot(bq::Engine& e, bq::Vec2 ball) {
     bq::InputSystem& input = *e.system<bq::InputSystem>();
     const double t = input.scriptTime();
@@ -35,9 +36,9 @@ void shoot(bq::Engine& e, bq::Vec2 ball) {
         events.push_back({{"t", t + after}, {"type", type}, {"x", p.x}, {"y", p.y}, {"space", "world"}});
     };
     at(0.05, "down", ball);
-    at(0.15, "move", {ball.x - 0.6f, ball.y - 0.4f});
-    at(0.25, "move", {ball.x - 1.2f, ball.y - 0.8f});
-    at(0.35, "up", {ball.x - 1.2f, ball.y - 0.8f});
+    at(0.15, "move", {ball.x, ball.y - 0.6f});
+    at(0.25, "move", {ball.x, ball.y - 1.2f});
+    at(0.35, "up", {ball.x, ball.y - 1.2f});
     input.play(bq::InputScript::parse({{"events", events}}, "soak"), "soak");
 }
 
