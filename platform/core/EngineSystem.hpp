@@ -18,12 +18,12 @@ public:
     virtual ~EngineSystem() = default;
     [[nodiscard]] virtual const char* systemName() const = 0;
 
-    virtual void pollInput() {}                 // 1. before anything else in the frame
-    virtual void fixedStep(float /*dt*/) {}      // 2. after every fixedUpdate of one step
-    virtual void afterUpdate() {}               // 3. after update, delayed calls, sequences and tweens
-    virtual void afterLateUpdate() {}           // 4. after lateUpdate (the audio step)
-    virtual void draw() {}                      // 5. skipped headless unless a screenshot is due
-    virtual void endFrame() {}                  // 6. after deferred destroys and a scene load
+    virtual void pollInput() {}                 // before anything else in the frame
+    virtual void fixedStep(float /*dt*/) {}      // after every fixedUpdate of one step
+    virtual void afterUpdate() {}               // after update, delayed calls, sequences and tweens
+    virtual void afterLateUpdate() {}           // after lateUpdate (the audio step)
+    virtual void draw() {}                      // skipped headless unless a screenshot is due
+    virtual void endFrame() {}                  // after deferred destroys and a scene load
     virtual void sceneUnloading(Scene&) {}
     virtual void sceneLoaded(Scene&) {}
     /// The scene object whose collider lies under a world point, or nullptr (pointer events).
