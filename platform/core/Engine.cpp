@@ -98,12 +98,12 @@ void Engine::frame() {
     clock.time += clock.deltaTime;
     ++clock.frameCount;
 
-    // 1. Input.
+    // Input.
     for (auto& s : systems_)
         s->pollInput();
     runStarts();
 
-    // 2. Fixed steps.
+    // Fixed steps.
     clock.accumulator += clock.deltaTime;
     while (clock.accumulator >= Time::kFixedDeltaTime - 1e-6) {
         clock.accumulator -= Time::kFixedDeltaTime;
@@ -117,7 +117,7 @@ void Engine::frame() {
     }
     if (clock.accumulator < 0) clock.accumulator = 0;
 
-    // 3. Update, then what was scheduled.
+    // Update, then what was scheduled.
     runStarts();
     forEachLive([](Component& c) { c.update(); });
     scheduler_.run();
@@ -125,18 +125,18 @@ void Engine::frame() {
     for (auto& s : systems_)
         s->afterUpdate();
 
-    // 4. Late update, then audio.
+    // Late update, then audio.
     forEachLive([](Component& c) { c.lateUpdate(); });
     for (auto& s : systems_)
         s->afterLateUpdate();
 
-    // 5. Draw.
+    // Draw.
     if (!config_.headless || drawRequested_)
         for (auto& s : systems_)
             s->draw();
     drawRequested_ = false;
 
-    // 6. Deferred destroys, then a requested load.
+    // Deferred destroys, then a requested load.
     processDestroys();
     applyPendingLoad();
     if (liveHoles_) {
