@@ -26,7 +26,8 @@ void removeFoldersOfEndedRuns(const std::filesystem::path& tmp) {
 }
 
 const std::filesystem::path& workDir() {
-    static const std::filesystem::path dir = [] {
+    // Never destroyed: the clean-up at exit runs after the statics made before it are gone.
+    static const std::filesystem::path* dir = new std::filesystem::path([] {
         removeFoldersOfEndedRuns(std::filesystem::temp_directory_path());
         const auto d = std::filesystem::temp_directory_path() / ("bonquil-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(d);
@@ -35,8 +36,8 @@ const std::filesystem::path& workDir() {
             std::filesystem::remove_all(workDir(), ec);
         });
         return d;
-    }();
-    return dir;
+    }());
+    return *dir;
 }
 
 Engine& engine() {

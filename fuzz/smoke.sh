@@ -8,4 +8,11 @@ if [ ! -x "$bin" ]; then
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-exec "$bin" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -artifact_prefix="$work/" "$work" "$@"
+# A fixed seed: the same mutations on every run, so a red test is one anyone can repeat; the campaign explores.
+"$bin" -seed=1 -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -artifact_prefix="$work/" "$work" "$@"
+status=$?
+[ $status -ne 0 ] && ls "$work"/crash-* "$work"/timeout-* "$work"/oom-* 2>/dev/null | while read -r f; do
+  echo "finding kept in build/fuzz/findings: $(basename "$f")" >&2
+  mkdir -p build/fuzz/findings && cp "$f" build/fuzz/findings/
+done
+exit $status

@@ -56,6 +56,8 @@ void fromJson(const nlohmann::json& j, TextureRecipe& out, LoadContext& ctx) {
     }
     if (!j.is_object()) throw FieldError("expected a texture recipe object, got " + j.dump());
     TextureRecipe r;
+    if (j.contains("kind") && !j["kind"].is_string())
+        throw FieldError("a texture's kind is a name (none, checker, stripes, dots, noise), got " + j["kind"].dump());
     const std::string kind = j.value("kind", std::string("none"));
     if (kind == "none") r.kind = TextureKind::None;
     else if (kind == "checker") r.kind = TextureKind::Checker;
