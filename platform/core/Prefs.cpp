@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/core/AtomicFile.hpp"
 #include "platform/core/Log.hpp"
 
 namespace bq {
@@ -48,18 +49,6 @@ std::optional<Prefs::Type> typeOf(const json& v) {
     if (v.is_number_float()) return Prefs::Type::Float;
     if (v.is_string()) return Prefs::Type::String;
     return std::nullopt;
-}
-
-// A name for the damaged copy that never replaces an earlier backup.
-std::filesystem::path backupName(const std::filesystem::path& file) {
-    const auto stamp =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-    for (int n = 0;; ++n) {
-        std::filesystem::path p = file;
-        p += ".damaged-" + std::to_string(stamp) + (n ? "-" + std::to_string(n) : "");
-        std::error_code ec;
-        if (!std::filesystem::exists(p, ec)) return p;
-    }
 }
 
 // A stored int past an int's range (edited by hand, or by an older build) is read as the nearest
@@ -184,7 +173,7 @@ bool Prefs::open(const std::filesystem::path& file) {
         return true;
     }
 
-    const std::filesystem::path backup = backupName(target_);
+    const std::filesystem::path backup = AtomicFile::backupName(target_);
     std::filesystem::rename(target_, backup, ec);
     if (ec) {
         Log::error("preferences ", file.string(), ": ", problem, "; it could not be kept aside (", ec.message(),
@@ -323,34 +312,6 @@ void Prefs::writerLoop() {
     }
 }
 
-std::string Prefs::write(const std::string& text) {
-    const auto lastError = [] { return std::error_code(errno, std::generic_category()).message(); };
-    const std::filesystem::path tmp = target_.string() + ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return lastError();
-    std::string why;
-    std::size_t done = 0;
-    while (done < text.size() && why.empty()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n > 0) done += static_cast<std::size_t>(n);
-        else if (n == 0 || errno != EINTR) why = n == 0 ? "nothing written" : lastError();
-    }
-    if (why.empty() && ::fsync(fd) != 0) why = lastError();
-    if (::close(fd) != 0 && why.empty()) why = lastError();
-    if (why.empty() && beforeRename && !beforeRename()) why = "interrupted before the rename";
-    if (why.empty() && ::rename(tmp.c_str(), target_.c_str()) != 0) why = lastError();
-    if (!why.empty()) {
-        std::error_code ec;
-        std::filesystem::remove(tmp, ec);
-        return why;
-    }
-    // The rename lives in the directory: until that is flushed too, a power loss can undo the save.
-    const std::filesystem::path dir = target_.has_parent_path() ? target_.parent_path() : ".";
-    if (const int d = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); d >= 0) {
-        ::fsync(d);
-        ::close(d);
-    }
-    return {};
-}
+std::string Prefs::write(const std::string& text) { return AtomicFile::write(target_, text, beforeRename); }
 
 } // namespace bq
