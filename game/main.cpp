@@ -139,6 +139,8 @@ int main(int argc, char** argv) {
         else if (demo)
             engine.loadSceneNow(SceneManager::kFirstLevel); // the demo shows play, not the menu
         if (!LevelStart::error().empty()) return usageError(LevelStart::error());
+        // Headless, a scene that would not load is a failed run (a watcher waits for the mended file).
+        if (config.headless && engine.lastLoadFailed() && !options.has("--watch")) return 1;
         if (options.has("--watch")) MapWatcher::watch(engine, opened); // after the start: see MapWatcher
         // Easy mode for the scene that opens: its panels start with it on, as a retry keeps it.
         if (options.has("--easy")) {

@@ -365,6 +365,7 @@ void Engine::applyPendingLoad() {
 }
 
 void Engine::loadInto(Scene& scene, const std::filesystem::path& file) {
+    lastLoadFailed_ = false;
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) {
         Log::warning("scene ", file.string(), " does not exist yet; loading an empty scene");
@@ -373,6 +374,7 @@ void Engine::loadInto(Scene& scene, const std::filesystem::path& file) {
     const SceneManager::Loader* loader = SceneManager::loaderFor(file);
     if (!loader) {
         Log::error("scene ", file.string(), ": no loader for files of type ", file.extension().string());
+        lastLoadFailed_ = true;
         return;
     }
     try {
@@ -380,6 +382,7 @@ void Engine::loadInto(Scene& scene, const std::filesystem::path& file) {
     } catch (const std::exception& e) {
         // The loader left nothing half-built live; an empty scene keeps the game running.
         Log::error(e.what());
+        lastLoadFailed_ = true;
         teardown(scene);
         processDestroys();
     }

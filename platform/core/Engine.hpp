@@ -70,6 +70,8 @@ public:
     /// does it too, but a caller reporting on the run calls it first so the report sees it all.
     void announceQuit();
     [[nodiscard]] int exitStatus() const { return exitStatus_; }
+    /// Whether the last scene load hit an error and left an empty scene in its place.
+    [[nodiscard]] bool lastLoadFailed() const { return lastLoadFailed_; }
     /// Unscaled seconds the next frame advances by (the windowed clock is measured by the render system).
     void setNextFrameTime(float seconds) { nextFrameTime_ = seconds; }
     [[nodiscard]] bool usesVirtualClock() const { return virtualClock_; }
@@ -174,6 +176,7 @@ private:
     bool quitAnnounced_ = false;
     bool quit_ = false;
     int exitStatus_ = 0;
+    bool lastLoadFailed_ = false;
     long framesRun_ = 0;
 
     std::unique_ptr<Scene> active_;

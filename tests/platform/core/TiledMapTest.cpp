@@ -442,5 +442,13 @@ TEST(TiledMap, CheckLevelCommandPrintsProblemsOrOk) {
     EXPECT_EQ(out, good + ": ok\n");
 }
 
+// A designer's headless run or a script must see a broken map fail, not a quiet empty scene.
+TEST(TiledMap, AHeadlessRunOfABadMapFails) {
+    test::TempDir dir;
+    const std::string run = "--headless --frames 5 --data-dir '" + dir.path().string() + "' --scene ";
+    EXPECT_EQ(game(run + "'" + (kData / "unknown_class.tmj").string() + "'").first, 1);
+    EXPECT_EQ(game(run + "'" + (kData / "good.tmj").string() + "'").first, 0);
+}
+
 } // namespace
 } // namespace bq
