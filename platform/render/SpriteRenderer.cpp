@@ -90,7 +90,7 @@ void SpriteRenderer::draw(DrawList& list) {
     const bool opaque = fill.a == 255 && (!graded || other.a == 255) &&
                         (sprite.shape.outlineWidth <= 0 || edge.a == 255) &&
                         (sprite.texture.kind == TextureKind::None ||
-                         (sprite.texture.first.a == 255 && sprite.texture.second.a == 255));
+                         (sprite.texture.kind != TextureKind::Heart && sprite.texture.first.a == 255 && sprite.texture.second.a == 255));
     const bool outlined = sprite.shape.outlineWidth > 0;
     if (opaque && sprite.texture.kind == TextureKind::None && fillDirect(list, m, fill, other)) {
         if (!outlined) return;

@@ -13,8 +13,49 @@ std::string TextureRecipe::key() const {
            "/" + std::to_string(size) + "/" + std::to_string(seed);
 }
 
+namespace {
+
+// The classic implicit heart, (x² + y² − 1)³ − x²y³ ≤ 0, scaled about its middle so a rim can be
+// the band between two sizes of it.
+bool inHeart(float x, float y, float scale) {
+    x /= scale;
+    y = (y - 0.12f) / scale + 0.12f;
+    const float a = x * x + y * y - 1;
+    return a * a * a - x * x * y * y * y <= 0;
+}
+
+// A heart is drawn with 4x4 samples a pixel so its edge is smooth at any size it is shown.
+std::vector<std::uint8_t> heartPixels(int n, Color fill, Color rim) {
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(n) * n * 4);
+    constexpr int kSamples = 4;
+    constexpr float kReach = 1.3f; // the curve spans x ±1.14 and y −1 to 1.24
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            int outer = 0, inner = 0;
+            for (int sy = 0; sy < kSamples; ++sy)
+                for (int sx = 0; sx < kSamples; ++sx) {
+                    const float u = (static_cast<float>(x) + (sx + 0.5f) / kSamples) / n * 2 - 1;
+                    const float v = (static_cast<float>(y) + (sy + 0.5f) / kSamples) / n * 2 - 1;
+                    const float hx = u * kReach, hy = -v * kReach + 0.1f;
+                    outer += inHeart(hx, hy, 1.0f);
+                    inner += inHeart(hx, hy, 0.8f);
+                }
+            Color c = Color::lerp(rim, fill, outer ? static_cast<float>(inner) / outer : 0.0f);
+            c.a = static_cast<std::uint8_t>(c.a * outer / (kSamples * kSamples));
+            std::uint8_t* p = &out[(static_cast<std::size_t>(y) * n + x) * 4];
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+            p[3] = c.a;
+        }
+    return out;
+}
+
+} // namespace
+
 std::vector<std::uint8_t> TextureRecipe::pixels() const {
     const int n = std::clamp(size, 1, 1024);
+    if (kind == TextureKind::Heart) return heartPixels(n, first, second);
     const int k = std::max(1, cells);
     std::vector<std::uint8_t> out(static_cast<std::size_t>(n) * n * 4);
     std::uint32_t state = seed ? seed : 1;
@@ -37,7 +78,8 @@ std::vector<std::uint8_t> TextureRecipe::pixels() const {
                 break;
             }
             case TextureKind::Noise: t = noise(); break;
-            case TextureKind::None: break;
+            case TextureKind::None:
+            case TextureKind::Heart: break;
             }
             const Color c = Color::lerp(first, second, t);
             std::uint8_t* p = &out[(static_cast<std::size_t>(y) * n + x) * 4];
@@ -57,14 +99,15 @@ void fromJson(const nlohmann::json& j, TextureRecipe& out, LoadContext& ctx) {
     if (!j.is_object()) throw FieldError("expected a texture recipe object, got " + j.dump());
     TextureRecipe r;
     if (j.contains("kind") && !j["kind"].is_string())
-        throw FieldError("a texture's kind is a name (none, checker, stripes, dots, noise), got " + j["kind"].dump());
+        throw FieldError("a texture's kind is a name (none, checker, stripes, dots, noise, heart), got " + j["kind"].dump());
     const std::string kind = j.value("kind", std::string("none"));
     if (kind == "none") r.kind = TextureKind::None;
     else if (kind == "checker") r.kind = TextureKind::Checker;
     else if (kind == "stripes") r.kind = TextureKind::Stripes;
     else if (kind == "dots") r.kind = TextureKind::Dots;
     else if (kind == "noise") r.kind = TextureKind::Noise;
-    else throw FieldError("unknown texture kind \"" + kind + "\" (none, checker, stripes, dots, noise)");
+    else if (kind == "heart") r.kind = TextureKind::Heart;
+    else throw FieldError("unknown texture kind \"" + kind + "\" (none, checker, stripes, dots, noise, heart)");
     if (j.contains("colors")) {
         const auto& c = j["colors"];
         if (!c.is_array() || c.size() != 2) throw FieldError("a texture has two colours, got " + c.dump());

@@ -29,5 +29,30 @@ TEST(TextureRecipe, AWrongValueIsAFieldError) {
     EXPECT_EQ(r.kind, TextureKind::Dots);
 }
 
+// A heart icon: its middle in the fill colour, its rim darker, its corners see-through, its edge
+// partly covered so it stays smooth when shown small.
+TEST(TextureRecipe, AHeartIsFilledRimmedAndClearAround) {
+    TextureRecipe r;
+    r.kind = TextureKind::Heart;
+    r.first = {255, 0, 0, 255};
+    r.second = {0, 0, 255, 255};
+    r.size = 64;
+    const auto px = r.pixels();
+    auto at = [&](int x, int y) { return &px[(static_cast<std::size_t>(y) * 64 + x) * 4]; };
+    EXPECT_EQ(at(32, 32)[0], 255); // the middle is the fill
+    EXPECT_EQ(at(32, 32)[3], 255);
+    EXPECT_EQ(at(0, 0)[3], 0);     // the corners are clear, and the cleft at the top middle
+    EXPECT_EQ(at(63, 63)[3], 0);
+    EXPECT_EQ(at(32, 6)[3], 0);
+    int rim = 0, partial = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            rim += at(x, y)[2] > 200 && at(x, y)[3] == 255;
+            partial += at(x, y)[3] > 0 && at(x, y)[3] < 255;
+        }
+    EXPECT_GT(rim, 100);
+    EXPECT_GT(partial, 50);
+}
+
 } // namespace
 } // namespace bq
