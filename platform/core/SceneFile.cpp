@@ -270,7 +270,8 @@ json SceneFile::expand(const json& object, const std::string& where, int depth) 
     } catch (const SceneFileError& e) {
         fail(where + ".prefab", e.what());
     }
-    // The prefab's own ids become private to this copy; its root takes the entry's id.
+    // The prefab's own ids become private to this copy; its root takes the entry's id, or keeps its private
+    // one so the prefab's references to its root still hold.
     std::set<std::int64_t> ids;
     collectIds(base, ids);
     std::map<std::int64_t, std::int64_t> to;
@@ -280,7 +281,6 @@ json SceneFile::expand(const json& object, const std::string& where, int depth) 
     if (base.contains("id") && object.contains("id") && object["id"].is_number_integer())
         to[base["id"].get<std::int64_t>()] = object["id"].get<std::int64_t>();
     remap(base, to, true);
-    if (!object.contains("id")) base.erase("id");
     mergeInto(base, object, where);
     return base;
 }

@@ -112,6 +112,23 @@ TEST_F(SceneFileTest, PrefabsMergeWithTheirOverridesAndCopiesStandAlone) {
     EXPECT_EQ(copy->childCount(), 2);
 }
 
+// A prefab whose parts point at its root keeps that link however the scene places it.
+TEST_F(SceneFileTest, APrefabsReferenceToItsRootHoldsWithOrWithoutAnId) {
+    write(assets.path() / "prefabs/Loop.json", R"({"id": 1, "name": "Loop",
+        "children": [{"id": 2, "name": "part", "components": [{"type": "Spring", "target": {"ref": 1}}]}]})");
+    write(assets.path() / "scenes/c.json", R"({"objects": [
+        {"name": "plain", "prefab": "prefabs/Loop.json"},
+        {"id": 7, "name": "numbered", "prefab": "prefabs/Loop.json"}]})");
+    t.engine().loadSceneNow(assets.path() / "scenes/c.json");
+    for (const char* name : {"plain", "numbered"}) {
+        SCOPED_TRACE(name);
+        SceneObject* root = t.engine().find(name);
+        ASSERT_NE(root, nullptr);
+        ASSERT_EQ(root->childCount(), 1);
+        EXPECT_EQ(root->child(0)->getComponent<Spring>()->target.get(), root);
+    }
+}
+
 TEST_F(SceneFileTest, BadFilesNameTheFileAndThePlace) {
     struct Case {
         const char* text;
