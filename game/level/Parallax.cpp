@@ -7,7 +7,9 @@
 
 namespace bq {
 
-BQ_COMPONENT(Parallax) { type.field("factor", &Parallax::factor); }
+BQ_COMPONENT(Parallax) {
+    type.field("factor", &Parallax::factor).field("alongViewBottom", &Parallax::alongViewBottom);
+}
 
 void Parallax::start() { origin_ = transform().position(); }
 
@@ -15,7 +17,8 @@ void Parallax::lateUpdate() {
     const Camera* cam = Camera::main();
     if (!cam) return;
     const Vec3 c = cam->transform().renderPosition();
-    transform().setPosition({origin_.x + c.x * factor.x, origin_.y + c.y * factor.y, origin_.z});
+    const float y = alongViewBottom ? origin_.y + c.y - cam->orthographicSize : origin_.y + c.y * factor.y;
+    transform().setPosition({origin_.x + c.x * factor.x, y, origin_.z});
 }
 
 } // namespace bq
