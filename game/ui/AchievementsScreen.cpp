@@ -20,9 +20,13 @@ SceneObject* namedChild(const SceneObject& parent, const std::string& name) {
     return nullptr;
 }
 
+Text* textOf(const SceneObject& row, const char* child) {
+    SceneObject* o = namedChild(row, child);
+    return o ? o->getComponent<Text>() : nullptr;
+}
+
 void setText(const SceneObject& row, const char* child, const std::string& value) {
-    if (SceneObject* o = namedChild(row, child))
-        if (Text* t = o->getComponent<Text>()) t->setText(value);
+    if (Text* t = textOf(row, child)) t->setText(value);
 }
 
 std::string replaced(std::string text, const std::string& field, const std::string& value) {
@@ -41,6 +45,8 @@ BQ_COMPONENT(AchievementsScreen) {
         .field("lockedColor", &AchievementsScreen::lockedColor)
         .field("unlockedBadge", &AchievementsScreen::unlockedBadge)
         .field("lockedBadge", &AchievementsScreen::lockedBadge)
+        .field("unlockedStateColor", &AchievementsScreen::unlockedStateColor)
+        .field("lockedStateColor", &AchievementsScreen::lockedStateColor)
         .method("Close", &AchievementsScreen::Close)
         .method("Refresh", &AchievementsScreen::Refresh);
 }
@@ -124,7 +130,10 @@ void AchievementsScreen::Refresh() {
         unlocked += on ? 1 : 0;
         setText(*r, "Name", a.localizedName());
         setText(*r, "Description", a.localizedDescription());
-        setText(*r, "State", LocalizationSettings::getString("Achievements", on ? "unlocked" : "locked"));
+        if (Text* state = textOf(*r, "State")) {
+            state->setText(LocalizationSettings::getString("Achievements", on ? "unlocked" : "locked"));
+            state->setColor(on ? unlockedStateColor : lockedStateColor);
+        }
         if (auto* background = r->getComponent<Image>()) background->setColor(on ? unlockedColor : lockedColor);
         if (SceneObject* badge = namedChild(*r, "Badge"))
             if (auto* image = badge->getComponent<Image>()) image->setColor(on ? unlockedBadge : lockedBadge);

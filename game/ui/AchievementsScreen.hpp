@@ -27,6 +27,8 @@ public:
     Color lockedColor{44, 58, 78, 255};
     Color unlockedBadge{255, 215, 94, 255};
     Color lockedBadge{96, 108, 124, 255};
+    Color unlockedStateColor{255, 215, 94, 255}; // the "State" text
+    Color lockedStateColor{154, 168, 184, 255};
 
     /// Hides the screen (its close control).
     void Close();
