@@ -77,7 +77,7 @@ TEST(AchievementsScreen, EveryLocaleNamesAndDescribesEachAchievement) {
         }
 }
 
-TEST(AchievementsScreen, ANewUnlockShowsAToastWithItsNameAndARepeatShowsNone) {
+TEST(AchievementsScreen, ANewUnlockShowsAToastWithItsNameInTheMenusAndInALevelAndARepeatShowsNone) {
     test::MenuRig g;
     test::RecordingCloud& cloud = test::RecordingCloud::install();
     SceneObject& toast = g.object("ToastPanel");
@@ -90,6 +90,13 @@ TEST(AchievementsScreen, ANewUnlockShowsAToastWithItsNameAndARepeatShowsNone) {
     g.seconds(0.6f);
     EXPECT_FALSE(toast.activeInHierarchy());
     EXPECT_EQ(cloud.requests.size(), 1u);
+
+    g.level(); // a level has its own toasts, shown over a paused game too
+    g.menu().toggle_Pause();
+    Achievements::find("CloudLand10")->unlock();
+    g.seconds(0.6f);
+    EXPECT_EQ(g.object("ToastText").getComponent<Text>()->getText(), "Achievement unlocked: 10 cloud landings");
+    EXPECT_TRUE(g.object("ToastPanel").activeInHierarchy());
 }
 
 } // namespace
