@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
 #include "game/common/PrefsKeys.hpp"
 #include "game/services/Achievements.hpp"
+#include "game/services/GameRemote.hpp"
 #include "platform/core/Prefs.hpp"
+#include "platform/services/CloudGameService.hpp"
 #include "platform/services/ServiceSettings.hpp"
+#include "platform/ui/Text.hpp"
 #include "tests/game/services/RecordingCloud.hpp"
 #include "tests/support/TestEngine.hpp"
 
@@ -170,6 +177,52 @@ TEST(Achievements, AnUnlockIsRequestedOnceButASignedOutPlayersRequestIsAskedAgai
     Achievements::checkSlowCompletion(301);
     EXPECT_EQ(r.requestedKeys(), (Keys{"SlowPoke5", "SlowPoke5"})) << "the services dropped the first request";
     EXPECT_FALSE(Achievements::find("SlowPoke5")->isUnlocked());
+}
+
+// The start scene with the game's own cloud game services, keeping their data in `cloud`.
+struct SignedInRun {
+    test::TestEngine t{{"ServicesSystem", "UiSystem", "LocaleSystem"}};
+
+    explicit SignedInRun(const std::filesystem::path& cloud) {
+        GameRemote::justOpen = GameRemote::HasInited = false;
+        GameRemote::canSaveData = true;
+        ServiceSettings s = ServiceSettings::load(t.engine().asset("config/services.json"), {}, t.engine().assetsDir());
+        s.cloudDir = cloud;
+        Services::setSettings(s);
+        t.engine().loadSceneNow(0);
+        t.seconds(1); // signed in, and the cloud loaded
+    }
+    [[nodiscard]] bool toastShown() {
+        for (const auto& o : t.scene().objects())
+            if (o->name() == "ToastPanel") return o->activeInHierarchy();
+        return false;
+    }
+};
+
+TEST(Achievements, AnUnlockIsKeptInTheCloudDirectoryAndTheNextRunNeitherAsksNorAnnouncesItAgain) {
+    test::TempDir cloud;
+    {
+        SignedInRun run(cloud.path());
+        ASSERT_TRUE(Services::cloud().isSignedIn());
+        run.t.engine().prefs().setInt(PrefsKeys::JumpCount, 101);
+        Achievements::checkCounter(PrefsKeys::JumpCount);
+        run.t.seconds(1);
+        EXPECT_TRUE(run.toastShown());
+        EXPECT_EQ(run.t.engine().find("ToastText")->getComponent<Text>()->getText(),
+                  "Achievement unlocked: 100 launches");
+    }
+    std::ifstream in(cloud.path() / "cloud.json");
+    const nlohmann::json saved = nlohmann::json::parse(in);
+    EXPECT_EQ(saved["achievements"], nlohmann::json({{Achievements::find("Jump100Times")->id(), true}}));
+    {
+        SignedInRun run(cloud.path());
+        EXPECT_EQ(Achievements::unlockedKeys(), Keys{"Jump100Times"});
+        run.t.engine().prefs().setInt(PrefsKeys::JumpCount, 101);
+        Achievements::checkCounter(PrefsKeys::JumpCount);
+        run.t.seconds(1);
+        EXPECT_FALSE(run.toastShown());
+        EXPECT_EQ(run.t.engine().report()["achievements"], nlohmann::json({"Jump100Times"}));
+    }
 }
 
 } // namespace
