@@ -11,6 +11,7 @@
 #include "platform/services/CloudGameService.hpp"
 #include "platform/services/ServiceSettings.hpp"
 #include "platform/ui/Text.hpp"
+#include "tests/game/lives/LivesRig.hpp"
 #include "tests/game/services/RecordingCloud.hpp"
 #include "tests/support/TestEngine.hpp"
 
@@ -223,6 +224,16 @@ TEST(Achievements, AnUnlockIsKeptInTheCloudDirectoryAndTheNextRunNeitherAsksNorA
         EXPECT_FALSE(run.toastShown());
         EXPECT_EQ(run.t.engine().report()["achievements"], nlohmann::json({"Jump100Times"}));
     }
+}
+
+TEST(Achievements, ABurstChecksTheLostHeartsThenTheDeathsRightAfterEachIsCounted) {
+    test::LivesRig r;
+    test::RecordingCloud& cloud = (Services::reset(), test::RecordingCloud::install());
+    r.t.engine().prefs().setInt(PrefsKeys::BrokeHeartCount, 46); // the burst takes the five hearts
+    r.t.engine().prefs().setInt(PrefsKeys::DiedCount, 10);
+    r.burst();
+    EXPECT_EQ(cloud.requests, (Keys{"BrokenHeart50Times", "Died10Times"}));
+    Services::reset();
 }
 
 } // namespace
