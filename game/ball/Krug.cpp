@@ -16,6 +16,7 @@
 #include "game/common/PrefsKeys.hpp"
 #include "game/common/SceneObjectExtensions.hpp"
 #include "game/lives/GameManager1.hpp"
+#include "game/services/Achievements.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/Engine.hpp"
@@ -357,12 +358,8 @@ void Krug::hardLanding() {
     manager->promjena(5, false);
 }
 
-void Krug::checkJumpCountForAchievements() {
-    // Hook: the launch-count achievements test "JumpCount" here once they exist.
-}
+void Krug::checkJumpCountForAchievements() { Achievements::checkCounter(PrefsKeys::JumpCount); }
 
-void Krug::checkFallAchievments() {
-    // Hook: the longest-fall achievement tests "TotalFallLength" here once it exists.
-}
+void Krug::checkFallAchievments() { Achievements::checkFall(); }
 
 } // namespace bq

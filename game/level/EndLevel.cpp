@@ -10,6 +10,7 @@
 #include "game/common/PrefsKeys.hpp"
 #include "game/common/SceneObjectExtensions.hpp"
 #include "game/lives/GameManager1.hpp"
+#include "game/services/Achievements.hpp"
 #include "game/services/AnalyticMgr.hpp"
 #include "game/services/GameRemote.hpp"
 #include "game/ui/PauseMenu.hpp"
@@ -210,12 +211,8 @@ bool EndLevel::openRatePanel() {
     return true;
 }
 
-void EndLevel::checkSlowCompletionAchievements() {
-    // Hook: the slow-completion achievements test `levelEndTimer` here once they exist.
-}
+void EndLevel::checkSlowCompletionAchievements() { Achievements::checkSlowCompletion(levelEndTimer); }
 
-void EndLevel::checkCompletionAchievements(bool) {
-    // Hook: the level, stage, first-level and untouchable achievements test `levelToUnlock` and the damage here.
-}
+void EndLevel::checkCompletionAchievements(bool damaged) { Achievements::checkCompletion(levelToUnlock, damaged); }
 
 } // namespace bq

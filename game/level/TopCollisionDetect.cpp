@@ -4,6 +4,7 @@
 #include "game/common/LifetimeCounter.hpp"
 #include "game/common/PrefsKeys.hpp"
 #include "game/level/CloudPlatform.hpp"
+#include "game/services/Achievements.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
@@ -95,6 +96,6 @@ void TopCollisionDetect::DelayCollider() {
 
 void TopCollisionDetect::SetAdd() { canAdd = true; }
 
-void TopCollisionDetect::CheckAchievement() {}
+void TopCollisionDetect::CheckAchievement() { Achievements::checkCounter(PrefsKeys::CloudLandOn); }
 
 } // namespace bq

@@ -4,6 +4,7 @@
 #include "game/common/PrefsKeys.hpp"
 #include "game/level/PoenManager.hpp"
 #include "game/lives/GameManager1.hpp"
+#include "game/services/Achievements.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/anim/SkeletonAnimation.hpp"
 #include "platform/core/Engine.hpp"
@@ -66,8 +67,6 @@ void coinFlay::disappear() {
     if (SceneObject* a = animate.get()) a->setActive(false);
 }
 
-void coinFlay::checkBirdAchievements() {
-    // Hook: the bird achievements test "BirdsCollected" here once they exist.
-}
+void coinFlay::checkBirdAchievements() { Achievements::checkCounter(PrefsKeys::BirdsCollected); }
 
 } // namespace bq

@@ -4,6 +4,7 @@
 #include "game/ball/Krug.hpp"
 #include "game/common/PrefsKeys.hpp"
 #include "game/lives/GameManager1.hpp"
+#include "game/services/Achievements.hpp"
 #include "game/services/AdService.hpp"
 #include "game/services/GameRemote.hpp"
 #include "platform/core/Engine.hpp"
@@ -64,8 +65,6 @@ Task CheckPoint::ShowInter(Handle<SceneObject> ball) {
     }
 }
 
-void CheckPoint::checkCheckpointAchievements() {
-    // Hook: the checkpoint achievements test "CheckpointCount" here once they exist.
-}
+void CheckPoint::checkCheckpointAchievements() { Achievements::checkCounter(PrefsKeys::CheckpointCount); }
 
 } // namespace bq

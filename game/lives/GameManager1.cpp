@@ -9,6 +9,7 @@
 #include "game/camera/CamF.hpp"
 #include "game/common/PrefsKeys.hpp"
 #include "game/level/FallDownPlatform.hpp"
+#include "game/services/Achievements.hpp"
 #include "game/services/AdService.hpp"
 #include "game/services/AnalyticMgr.hpp"
 #include "game/services/GameRemote.hpp"
@@ -388,12 +389,8 @@ void GameManager1::showExtraHeartControl(bool show) {
         if (SceneObject* button = menu->plusHeartBtn.get()) button->setActive(show);
 }
 
-void GameManager1::checkBrokeHeartAchievements() {
-    // Hook: the broken-heart achievements test "BrokeHeartCount" here once they exist.
-}
+void GameManager1::checkBrokeHeartAchievements() { Achievements::checkCounter(PrefsKeys::BrokeHeartCount); }
 
-void GameManager1::checkDeathAchievements() {
-    // Hook: the death achievements test "DiedCount" here once they exist.
-}
+void GameManager1::checkDeathAchievements() { Achievements::checkCounter(PrefsKeys::DiedCount); }
 
 } // namespace bq

@@ -77,6 +77,23 @@ std::map<std::string, std::string> table(const json& doc, const char* key) {
     return out;
 }
 
+std::map<std::string, std::map<std::string, std::string>> achievementTable(const json& doc) {
+    std::map<std::string, std::map<std::string, std::string>> out;
+    if (!doc.contains("achievements")) return out;
+    if (!doc["achievements"].is_object())
+        throw BadSetting{"achievements", "should be an object of keys and their identifiers"};
+    for (const auto& [key, ids] : doc["achievements"].items()) {
+        if (!ids.is_object())
+            throw BadSetting{"achievements." + key, "should be an object of platforms and identifiers"};
+        for (const auto& [platform, id] : ids.items()) {
+            if (!id.is_string() || id.get<std::string>().empty())
+                throw BadSetting{"achievements." + key + "." + platform, "should be a non-empty string"};
+            out[key][platform] = id.get<std::string>();
+        }
+    }
+    return out;
+}
+
 template <class E, std::size_t N>
 E choice(const json& doc, const char* key, const Choice<E> (&choices)[N], E fallback) {
     if (!doc.contains(key)) return fallback;
@@ -134,6 +151,7 @@ void readFile(ServiceSettings& s, const std::filesystem::path& file) {
         read.storeUrl = text(doc, "storeUrl", read.storeUrl);
         read.links = table(doc, "links");
         read.social = table(doc, "social");
+        read.achievementIds = achievementTable(doc);
         if (doc.contains("offline")) {
             if (!doc["offline"].is_boolean()) throw BadSetting{"offline", "should be true or false"};
             read.offline = doc["offline"].get<bool>();

@@ -32,6 +32,9 @@ struct ServiceSettings {
     std::string storeUrl;
     std::map<std::string, std::string> links;  // settings panel links by name
     std::map<std::string, std::string> social; // social pages by name
+    /// Each achievement's identifier on the cloud game services, by key and then by platform
+    /// ("android", "ios", "desktop").
+    std::map<std::string, std::map<std::string, std::string>> achievementIds;
 
     bool offline = false;
     SignIn signIn = SignIn::Ok;

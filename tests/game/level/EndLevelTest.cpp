@@ -5,6 +5,7 @@
 #include "platform/services/CloudGameService.hpp"
 #include "platform/services/Services.hpp"
 #include "tests/game/lives/LivesRig.hpp"
+#include "tests/game/services/RecordingCloud.hpp"
 
 namespace bq {
 namespace {
@@ -141,6 +142,29 @@ TEST(Poen, APickUpAddsItsPointsOnceAndGoes) {
     r.t.frames(3);
     EXPECT_EQ(PoenManager::poeni, 2);
     EXPECT_FALSE(o.activeSelf());
+}
+
+TEST(EndLevel, TheCompletionAsksForTheLevelsAchievementsAndADeathInItRulesOutUntouchable) {
+    struct Case {
+        int buildIndex;
+        bool burstFirst;
+        std::vector<std::string> requested;
+    };
+    const Case cases[] = {
+        {2, false, {"Level1Completed"}}, {43, false, {"Untouchable"}}, {43, true, {}}, {57, true, {"Stage2Complete"}}};
+    for (const Case& c : cases) {
+        GateRig g(0, c.buildIndex);
+        test::RecordingCloud& cloud = test::RecordingCloud::install();
+        if (c.burstFirst) {
+            g.burst(); // and the respawn that follows
+            g.t.seconds(1);
+            ASSERT_TRUE(g.ball.activeSelf());
+        }
+        g.enterGate();
+        EXPECT_EQ(cloud.requests, c.requested)
+            << "build index " << c.buildIndex << (c.burstFirst ? " after a death" : "");
+        Services::reset();
+    }
 }
 
 } // namespace

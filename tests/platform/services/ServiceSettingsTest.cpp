@@ -13,7 +13,8 @@ TEST(ServiceSettings, TheFileSetsTheServicesAndTheCommandLineWins) {
     test::TempDir dir;
     std::ofstream(dir.path() / "services.json") << R"({"adUnits": {"androidInterstitial": "house-inter-2"},
         "remoteKey": "cfg", "remote": "config/r.json", "signIn": "declined", "ads": "no-fill",
-        "remoteTimeoutSeconds": 2.5, "storeUrl": "https://store.example/bonquil"})";
+        "remoteTimeoutSeconds": 2.5, "storeUrl": "https://store.example/bonquil",
+        "achievements": {"SlowPoke5": {"android": "bq_slow5", "desktop": "SlowPoke5"}}})";
     const Options none;
     const ServiceSettings s = ServiceSettings::load(dir.path() / "services.json", none, dir.path());
     EXPECT_EQ(s.androidInterstitialId, "house-inter-2");
@@ -23,6 +24,8 @@ TEST(ServiceSettings, TheFileSetsTheServicesAndTheCommandLineWins) {
     EXPECT_EQ(s.signIn, ServiceSettings::SignIn::Declined);
     EXPECT_EQ(s.ads, ServiceSettings::Ads::NoFill);
     EXPECT_FLOAT_EQ(s.remoteTimeoutSeconds, 2.5f);
+    EXPECT_EQ(s.achievementIds.at("SlowPoke5").at("android"), "bq_slow5");
+    EXPECT_EQ(s.achievementIds.at("SlowPoke5").at("desktop"), "SlowPoke5");
 
     const Options options =
         CommandLine::parse({"--sign-in", "ok", "--ads", "close-early", "--offline", "--remote", "https://r.example/x"});
@@ -43,7 +46,9 @@ TEST(ServiceSettings, ABadOrMissingFileIsOneErrorWithItsPlaceAndTheDefaults) {
          {Case{nullptr, "cannot be read"}, Case{"{\"ads\": \n fill}", "line 2"}, Case{"[1]", "expected a JSON object"},
           Case{R"({"ads": "sometimes"})", "\"ads\" should be one of"},
           Case{R"({"adUnits": {"iosBanner": 3}})", "\"iosBanner\" should be a string"},
-          Case{R"({"remoteTimeoutSeconds": -1})", "\"remoteTimeoutSeconds\""}}) {
+          Case{R"({"remoteTimeoutSeconds": -1})", "\"remoteTimeoutSeconds\""},
+          Case{R"({"achievements": {"Untouchable": "bq_untouchable"}})", "\"achievements.Untouchable\" should be"},
+          Case{R"({"achievements": {"Untouchable": {"ios": ""}}})", "\"achievements.Untouchable.ios\""}}) {
         const auto file = dir.path() / "services.json";
         std::filesystem::remove(file);
         if (c.text) std::ofstream(file) << c.text;
