@@ -15,7 +15,7 @@ namespace {
 using test::MenuRig;
 
 // The row of main menu controls, in reference units from the top left.
-constexpr float kRowY = 935;
+constexpr float kRowY = 900;
 constexpr float kStatsX = 555, kAchievementsX = 825, kShareX = 1095, kCommunityX = 1365, kNewsX = 1635;
 constexpr float kDialogYesX = 760, kDialogYesY = 670;
 
@@ -143,13 +143,13 @@ TEST(ButtonSoundMenu, TheSettingsPanelIsSilentAtItsStartShowingAndSoundsAtEveryO
     EXPECT_EQ(AudioPoolManager::handedOut(), before) << "the off-screen showing is silent";
     for (int opening = 0; opening < 2; ++opening) {
         before = AudioPoolManager::handedOut();
-        g.click(285, 935);
+        g.click(285, kRowY);
         ASSERT_TRUE(g.object("SettingsPanel").activeSelf());
         EXPECT_EQ(AudioPoolManager::handedOut(), before + 1) << opening;
         g.object("SettingsPanel").setActive(false);
     }
     before = AudioPoolManager::handedOut();
-    g.click(1095, 935); // share: a button's own click sound
+    g.click(kShareX, kRowY); // share: a button's own click sound
     EXPECT_EQ(AudioPoolManager::handedOut(), before + 1);
 }
 

@@ -81,7 +81,7 @@ TEST(PauseMenuActivityChecker, NeverAsksWithEasyModeOnOrInAnIgnoredLevel) {
         GameManager1::OnDie.raise();
         g.seconds(65);
         EXPECT_FALSE(shown(g, "AskEasyMode")) << (easy ? "easy mode on" : "ignore");
-        EXPECT_EQ(checker(g).levelTime, 0.0f);
+        EXPECT_LT(checker(g).levelTime, 0.1f) << "only the frame of the level's start";
     }
 }
 

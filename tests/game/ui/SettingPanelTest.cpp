@@ -14,7 +14,7 @@ namespace {
 using test::MenuRig;
 
 // Settings controls in reference units from the top left: the box is centred on (960, 540).
-constexpr float kSettingsX = 285, kSettingsY = 935;
+constexpr float kSettingsX = 285, kSettingsY = 900;
 constexpr float kSoundX = 1210, kSoundY = 240;
 constexpr float kMusicX = 1210, kMusicY = 360;
 constexpr float kLanguageX = 1110, kLanguageY = 480;

@@ -17,7 +17,9 @@ TEST(UIAnimation, EveryShowingPumpsAndThenIdlesAfterTheDelay) {
         SCOPED_TRACE(showing);
         g.frames(1);
         EXPECT_EQ(current(), "pump");
-        g.seconds(2.3f);
+        g.seconds(1.5f);
+        EXPECT_EQ(current(), "pump") << "the delay counts the entrance's own slowed time";
+        g.seconds(2.5f);
         EXPECT_EQ(current(), "idle");
         logo.setActive(false);
         EXPECT_EQ(current(), "none") << "hidden: the tracks are cleared";
