@@ -171,6 +171,29 @@ void PauseMenu::update() {
         toggle_Pause();
 }
 
+void PauseMenu::onApplicationFocus(bool hasFocus) {
+    if (!hasFocus) pauseForAbsence("focus lost");
+}
+
+void PauseMenu::onApplicationPause(bool paused) {
+    if (paused) pauseForAbsence("in the background");
+}
+
+bool PauseMenu::anyPanelUp() const {
+    const auto up = [](const Handle<SceneObject>& h) { return h && h->activeInHierarchy(); };
+    for (const Handle<SceneObject>* panel :
+         {&pauseUI, &menuUI, &retryUI, &retryPanel, &losePanel, &rateUI, &confirmHeartUI, &confirmEasyModeUI})
+        if (up(*panel)) return true;
+    const SceneObject* win = Engine::current().find("LevelWinPanel");
+    return win && win->activeInHierarchy();
+}
+
+void PauseMenu::pauseForAbsence(const char* why) {
+    if (anyPanelUp() || !canPause) return;
+    Log::info("PauseMenu: ", why, "; the game pauses");
+    toggle_Pause();
+}
+
 void PauseMenu::leaveToStart(bool replaySound) {
     if (Transition* t = transition.get())
         t->LoadScene(SceneManager::kStartScene);

@@ -84,7 +84,10 @@ public:
     /// toggles the pause panel as the pause control does; ignored while the continue offer, the
     /// lose panel, the win panel or the rate panel is up, which have their own choices.
     void update() override;
-
+    /// Losing the focus or going to the background opens the pause panel, as the pause control
+    /// does, unless a panel already covers the level; coming back leaves it open.
+    void onApplicationFocus(bool hasFocus) override;
+    void onApplicationPause(bool paused) override;
 
 private:
     friend struct PauseMenuFields;
@@ -107,6 +110,8 @@ private:
     void setParam(const AudioMixerGroup& group, const char* field, const char* parameter, float value);
     void show(const Handle<SceneObject>& panel, const char* field, bool shown);
     void leaveToStart(bool replaySound);
+    void pauseForAbsence(const char* why);
+    [[nodiscard]] bool anyPanelUp() const;
     void loadNext();
     [[nodiscard]] int levelNumber() const;
     [[nodiscard]] std::string sceneName() const;

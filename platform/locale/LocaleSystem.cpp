@@ -8,7 +8,7 @@
 namespace bq {
 
 BQ_SYSTEM(LocaleSystem, 490);
-BQ_OPTION("--locale", "CODE", "show the game in the locale CODE (en, de, fr, es, it, pt, ru, tr, pl)",
+BQ_OPTION("--locale", "CODE", "show the game in the locale CODE (en, de, fr, es, it, pt-BR, ru, tr, pl, pt)",
           [](const std::string& code) -> std::optional<std::string> {
               if (LocalizationSettings::indexOf(code) >= 0) return std::nullopt;
               return "no locale \"" + code + "\" in assets/strings/locales.json";
@@ -23,7 +23,7 @@ LocaleSystem::LocaleSystem(Engine& engine) {
             Log::error("--locale ", code, ": no such locale; using ", LocalizationSettings::selectedLocale().code);
         } else {
             LocalizationSettings::setSelectedLocale(code);
-            LocalizationSettings::setSystemLanguageOverride(LocalizationSettings::languageForCode(code));
+            LocalizationSettings::setSystemLocaleOverride(code);
         }
     }
     LocalizationSettings::initialize();

@@ -27,6 +27,7 @@ struct State {
     std::vector<std::function<void()>> waiting;
     std::set<std::string> warned;
     std::optional<SystemLanguage> languageOverride;
+    std::optional<std::string> deviceCodeOverride;
     Signal<const Locale&> changed;
 };
 
@@ -92,13 +93,23 @@ void ensureLoaded() {
         loadTables(dir / (s.locales[i].code + ".json"), s.locales[i], s.tables[i]);
 }
 
-const std::string* lookup(int index, const std::string& table, const std::string& key) {
+const std::string* lookupAt(int index, const std::string& table, const std::string& key) {
     State& s = state();
     if (index < 0 || index >= static_cast<int>(s.tables.size())) return nullptr;
     auto t = s.tables[index].find(table);
     if (t == s.tables[index].end()) return nullptr;
     auto k = t->second.find(key);
     return k == t->second.end() ? nullptr : &k->second;
+}
+
+std::string bareLanguage(const std::string& code) { return code.substr(0, code.find_first_of("-_")); }
+
+// A regional variant ("pt-BR") holds only the texts that differ from its language's locale ("pt").
+const std::string* lookup(const std::string& code, const std::string& table, const std::string& key) {
+    if (const std::string* own = lookupAt(LocalizationSettings::indexOf(code), table, key)) return own;
+    const std::string language = bareLanguage(code);
+    if (language == code) return nullptr;
+    return lookupAt(LocalizationSettings::indexOf(language), table, key);
 }
 
 } // namespace
@@ -194,26 +205,49 @@ SystemLanguage LocalizationSettings::languageForCode(const std::string& code) {
 
 SystemLanguage LocalizationSettings::systemLanguage() {
     if (state().languageOverride) return *state().languageOverride;
+    return languageForCode(systemLocaleCode());
+}
+
+std::string LocalizationSettings::systemLocaleCode() {
+    if (state().deviceCodeOverride) return *state().deviceCodeOverride;
     SDL_Locale* locales = SDL_GetPreferredLocales();
-    SystemLanguage result = SystemLanguage::Unknown;
-    if (locales && locales[0].language) result = languageForCode(locales[0].language);
+    std::string code;
+    if (locales && locales[0].language) {
+        code = locales[0].language;
+        if (locales[0].country) code += std::string("-") + locales[0].country;
+    }
     SDL_free(locales);
-    return result;
+    return code;
 }
 
 void LocalizationSettings::setSystemLanguageOverride(std::optional<SystemLanguage> language) {
     state().languageOverride = language;
+    state().deviceCodeOverride.reset();
+}
+
+void LocalizationSettings::setSystemLocaleOverride(const std::string& code) {
+    state().languageOverride = languageForCode(code);
+    state().deviceCodeOverride = code;
 }
 
 std::optional<Locale> LocalizationSettings::localeForSystemLanguage(SystemLanguage language) {
     if (language == SystemLanguage::Unknown) return std::nullopt;
-    for (const Locale& l : availableLocales())
+    const auto& list = availableLocales();
+    // The device's own region first ("pt-BR"), then the language's plain locale ("pt"), then any
+    // locale of the language.
+    const std::string device = systemLocaleCode();
+    if (languageForCode(device) == language)
+        for (const std::string& code : {device, bareLanguage(device)})
+            if (const int i = indexOf(code); i >= 0) return list[i];
+    for (const Locale& l : list)
+        if (languageForCode(l.code) == language && bareLanguage(l.code) == l.code) return l;
+    for (const Locale& l : list)
         if (languageForCode(l.code) == language) return l;
     return std::nullopt;
 }
 
 bool LocalizationSettings::hasString(const std::string& localeCode, const std::string& table, const std::string& key) {
-    return lookup(indexOf(localeCode), table, key) != nullptr;
+    return lookup(localeCode, table, key) != nullptr;
 }
 
 std::string LocalizationSettings::getString(const std::string& table, const std::string& key) {
@@ -224,11 +258,11 @@ std::string LocalizationSettings::getString(const std::string& table, const std:
 std::string LocalizationSettings::getString(const std::string& localeCode, const std::string& table,
                                             const std::string& key) {
     ensureLoaded();
-    if (const std::string* s = lookup(indexOf(localeCode), table, key)) return *s;
+    if (const std::string* s = lookup(localeCode, table, key)) return *s;
     State& st = state();
     if (st.warned.insert(localeCode + "/" + table + "/" + key).second)
         Log::warning("Localization: no text for ", table, "/", key, " in ", localeCode, ".json");
-    if (const std::string* en = lookup(indexOf("en"), table, key)) return *en;
+    if (const std::string* en = lookupAt(indexOf("en"), table, key)) return *en;
     return "[" + table + "/" + key + "]";
 }
 

@@ -13,7 +13,8 @@ namespace bq {
 /// The game's languages and their string tables.
 ///
 /// `assets/strings/locales.json` lists the locale codes in a fixed order: a position in that list is
-/// what the settings save as "langueIndex", so entries are only ever added at the end. Each locale's
+/// what the settings save as "langueIndex", so entries are only ever added at the end. A regional
+/// variant ("pt-BR") lists only the texts that differ from its language's locale. Each locale's
 /// texts are in `assets/strings/<code>.json` as `{"name": "Deutsch", "tables": {"Menu": {"play":
 /// "Spielen"}}}`. Tables are read on first use; `initialize` reports completion a frame later, as a
 /// platform's asynchronous start-up would, and code that must wait waits for `isInitialized`.
@@ -39,9 +40,14 @@ public:
     /// The device's language (the first preferred one), or `Unknown` when none of ours matches
     /// a known language code.
     [[nodiscard]] static SystemLanguage systemLanguage();
-    /// Tests and the `--locale` option pin the device language.
+    /// The device's locale code with its region ("pt-BR"), or "" when it reports none.
+    [[nodiscard]] static std::string systemLocaleCode();
+    /// Tests pin the device language.
     static void setSystemLanguageOverride(std::optional<SystemLanguage> language);
-    /// The available locale for a system language, or nothing.
+    /// The `--locale` option pins the device's locale code, and with it the language.
+    static void setSystemLocaleOverride(const std::string& code);
+    /// The available locale for a system language, or nothing: the one of the device's region,
+    /// else the language's plain locale, else the first of that language.
     [[nodiscard]] static std::optional<Locale> localeForSystemLanguage(SystemLanguage language);
     /// Language code ("de") to system language; `Unknown` for any other.
     [[nodiscard]] static SystemLanguage languageForCode(const std::string& code);

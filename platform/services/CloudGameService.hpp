@@ -20,6 +20,7 @@ public:
     virtual void signIn(bool autoCloudLoad) = 0;
     [[nodiscard]] virtual bool isSignedIn() const = 0;
     virtual void setCloudSaving(bool on) = 0;
+    [[nodiscard]] virtual bool isCloudSavingEnabled() const = 0;
     /// Asynchronous: `cloudLoaded` follows.
     virtual void loadCloud() = 0;
     /// Asynchronous: the values set since are stored (highest wins for `SavedLevel`).

@@ -26,6 +26,7 @@ public:
     void signIn(bool autoCloudLoad) override;
     [[nodiscard]] bool isSignedIn() const override { return signedIn_; }
     void setCloudSaving(bool on) override { cloudSaving_ = on; }
+    [[nodiscard]] bool isCloudSavingEnabled() const override { return cloudSaving_; }
     void loadCloud() override;
     void saveCloud() override;
     [[nodiscard]] int savedLevel() const override { return savedLevel_; }

@@ -142,8 +142,9 @@ ReviewService& Services::review() {
 bool Services::isReachable() { return !settings().offline; }
 
 bool Services::openUrl(const std::string& url) {
-    if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0 && url.rfind("market://", 0) != 0) {
-        Log::error("open address: \"", url, "\" is not a web or store address; not opened");
+    if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0 && url.rfind("market://", 0) != 0 &&
+        url.rfind("mailto:", 0) != 0) {
+        Log::error("open address: \"", url, "\" is not a web, store or mail address; not opened");
         return false;
     }
     Engine* e = Engine::tryCurrent();
@@ -159,6 +160,30 @@ bool Services::openUrl(const std::string& url) {
     return true;
 }
 
+namespace {
+Services::Shared& shared() {
+    static Services::Shared s;
+    return s;
+}
+} // namespace
+
+bool Services::share(const Shared& what) {
+    shared() = what;
+    Engine* e = Engine::tryCurrent();
+    if (!e || e->headless()) {
+        Log::info("share: \"", what.subject, "\" \"", what.text, "\" (headless: not copied)");
+        return true;
+    }
+    if (SDL_SetClipboardText(what.text.c_str()) != 0) {
+        Log::error("share: the clipboard refused the text: ", SDL_GetError());
+        return false;
+    }
+    Log::info("share: \"", what.subject, "\" \"", what.text, "\" copied to the clipboard");
+    return true;
+}
+
+const Services::Shared& Services::lastShared() { return shared(); }
+
 void Services::reset() {
     MainThreadQueue::clear();
     Slots& s = slots();
@@ -172,6 +197,7 @@ void Services::reset() {
     s.ads.reset();
     s.analytics.reset();
     s.settings.reset();
+    shared() = {};
 }
 
 } // namespace bq

@@ -39,6 +39,15 @@ public:
     /// Opens an address in the platform's browser or store (never through a shell); a headless
     /// run only logs it. Returns false when it could not be opened.
     static bool openUrl(const std::string& url);
+    /// What a share sheet gets: the game puts its store address in the text.
+    struct Shared {
+        std::string subject, title, text;
+    };
+    /// The system share sheet of this platform: the text goes to the clipboard (a headless run
+    /// only logs it). Returns false when the clipboard refused it.
+    static bool share(const Shared& what);
+    /// The last thing shared in this run (tests, the report).
+    [[nodiscard]] static const Shared& lastShared();
     /// The cloud directory in use.
     [[nodiscard]] static std::string cloudDir();
 

@@ -139,6 +139,8 @@ TEST(Level1, ThreeFallsOnTheSpikesWithNoContinueLoseTheLevelAndEndTheRun) {
     map["properties"].push_back({{"name", "chances"}, {"type", "int"}, {"value", 0}});
     const std::string copy = (dir.path() / "level01.tmj").string();
     std::ofstream(copy) << map.dump();
+    // The one-time easy-mode offer, whose question is logged at error level, was answered before.
+    std::ofstream(dir.path() / "prefs.json") << R"({"PauseMenuActivityChecker_WasAskedToChangeMode": 1})";
     const auto r = playToTheEnd(dir, "--scene '" + copy + "'", std::string(BONQUIL_TEST_DATA) + "/levels/spikes_level01.json");
     EXPECT_TRUE(r["lost"]);
     EXPECT_FALSE(r["gate"]["won"]);

@@ -28,6 +28,7 @@ public:
     void signIn(bool) override {}
     [[nodiscard]] bool isSignedIn() const override { return signedIn; }
     void setCloudSaving(bool) override {}
+    [[nodiscard]] bool isCloudSavingEnabled() const override { return true; }
     void loadCloud() override {}
     void saveCloud() override {}
     [[nodiscard]] int savedLevel() const override { return 0; }

@@ -286,6 +286,9 @@ TEST(PauseMenu, RatingAnswersAreStored) {
 TEST(PauseMenu, TheEasyModeEventsReachTheirListeners) {
     MenuRig g;
     PauseMenu& m = g.level();
+    // Without the level's easy-mode offer, whose yes opens the pause panel again.
+    g.object("EasyModeOffer").destroy();
+    g.frames(1);
     int toggles = 0;
     std::vector<bool> answers;
     const int a = PauseMenu::OnTrajectoryToggleClick.subscribe([&] { ++toggles; });

@@ -149,3 +149,21 @@ TEST(Localization, ADamagedTableKeepsItsPlace) {
 }
 
 } // namespace bq
+
+namespace bq {
+
+// A regional variant holds only what differs from its language's table; the rest reads from there
+// without a warning, and the device's region picks the variant.
+TEST(Localization, ARegionalVariantFallsBackToItsLanguage) {
+    test::TestEngine t({"LocaleSystem"});
+    test::LogCapture log;
+    EXPECT_EQ(LocalizationSettings::getString("pt-BR", "Menu", "settings"), "Configurações");
+    EXPECT_EQ(LocalizationSettings::getString("pt-BR", "Menu", "play"), LocalizationSettings::getString("pt", "Menu", "play"));
+    EXPECT_EQ(log.count(LogLevel::Warning), 0);
+    LocalizationSettings::setSystemLocaleOverride("pt-BR");
+    EXPECT_EQ(LocalizationSettings::localeForSystemLanguage(SystemLanguage::Portuguese)->code, "pt-BR");
+    LocalizationSettings::setSystemLocaleOverride("pt-PT");
+    EXPECT_EQ(LocalizationSettings::localeForSystemLanguage(SystemLanguage::Portuguese)->code, "pt");
+}
+
+} // namespace bq

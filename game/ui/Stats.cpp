@@ -1,0 +1,45 @@
+#include "game/ui/Stats.hpp"
+
+#include <string>
+
+#include "game/common/PrefsKeys.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/Registry.hpp"
+#include "platform/ui/Text.hpp"
+
+namespace bq {
+
+BQ_COMPONENT(Stats) {
+    type.field("jumpText", &Stats::jumpText)
+        .field("diedText", &Stats::diedText)
+        .field("lostHeartText", &Stats::lostHeartText)
+        .field("BirdsText", &Stats::BirdsText)
+        .field("checkpointText", &Stats::checkpointText)
+        .field("completedLevel", &Stats::completedLevel)
+        .field("cloudLandOnText", &Stats::cloudLandOnText)
+        .field("clearStats", &Stats::clearStats);
+}
+
+void Stats::onEnable() {
+    Prefs& prefs = Engine::current().prefs();
+    if (clearStats)
+        for (const char* key : {PrefsKeys::TotalFallLength, PrefsKeys::JumpCount, PrefsKeys::DiedCount,
+                                PrefsKeys::BrokeHeartCount, PrefsKeys::BirdsCollected, PrefsKeys::CheckpointCount,
+                                PrefsKeys::CloudLandOn})
+            prefs.deleteKey(key);
+
+    const std::pair<const char*, const Handle<Text>*> shown[] = {
+        {PrefsKeys::JumpCount, &jumpText},           {PrefsKeys::DiedCount, &diedText},
+        {PrefsKeys::BrokeHeartCount, &lostHeartText}, {PrefsKeys::BirdsCollected, &BirdsText},
+        {PrefsKeys::CheckpointCount, &checkpointText}, {PrefsKeys::levelReached, &completedLevel},
+        {PrefsKeys::CloudLandOn, &cloudLandOnText}};
+    for (const auto& [key, text] : shown) {
+        if (Text* t = text->get())
+            t->setText(std::to_string(prefs.getInt(key, 0)));
+        else
+            Log::error("Stats on \"", gameObject().name(), "\": the text for \"", key, "\" is not set");
+    }
+}
+
+} // namespace bq
