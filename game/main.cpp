@@ -44,7 +44,7 @@ int checkLevel(const std::string& file) {
     if (!problems.empty()) return 1;
     std::cout << file << ": ok\n";
     // A map's solution goes stale with an edit; say so while the designer is looking.
-    if (std::filesystem::path(file).extension() != ".tmj") return 0;
+    if (std::filesystem::path(file).extension().string() != ".tmj") return 0;
     const bq::SolutionCheck::Verdict v =
         bq::SolutionCheck::check(file, bq::LevelSolver::solutionFor(file), bq::SolutionCheck::self());
     std::cout << v.line << "\n";
@@ -109,8 +109,8 @@ int main(int argc, char** argv) {
         return usageError("--watch needs a level map to follow: --scene FILE.tmj or --level N");
     if (options.has("--start-at") && opened.empty())
         return usageError("--start-at needs a level: --scene FILE or --level N");
-    const bool solve = options.has("--solve");
-    if (solve && opened.empty()) return usageError("--solve needs a level: --level N or --scene FILE");
+    const bool solve = options.has("--solve") || options.has("--assess");
+    if (solve && opened.empty()) return usageError("--solve and --assess need a level: --level N or --scene FILE");
 
     Log::setDebugEnabled(options.has("--log-debug"));
     EngineConfig config;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <set>
@@ -37,6 +38,7 @@ namespace bq {
 BQ_OPTION("--solve", "", "with --level N or --scene FILE: search for shots that win the level and write them as an input script");
 BQ_OPTION("--out", "FILE", "with --solve: where the winning script goes (default tests/data/levels/solve_LEVEL.json)");
 BQ_OPTION("--budget", "SECONDS", "with --solve: give up after this much wall time (default 120)", CommandLine::positiveInt);
+BQ_OPTION("--assess", "FILE", "with --level N or --scene FILE: replay a script's shots and measure how many launches near each also succeed");
 BQ_OPTION("--workers", "N", "with --solve: processes trying shots at once (default one per core)", CommandLine::positiveInt);
 
 namespace {
@@ -173,22 +175,17 @@ LevelSolver::Outcome LevelSolver::observe(Outcome::Kind kind) const {
     return o;
 }
 
-nlohmann::json LevelSolver::shotEvents(const Shot& shot) const {
-    const Outcome here = observe(Outcome::Kind::Rest);
-    return eventsOf(here.x, here.y, here.time, shot);
-}
-
-LevelSolver::Outcome LevelSolver::tryShot(const Shot& shot, int candidate) {
+LevelSolver::Outcome LevelSolver::tryEvents(const nlohmann::json& events, int candidate) {
     const long begin = frame_;
     GameManager1* hearts = engine_.findObjectOfType<GameManager1>();
     const int heartsBefore = hearts ? hearts->hearts : 0;
     const int jumpsBefore = engine_.prefs().getInt(PrefsKeys::JumpCount);
-    const nlohmann::json events = shotEvents(shot);
     const double released = events.back()["t"].get<double>();
     if (auto* input = engine_.system<InputSystem>()) input->play(InputScript::parse({{"events", events}}, "solver"), "solver");
     InputSystem* input = engine_.system<InputSystem>();
     const int needed = std::max(1, static_cast<int>(std::lround(settings_.restSeconds / Time::kVirtualFrame)));
-    const long limit = static_cast<long>((shot.wait + kHold[2] + settings_.flightSeconds) / Time::kVirtualFrame);
+    const double now0 = input ? input->scriptTime() : 0;
+    const long limit = static_cast<long>((released - now0 + settings_.flightSeconds) / Time::kVirtualFrame);
     int still = 0;
     Outcome::Kind kind = Outcome::Kind::Timeout;
     for (long f = 0; f < limit; ++f) {
@@ -224,9 +221,10 @@ LevelSolver::Outcome LevelSolver::tryShot(const Shot& shot, int candidate) {
 }
 
 void LevelSolver::replay(const Node& node) {
-    if (auto* input = engine_.system<InputSystem>())
-        input->play(InputScript::parse({{"events", node.events}}, "solver"), "solver");
-    while (frame_ < node.frame) {
+    InputSystem* input = engine_.system<InputSystem>();
+    if (input) input->play(InputScript::parse({{"events", node.events}}, "solver"), "solver");
+    // A node of a script stops a little before its next press, one of the search at its rest.
+    while (node.pressAt > 0 ? input && input->scriptTime() < node.pressAt - 0.1 : frame_ < node.frame) {
         engine_.frame();
         ++frame_;
     }
@@ -237,6 +235,14 @@ bool LevelSolver::overBudget() const {
 }
 
 std::vector<LevelSolver::Outcome> LevelSolver::expand(const Node& node, const std::vector<Shot>& shots) {
+    std::vector<nlohmann::json> lists;
+    lists.reserve(shots.size());
+    for (const Shot& shot : shots)
+        lists.push_back(eventsOf(node.x, node.y, node.time, shot));
+    return expand(node, lists);
+}
+
+std::vector<LevelSolver::Outcome> LevelSolver::expand(const Node& node, const std::vector<nlohmann::json>& shots) {
     std::vector<Outcome> outcomes(shots.size());
     for (std::size_t i = 0; i < shots.size(); ++i)
         outcomes[i].candidate = static_cast<int>(i);
@@ -271,7 +277,7 @@ std::vector<LevelSolver::Outcome> LevelSolver::expand(const Node& node, const st
             const pid_t trier = ::fork();
             if (trier == 0) {
                 ::alarm(120);
-                const Outcome o = tryShot(shots[i], static_cast<int>(i));
+                const Outcome o = tryEvents(shots[i], static_cast<int>(i));
                 const ssize_t wrote = ::write(pipeFds[1], &o, sizeof o);
                 leave(wrote == static_cast<ssize_t>(sizeof o) ? 0 : 1);
             }
@@ -293,7 +299,7 @@ std::vector<LevelSolver::Outcome> LevelSolver::expand(const Node& node, const st
     int status = 0;
     while (::waitpid(replayer, &status, 0) < 0 && errno == EINTR) {
     }
-    frames_ += node.frame - frame_;
+    frames_ += std::max(0L, node.frame - frame_);
     return outcomes;
 }
 
@@ -381,6 +387,7 @@ LevelSolver::Result LevelSolver::solve() {
                 c.events.push_back(e);
             const Outcome& o = outcomes[i];
             c.steps.push_back(o);
+            c.presses.push_back(more.front()["t"].get<double>());
             c.frame = o.frame;
             c.time = o.time;
             c.x = o.x;
@@ -449,6 +456,84 @@ void LevelSolver::shareNearby(Result& result) {
     result.difficulty = solution.shots.empty() ? 0 : sum / static_cast<double>(solution.shots.size());
 }
 
+LevelSolver::Result LevelSolver::assess(const nlohmann::json& events) {
+    started_ = Clock::now();
+    Result result;
+    AudioClip::finishPreparing();
+    std::vector<std::size_t> presses;
+    for (std::size_t i = 0; i < events.size(); ++i)
+        if (events[i].value("type", "") == "down") presses.push_back(i);
+    InputSystem* input = engine_.system<InputSystem>();
+    // The level's managers start in the first frames, long before a player's first press.
+    while (input && input->scriptTime() < 0.5) {
+        engine_.frame();
+        ++frame_;
+    }
+    frames_ = frame_;
+    const PoenManager* manager = engine_.findObjectOfType<PoenManager>();
+    result.pointsNeeded = manager ? manager->pointsNeeded() : 0;
+    root_ = Node{};
+    Node& done = result.best;
+    for (std::size_t i = 0; i < presses.size(); ++i) {
+        const std::size_t from = presses[i], to = i + 1 < presses.size() ? presses[i + 1] : events.size();
+        Node node = done;
+        node.pressAt = events[from]["t"].get<double>();
+        nlohmann::json shot = nlohmann::json::array();
+        for (std::size_t k = from; k < to; ++k)
+            shot.push_back(events[k]);
+        const double px = shot.front()["x"].get<double>(), py = shot.front()["y"].get<double>();
+        const auto& release = shot.back();
+        const double dx = release["x"].get<double>() - px, dy = release["y"].get<double>() - py;
+        std::vector<nlohmann::json> lists{shot};
+        for (double fa : {-1.0, -0.5, 0.0, 0.5, 1.0})
+            for (double fl : {-1.0, -0.5, 0.0, 0.5, 1.0}) {
+                if (fa == 0 && fl == 0) continue;
+                const double a = fa * settings_.angleTolerance * kPi / 180.0, f = 1 + fl * settings_.lengthTolerance;
+                nlohmann::json moved = shot;
+                for (auto& e : moved) {
+                    if (e.value("type", "") == "down") continue;
+                    const double vx = e["x"].get<double>() - px, vy = e["y"].get<double>() - py;
+                    e["x"] = milli(px + f * (vx * std::cos(a) - vy * std::sin(a)));
+                    e["y"] = milli(py + f * (vx * std::sin(a) + vy * std::cos(a)));
+                }
+                lists.push_back(moved);
+            }
+        const std::vector<Outcome> outcomes = expand(node, lists);
+        const Outcome& target = outcomes.front();
+        for (const auto& e : shot)
+            done.events.push_back(e);
+        done.shots.push_back({std::atan2(-dy, -dx) * 180.0 / kPi, std::hypot(dx, dy), 0});
+        done.steps.push_back(target);
+        done.presses.push_back(node.pressAt);
+        done.x = target.x;
+        done.y = target.y;
+        done.points = target.points;
+        done.distance = target.distance;
+        done.time = target.time;
+        const bool last = i + 1 == presses.size();
+        if (target.kind == Outcome::Kind::Won) result.solved = true;
+        if (target.kind != Outcome::Kind::Rest && target.kind != Outcome::Kind::Won) break;
+        int good = 0;
+        for (std::size_t k = 1; k < outcomes.size(); ++k) {
+            const Outcome& o = outcomes[k];
+            if (o.kind == Outcome::Kind::Won) ++good;
+            else if (!last && target.kind == Outcome::Kind::Rest && o.kind == Outcome::Kind::Rest &&
+                     o.points >= target.points && std::hypot(o.x - target.x, o.y - target.y) <= 1.0f)
+                ++good;
+        }
+        result.shares.push_back(static_cast<double>(good) / static_cast<double>(outcomes.size() - 1));
+        if (result.solved) break;
+    }
+    double sum = 0;
+    for (double share : result.shares)
+        sum += share;
+    result.difficulty = result.shares.empty() ? 0 : sum / static_cast<double>(result.shares.size());
+    result.candidates = candidates_;
+    result.frames = frames_;
+    result.seconds = std::chrono::duration<double>(Clock::now() - started_).count();
+    return result;
+}
+
 nlohmann::json LevelSolver::script(const Node& node, const std::string& comment) {
     return {{"comment", comment}, {"events", node.events}};
 }
@@ -498,7 +583,20 @@ int LevelSolver::run(Engine& engine, const Options& options, const std::filesyst
     const std::filesystem::path out =
         options.has("--out") ? std::filesystem::path(options.value("--out")) : solutionFor(level);
     LevelSolver solver(engine, settings);
-    const Result r = solver.solve();
+    const bool assessing = options.has("--assess");
+    Result r;
+    if (assessing) {
+        try {
+            (void)InputScript::load(options.value("--assess")); // checked, with the file and the place
+            std::ifstream in(options.value("--assess"));
+            r = solver.assess(nlohmann::json::parse(in)["events"]);
+        } catch (const std::exception& e) {
+            std::cerr << "bonquil: --assess: " << e.what() << "\n";
+            return 2;
+        }
+    } else {
+        r = solver.solve();
+    }
     const Node& n = r.best;
     auto fixed = [](double v, int digits) {
         char buf[48];
@@ -509,7 +607,7 @@ int LevelSolver::run(Engine& engine, const Options& options, const std::filesyst
         const Shot& s = n.shots[i];
         const Outcome& o = n.steps[i];
         std::cout << "shot " << i + 1 << ": launch at " << fixed(s.angle, 1) << " degrees, drag " << fixed(s.length, 2)
-                  << " units, at " << fixed(n.events[4 * i]["t"].get<double>(), 2) << " s: "
+                  << " units, at " << fixed(n.presses[i], 2) << " s: "
                   << (o.kind == Outcome::Kind::Won ? std::string("into the open gate")
                                                    : "rests at (" + fixed(o.x, 2) + ", " + fixed(o.y, 2) + ")")
                   << ", points " << o.points << " of " << r.pointsNeeded;
@@ -519,6 +617,11 @@ int LevelSolver::run(Engine& engine, const Options& options, const std::filesyst
     const double fps = r.seconds > 0 ? static_cast<double>(r.frames) / r.seconds : 0;
     const std::string effort = std::to_string(r.candidates) + " candidate shots tried, " + std::to_string(r.frames) +
                                " frames simulated in " + fixed(r.seconds, 1) + " s (" + fixed(fps, 0) + " a second)";
+    if (assessing) {
+        std::cout << options.value("--assess") << (r.solved ? " wins " : " does not win ") << level.string() << " in "
+                  << n.shots.size() << " shots; " << effort << "; difficulty " << fixed(r.difficulty, 2) << "\n";
+        return r.solved ? 0 : 1;
+    }
     if (!r.solved) {
         std::cout << level.string() << ": no solution within " << fixed(settings.budget, 0)
                   << " s; the best progress: " << n.shots.size() << " shots, points " << n.points << " of "

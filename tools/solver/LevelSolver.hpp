@@ -50,8 +50,10 @@ public:
         std::vector<Shot> shots;
         nlohmann::json events = nlohmann::json::array();
         std::vector<Outcome> steps; // one per shot
+        std::vector<double> presses; // script time of each shot's press
         long frame = 0;
         double time = 0;
+        double pressAt = 0; // a script's next press, when the node is a script's prefix
         float x = 0, y = 0, distance = 0;
         int points = 0;
     };
@@ -71,6 +73,9 @@ public:
     /// Searches from the engine's current state (a level just loaded). Prints one line per shot of
     /// the solution and a summary when `out` is given.
     Result solve();
+    /// Replays a script's shots (one per press) and measures the difficulty figure of each: the
+    /// result is solved when the script wins.
+    Result assess(const nlohmann::json& events);
     /// The solution as an input script (the format of `--input`).
     [[nodiscard]] static nlohmann::json script(const Node& node, const std::string& comment);
     /// Writes `script` with one event a line; false with a logged error.
@@ -85,16 +90,17 @@ private:
     /// Plays `node`'s shots in a copy of this process, then tries each of `shots` from there in
     /// copies of that copy; their outcomes in the order of `shots` (missing ones are Timeout).
     std::vector<Outcome> expand(const Node& node, const std::vector<Shot>& shots);
-    /// In a copy: replays `node` up to its rest.
+    /// The same with each candidate's pointer events given.
+    std::vector<Outcome> expand(const Node& node, const std::vector<nlohmann::json>& shots);
+    /// In a copy: replays `node` up to its rest (or to just before its next press).
     void replay(const Node& node);
-    /// In a copy at a rest: plays `shot` and follows the ball until it settles or the level is decided.
-    Outcome tryShot(const Shot& shot, int candidate);
+    /// In a copy: plays `events` (one shot) and follows the ball until it settles or the level is decided.
+    Outcome tryEvents(const nlohmann::json& events, int candidate);
     /// Runs frames until the ball can be aimed and lies still; false when that never happens.
     bool settle(double limitSeconds);
     [[nodiscard]] bool aimable() const;
     [[nodiscard]] float ballSpeed() const;
     [[nodiscard]] Outcome observe(Outcome::Kind kind) const;
-    [[nodiscard]] nlohmann::json shotEvents(const Shot& shot) const;
     [[nodiscard]] bool overBudget() const;
     void shareNearby(Result& result);
 
