@@ -18,9 +18,15 @@
 
 #include "game/ball/Krug.hpp"
 #include "game/common/PrefsKeys.hpp"
+#include "game/level/Bitingenemy.hpp"
 #include "game/level/EndLevel.hpp"
+#include "game/level/JumpE.hpp"
+#include "game/level/JumpEnem.hpp"
+#include "game/level/MoveAI.hpp"
+#include "game/level/PathTraveller.hpp"
 #include "game/level/Poen.hpp"
 #include "game/level/PoenManager.hpp"
+#include "game/level/ShootingManager.hpp"
 #include "game/level/coinFlay.hpp"
 #include "game/lives/GameManager1.hpp"
 #include "platform/audio/AudioClip.hpp"
@@ -118,7 +124,6 @@ bool readAll(int fd, void* into, std::size_t size) {
 LevelSolver::LevelSolver(Engine& engine, Settings settings) : engine_(engine), settings_(std::move(settings)) {
     if (settings_.angles.empty()) settings_.angles = defaultAngles();
     if (settings_.lengths.empty()) settings_.lengths = defaultLengths();
-    if (settings_.waits.empty()) settings_.waits = {0};
     if (settings_.workers <= 0) settings_.workers = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
@@ -329,6 +334,13 @@ LevelSolver::Result LevelSolver::solve() {
     }
     root_ = root;
     result.best = root;
+    // Where things move, a player waits for the moment as often as shooting at once.
+    if (settings_.waits.empty()) {
+        const bool moving = engine_.findObjectOfType<PathTraveller>() || engine_.findObjectOfType<MoveAI>() ||
+                            engine_.findObjectOfType<ShootingManager>() || engine_.findObjectOfType<JumpEnem>() ||
+                            engine_.findObjectOfType<JumpE>() || engine_.findObjectOfType<Bitingenemy>();
+        settings_.waits = moving ? std::vector<double>{0, 0.75, 1.5} : std::vector<double>{0};
+    }
 
     std::vector<Shot> grid;
     std::vector<std::array<int, 3>> index; // angle, length, wait of each grid shot

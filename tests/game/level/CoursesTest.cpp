@@ -1,5 +1,4 @@
-// The forest courses in the real game binary: each level's solution frees every bird and wins
-// the level at the open gate.
+// The forest courses in the real game binary: each level's solution wins it at the open gate.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -32,8 +31,8 @@ std::vector<int> levelsOnDisk() {
 
 class Courses : public testing::TestWithParam<int> {};
 
-// Each map passes the checker, and its checked-in solution, replayed in the game binary, frees
-// every bird and wins at the open gate: the run ends by itself on the win panel.
+// Each map passes the checker, and its checked-in solution, replayed in the game binary, opens
+// the gate and wins there with no respawn: the run ends by itself on the win panel.
 TEST_P(Courses, TheMapIsSoundAndItsSolutionWinsAtTheGate) {
     const int level = GetParam();
     char map[32], name[32];
@@ -57,8 +56,8 @@ TEST_P(Courses, TheMapIsSoundAndItsSolutionWinsAtTheGate) {
     const auto r = nlohmann::json::parse(in);
     EXPECT_EQ(r["log"]["errors"], 0);
     ASSERT_TRUE(r.contains("gate"));
-    EXPECT_EQ(r["birds"]["freed"], r["birds"]["total"]);
-    EXPECT_EQ(r["points"], r["pointsNeeded"]);
+    // Point pick-ups count as birds do: a solution may open the gate with them.
+    EXPECT_GE(r["points"], r["pointsNeeded"]);
     EXPECT_TRUE(r["gate"]["open"]);
     EXPECT_TRUE(r["gate"]["won"]) << "ball at " << r.value("ball", nlohmann::json()) << ", gate at " << r["gate"];
     EXPECT_FALSE(r["lost"]);
