@@ -100,7 +100,8 @@ nlohmann::json eventsOf(float x, float y, double time, const LevelSolver::Shot& 
 }
 
 double score(const LevelSolver::Node& n, int needed) {
-    return (needed - std::min(n.points, needed)) * 1000.0 + n.distance + 2.0 * static_cast<double>(n.shots.size());
+    return (needed - std::min(n.points, needed)) * 30.0 + n.distance + 2.0 * static_cast<double>(n.shots.size()) +
+           25.0 * n.pass;
 }
 
 bool readAll(int fd, void* into, std::size_t size) {
@@ -363,7 +364,26 @@ LevelSolver::Result LevelSolver::solve() {
         Node node = std::move(open.back());
         open.pop_back();
         if (static_cast<int>(node.shots.size()) >= kMaxShots) continue;
-        const std::vector<Outcome> outcomes = expand(node, grid);
+        // A place is first tried with every other angle; the rest of the grid waits
+        // in the queue behind it, for when the coarse shots lead nowhere better.
+        std::vector<std::size_t> tried;
+        for (std::size_t i = 0; i < grid.size(); ++i)
+            if ((index[i][0] % 2 == 0) == (node.pass == 0)) tried.push_back(i);
+        std::vector<Shot> shots;
+        for (std::size_t i : tried)
+            shots.push_back(grid[i]);
+        std::vector<Outcome> outcomes(grid.size());
+        {
+            const std::vector<Outcome> got = expand(node, shots);
+            for (std::size_t k = 0; k < tried.size(); ++k)
+                outcomes[tried[k]] = got[k];
+        }
+        if (node.pass == 0) {
+            Node later = node;
+            later.pass = 1;
+            open.push_back(std::move(later));
+            std::push_heap(open.begin(), open.end(), worse);
+        }
 
         // Of the shots that lead to one place, take the one most of whose grid neighbours lead there
         // too: the middle of the window a player has to hit.
@@ -393,6 +413,7 @@ LevelSolver::Result LevelSolver::solve() {
         };
         auto child = [&](std::size_t i) {
             Node c = node;
+            c.pass = 0;
             c.shots.push_back(grid[i]);
             const nlohmann::json more = eventsOf(node.x, node.y, node.time, grid[i]);
             for (const auto& e : more)
