@@ -241,10 +241,11 @@ bool LevelSolver::overBudget() const {
 }
 
 std::vector<LevelSolver::Outcome> LevelSolver::expand(const Node& node, const std::vector<Shot>& shots) {
+    // The copy waits first and then presses where the ball is by then: a platform may carry it.
     std::vector<nlohmann::json> lists;
     lists.reserve(shots.size());
     for (const Shot& shot : shots)
-        lists.push_back(eventsOf(node.x, node.y, node.time, shot));
+        lists.push_back({{"angle", shot.angle}, {"length", shot.length}, {"wait", shot.wait}});
     return expand(node, lists);
 }
 
@@ -283,7 +284,23 @@ std::vector<LevelSolver::Outcome> LevelSolver::expand(const Node& node, const st
             const pid_t trier = ::fork();
             if (trier == 0) {
                 ::alarm(120);
-                const Outcome o = tryEvents(shots[i], static_cast<int>(i));
+                Outcome o;
+                if (shots[i].is_object()) {
+                    InputSystem* input = engine_.system<InputSystem>();
+                    const double until = node.time + shots[i]["wait"].get<double>();
+                    while (input && input->scriptTime() < until - 1e-9) {
+                        engine_.frame();
+                        ++frame_;
+                    }
+                    const Outcome here = observe(Outcome::Kind::Rest);
+                    const Shot shot{shots[i]["angle"].get<double>(), shots[i]["length"].get<double>(), 0};
+                    o = tryEvents(eventsOf(here.x, here.y, here.time, shot), static_cast<int>(i));
+                    o.pressX = here.x;
+                    o.pressY = here.y;
+                    o.pressTime = here.time;
+                } else {
+                    o = tryEvents(shots[i], static_cast<int>(i));
+                }
                 const ssize_t wrote = ::write(pipeFds[1], &o, sizeof o);
                 leave(wrote == static_cast<ssize_t>(sizeof o) ? 0 : 1);
             }
@@ -390,6 +407,7 @@ LevelSolver::Result LevelSolver::solve() {
         std::map<long long, std::vector<std::size_t>> groups;
         for (std::size_t i = 0; i < outcomes.size(); ++i) {
             const Outcome& o = outcomes[i];
+            if (!std::isfinite(o.x) || !std::isfinite(o.y) || std::fabs(o.x) > 1e6f || std::fabs(o.y) > 1e6f) continue;
             if (o.kind == Outcome::Kind::Won) groups[-1].push_back(i);
             else if (o.kind == Outcome::Kind::Rest) groups[cellKey(o.x, o.y, o.points)].push_back(i);
         }
@@ -415,7 +433,9 @@ LevelSolver::Result LevelSolver::solve() {
             Node c = node;
             c.pass = 0;
             c.shots.push_back(grid[i]);
-            const nlohmann::json more = eventsOf(node.x, node.y, node.time, grid[i]);
+            const Outcome& pressed = outcomes[i];
+            const nlohmann::json more =
+                eventsOf(pressed.pressX, pressed.pressY, pressed.pressTime, {grid[i].angle, grid[i].length, 0});
             for (const auto& e : more)
                 c.events.push_back(e);
             const Outcome& o = outcomes[i];

@@ -34,6 +34,8 @@ public:
         long frame = 0;       // frames since the search began, when it came to rest
         double time = 0;      // script time then
         long simulated = 0;   // frames this shot cost
+        float pressX = 0, pressY = 0; // where the press went down (the ball, after the wait)
+        double pressTime = 0;         // script time before the press
     };
 
     struct Settings {
