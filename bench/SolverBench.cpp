@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,7 +22,15 @@ struct Summary {
     int shots = 0;
     long candidates = 0, frames = 0;
     double seconds = 0;
+    double cpuSeconds = 0; // of the solving process and all its copies
 };
+
+double childCpuSeconds() {
+    rusage u{};
+    ::getrusage(RUSAGE_CHILDREN, &u);
+    auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return s(u.ru_utime) + s(u.ru_stime);
+}
 
 /// Solves level `n` as `--solve --level n` would, in a child process: the game's shared flags
 /// start fresh for each level, as they do in a run of the game.
@@ -29,6 +38,7 @@ Summary solveLevel(int n, int workers) {
     int fds[2];
     if (::pipe(fds) != 0) return {};
     std::fflush(nullptr);
+    const double cpuBefore = childCpuSeconds();
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(fds[0]);
@@ -61,6 +71,7 @@ Summary solveLevel(int n, int workers) {
     ::close(fds[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
+    s.cpuSeconds = childCpuSeconds() - cpuBefore;
     return s;
 }
 
@@ -69,12 +80,17 @@ void BM_SolverFramesPerSecondOnOneCore(benchmark::State& state) {
     Summary s;
     for (auto _ : state)
         s = solveLevel(2, 1);
-    const double fps = s.seconds > 0 ? static_cast<double>(s.frames) / s.seconds : 0;
-    state.counters["frames_per_s"] = fps;
+    // On a shared machine the wall clock counts other programs' turns too; the processor time of
+    // the solver and its copies is what one core of its own would take.
+    const double fps = s.cpuSeconds > 0 ? static_cast<double>(s.frames) / s.cpuSeconds : 0;
+    const double wallFps = s.seconds > 0 ? static_cast<double>(s.frames) / s.seconds : 0;
+    state.counters["frames_per_cpu_s"] = fps;
+    state.counters["frames_per_wall_s"] = wallFps;
     state.counters["candidates"] = static_cast<double>(s.candidates);
-    char text[160];
-    std::snprintf(text, sizeof text, "level 2 %s: %.0f simulated frames a second, goal >= 100000: %s",
-                  s.solved ? "solved" : "NOT SOLVED", fps, fps >= 100000 ? "met" : "MISSED");
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "level 2 %s: %.0f simulated frames a second of one core (%.0f of the wall clock), goal >= 100000: %s",
+                  s.solved ? "solved" : "NOT SOLVED", fps, wallFps, fps >= 100000 ? "met" : "MISSED");
     state.SetLabel(text);
 }
 BENCHMARK(BM_SolverFramesPerSecondOnOneCore)->Unit(benchmark::kSecond)->Iterations(1);

@@ -116,6 +116,13 @@ bool readAll(int fd, void* into, std::size_t size) {
     return true;
 }
 
+/// A path as short as it can be said from here.
+std::string shown(const std::filesystem::path& p) {
+    std::error_code ec;
+    const std::filesystem::path near = std::filesystem::proximate(p, ec);
+    return ec ? p.string() : near.string();
+}
+
 /// A copy of the process that has done its part leaves at once: no destructors, no exit handlers,
 /// nothing of the parent's files flushed twice.
 [[noreturn]] void leave(int status) { ::_exit(status); }
@@ -671,12 +678,12 @@ int LevelSolver::run(Engine& engine, const Options& options, const std::filesyst
     const std::string effort = std::to_string(r.candidates) + " candidate shots tried, " + std::to_string(r.frames) +
                                " frames simulated in " + fixed(r.seconds, 1) + " s (" + fixed(fps, 0) + " a second)";
     if (assessing) {
-        std::cout << options.value("--assess") << (r.solved ? " wins " : " does not win ") << level.string() << " in "
+        std::cout << options.value("--assess") << (r.solved ? " wins " : " does not win ") << shown(level) << " in "
                   << n.shots.size() << " shots; " << effort << "; difficulty " << fixed(r.difficulty, 2) << "\n";
         return r.solved ? 0 : 1;
     }
     if (!r.solved) {
-        std::cout << level.string() << ": no solution within " << fixed(settings.budget, 0)
+        std::cout << shown(level) << ": no solution within " << fixed(settings.budget, 0)
                   << " s; the best progress: " << n.shots.size() << " shots, points " << n.points << " of "
                   << r.pointsNeeded << ", the ball at (" << fixed(n.x, 2) << ", " << fixed(n.y, 2) << "), "
                   << fixed(n.distance, 1) << " units from "
@@ -686,11 +693,11 @@ int LevelSolver::run(Engine& engine, const Options& options, const std::filesyst
     const std::string comment = level.stem().string() + ": " + std::to_string(n.shots.size()) +
                                 " shots found by the solver (--solve); world points: press on the ball, drag away, let go.";
     if (!save(script(n, comment), out)) return 1;
-    std::cout << level.string() << ": solved in " << n.shots.size() << " shots, " << fixed(n.time, 1)
+    std::cout << shown(level) << ": solved in " << n.shots.size() << " shots, " << fixed(n.time, 1)
               << " s of play; " << effort << "; difficulty " << fixed(r.difficulty, 2)
               << " (the share of launches within " << fixed(settings.angleTolerance, 0) << " degrees and "
               << fixed(settings.lengthTolerance * 100, 0) << " % of each shot that also succeed); written to "
-              << out.string() << "\n";
+              << shown(out) << "\n";
     return 0;
 }
 

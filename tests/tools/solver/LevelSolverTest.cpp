@@ -15,13 +15,13 @@
 namespace bq {
 namespace {
 
-struct Run {
+struct GameRun {
     int status = -1;
     std::string out;
 };
 
-Run game(const std::string& args) {
-    Run r;
+GameRun game(const std::string& args) {
+    GameRun r;
     FILE* p = ::popen((std::string("'") + BONQUIL_GAME_BINARY + "' " + args + " 2>/dev/null").c_str(), "r");
     if (!p) return r;
     std::array<char, 512> buf{};
@@ -38,7 +38,7 @@ std::string fixture(const char* name) { return std::string(BONQUIL_TEST_DATA) + 
 TEST(LevelSolver, FindsTheOneShotSolutionAndItReplaysToTheWin) {
     test::TempDir dir;
     const std::string out = (dir.path() / "solution.json").string(), map = fixture("solver_one_shot.tmj");
-    const Run solve = game("--solve --scene '" + map + "' --out '" + out + "' --budget 100");
+    const GameRun solve = game("--solve --scene '" + map + "' --out '" + out + "' --budget 100");
     ASSERT_EQ(solve.status, 0) << solve.out;
     EXPECT_NE(solve.out.find("solved in 1 shots"), std::string::npos) << solve.out;
     EXPECT_NE(solve.out.find("shot 1: launch at"), std::string::npos) << solve.out;
@@ -47,7 +47,7 @@ TEST(LevelSolver, FindsTheOneShotSolutionAndItReplaysToTheWin) {
     ASSERT_EQ(script["events"].size(), 4u) << script; // press, two moves, release
 
     const std::string report = (dir.path() / "r.json").string();
-    const Run replay = game("--headless --data-dir '" + dir.path().string() + "' --scene '" + map + "' --input '" + out +
+    const GameRun replay = game("--headless --data-dir '" + dir.path().string() + "' --scene '" + map + "' --input '" + out +
                             "' --report '" + report + "'");
     ASSERT_EQ(replay.status, 0);
     const auto r = nlohmann::json::parse(std::ifstream(report));
@@ -60,7 +60,7 @@ TEST(LevelSolver, FindsTheOneShotSolutionAndItReplaysToTheWin) {
 TEST(LevelSolver, ReportsAnUnsolvableMapWithinItsBudget) {
     test::TempDir dir;
     const std::string out = (dir.path() / "solution.json").string();
-    const Run solve = game("--solve --scene '" + fixture("solver_sealed_bird.tmj") + "' --out '" + out + "' --budget 3");
+    const GameRun solve = game("--solve --scene '" + fixture("solver_sealed_bird.tmj") + "' --out '" + out + "' --budget 3");
     EXPECT_EQ(solve.status, 1) << solve.out;
     EXPECT_NE(solve.out.find("no solution within 3 s"), std::string::npos) << solve.out;
     EXPECT_NE(solve.out.find("points 0 of 1"), std::string::npos) << solve.out;
@@ -68,7 +68,7 @@ TEST(LevelSolver, ReportsAnUnsolvableMapWithinItsBudget) {
 }
 
 TEST(LevelSolver, NeedsALevel) {
-    const Run solve = game("--solve");
+    const GameRun solve = game("--solve");
     EXPECT_EQ(solve.status, 2);
 }
 
