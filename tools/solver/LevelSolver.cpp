@@ -24,6 +24,7 @@
 #include "game/level/JumpEnem.hpp"
 #include "game/level/MoveAI.hpp"
 #include "game/level/PathTraveller.hpp"
+#include "game/level/Portal.hpp"
 #include "game/level/Poen.hpp"
 #include "game/level/PoenManager.hpp"
 #include "game/level/ShootingManager.hpp"
@@ -127,6 +128,13 @@ std::string shown(const std::filesystem::path& p) {
 /// nothing of the parent's files flushed twice.
 [[noreturn]] void leave(int status) { ::_exit(status); }
 
+/// A portal holding the ball raises the same flag as a burst; only a burst is a miss.
+bool aPortalHoldsTheBall(Engine& engine) {
+    for (const Portal* p : engine.findObjectsOfType<Portal>())
+        if (p->prekidac) return true;
+    return false;
+}
+
 } // namespace
 
 LevelSolver::LevelSolver(Engine& engine, Settings settings) : engine_(engine), settings_(std::move(settings)) {
@@ -208,7 +216,8 @@ LevelSolver::Outcome LevelSolver::tryEvents(const nlohmann::json& events, int ca
             kind = Outcome::Kind::Won;
             break;
         }
-        if (GameManager1::justDead || GameManager1::lost || (hearts && hearts->hearts < heartsBefore)) {
+        if ((GameManager1::justDead && !aPortalHoldsTheBall(engine_)) || GameManager1::lost ||
+            (hearts && hearts->hearts < heartsBefore)) {
             kind = Outcome::Kind::Hurt;
             break;
         }
