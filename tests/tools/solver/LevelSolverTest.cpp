@@ -67,6 +67,16 @@ TEST(LevelSolver, ReportsAnUnsolvableMapWithinItsBudget) {
     EXPECT_FALSE(std::filesystem::exists(out));
 }
 
+// The only way to the gate is a portal at the foot of a cliff: the portal's hold on the ball is no
+// burst, so the shot that rolls into it is the solution.
+TEST(LevelSolver, TakesTheWayThroughAPortal) {
+    test::TempDir dir;
+    const std::string out = (dir.path() / "solution.json").string();
+    const GameRun solve = game("--solve --scene '" + fixture("solver_portal.tmj") + "' --out '" + out + "' --budget 60");
+    ASSERT_EQ(solve.status, 0) << solve.out;
+    EXPECT_NE(solve.out.find("solved in 1 shots"), std::string::npos) << solve.out;
+}
+
 TEST(LevelSolver, NeedsALevel) {
     const GameRun solve = game("--solve");
     EXPECT_EQ(solve.status, 2);
