@@ -51,7 +51,8 @@ TEST_P(Courses, TheScriptedShotsFreeEveryBirdAndWinAtTheGate) {
 
 INSTANTIATE_TEST_SUITE_P(Forest, Courses,
                          testing::Values(Course{1, 660}, Course{2, 930}, Course{3, 780}, Course{4, 900}, Course{5, 810},
-                                         Course{6, 1020}, Course{21, 1800}, Course{22, 2400}, Course{23, 1500}, Course{24, 1700}, Course{25, 1500}, Course{26, 1800}, Course{27, 2400}),
+                                         Course{6, 1020}, Course{21, 1700}, Course{22, 1800}, Course{23, 1500},
+                                         Course{24, 2400}, Course{25, 1500}, Course{26, 1800}, Course{27, 2400}),
                          [](const testing::TestParamInfo<Course>& i) {
                              return "level" + std::to_string(i.param.level);
                          });
