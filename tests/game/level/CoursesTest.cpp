@@ -1,4 +1,4 @@
-// The six forest courses in the real game binary: each one's script of clean shots frees every
+// The forest courses in the real game binary: each one's script of clean shots frees every
 // bird and wins the level at the open gate.
 #include <gtest/gtest.h>
 
@@ -51,7 +51,8 @@ TEST_P(Courses, TheScriptedShotsFreeEveryBirdAndWinAtTheGate) {
 
 INSTANTIATE_TEST_SUITE_P(Forest, Courses,
                          testing::Values(Course{1, 660}, Course{2, 930}, Course{3, 780}, Course{4, 900}, Course{5, 810},
-                                         Course{6, 1020}),
+                                         Course{6, 1020}, Course{14, 1392}, Course{15, 1182}, Course{16, 1242},
+                                         Course{17, 1332}, Course{18, 1182}, Course{19, 1860}, Course{20, 1632}),
                          [](const testing::TestParamInfo<Course>& i) {
                              return "level" + std::to_string(i.param.level);
                          });
