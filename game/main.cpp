@@ -23,6 +23,8 @@
 #include "platform/core/SceneFile.hpp"
 #include "platform/core/TiledMap.hpp"
 #include "platform/core/Time.hpp"
+#include "tools/solver/LevelSolver.hpp"
+#include "tools/solver/SolutionCheck.hpp"
 
 namespace bq {
 BQ_OPTION("--check-level", "FILE", "check a level map, print every problem and exit (status 1 when there are any)");
@@ -39,8 +41,14 @@ int checkLevel(const std::string& file) {
     const std::vector<std::string> problems = bq::TiledMap::check(file);
     for (const std::string& p : problems)
         std::cout << p << "\n";
-    if (problems.empty()) std::cout << file << ": ok\n";
-    return problems.empty() ? 0 : 1;
+    if (!problems.empty()) return 1;
+    std::cout << file << ": ok\n";
+    // A map's solution goes stale with an edit; say so while the designer is looking.
+    if (std::filesystem::path(file).extension().string() != ".tmj") return 0;
+    const bq::SolutionCheck::Verdict v =
+        bq::SolutionCheck::check(file, bq::LevelSolver::solutionFor(file), bq::SolutionCheck::self());
+    std::cout << v.line << "\n";
+    return v.kind == bq::SolutionCheck::Kind::Stale ? 1 : 0;
 }
 
 /// Sleeps until a frame's worth of real time (1/60 s) after the last one is due.
@@ -101,13 +109,21 @@ int main(int argc, char** argv) {
         return usageError("--watch needs a level map to follow: --scene FILE.tmj or --level N");
     if (options.has("--start-at") && opened.empty())
         return usageError("--start-at needs a level: --scene FILE or --level N");
+    const bool solve = options.has("--solve") || options.has("--assess");
+    if (solve && opened.empty()) return usageError("--solve and --assess need a level: --level N or --scene FILE");
 
     Log::setDebugEnabled(options.has("--log-debug"));
     EngineConfig config;
     const bool demo = options.has("--demo");
-    config.headless = options.has("--headless") || demo;
+    config.headless = options.has("--headless") || demo || solve;
     config.dataDir =
         options.has("--data-dir") ? std::filesystem::path(options.value("--data-dir")) : Paths::defaultDataDir();
+    // The solver plays as a new player would, and its copies of the process must find no
+    // service threads mid-work: preferences in memory, no network.
+    if (solve) {
+        if (!options.has("--data-dir")) config.dataDir.clear();
+        options.set("--offline", "");
+    }
     if (options.has("--window")) {
         const std::string w = options.value("--window");
         config.width = std::stoi(w.substr(0, w.find('x')));
@@ -145,6 +161,12 @@ int main(int argc, char** argv) {
             PauseMenu::setEasyMode(true);
             for (PauseMenu* menu : engine.findObjectsOfType<PauseMenu>(true))
                 menu->defaultEasyModeValue = true;
+        }
+
+        if (solve) {
+            status = LevelSolver::run(engine, options, opened);
+            AudioClip::finishPreparing();
+            return status;
         }
 
         std::optional<long> frames;

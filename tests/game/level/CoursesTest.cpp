@@ -1,61 +1,75 @@
-// The forest courses in the real game binary: each one's script of clean shots frees every
-// bird and wins the level at the open gate.
+// The forest courses in the real game binary: each level's solution wins it at the open gate.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
 
 #include "../ball/BallRig.hpp"
+#include "platform/core/TiledMap.hpp"
 #include "support/TestEngine.hpp"
 
 namespace bq {
 namespace {
 
-struct Course {
-    int level;
-    int frames; // time for the last shot to come to rest
-};
+/// Every level map of the stage, by number: a map is played as soon as it is checked in.
+std::vector<int> levelsOnDisk() {
+    std::vector<int> levels;
+    for (int n = 1; n <= 84; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "levels/level%02d.tmj", n);
+        if (std::filesystem::exists(std::filesystem::path(BONQUIL_SOURCE_ASSETS) / name)) levels.push_back(n);
+    }
+    return levels;
+}
 
-void PrintTo(const Course& c, std::ostream* os) { *os << "level " << c.level << ", " << c.frames << " frames"; }
+class Courses : public testing::TestWithParam<int> {};
 
-class Courses : public testing::TestWithParam<Course> {};
-
-TEST_P(Courses, TheScriptedShotsFreeEveryBirdAndWinAtTheGate) {
-    const Course c = GetParam();
+// Each map passes the checker, and its checked-in solution, replayed in the game binary, opens
+// the gate and wins there with no respawn: the run ends by itself on the win panel.
+TEST_P(Courses, TheMapIsSoundAndItsSolutionWinsAtTheGate) {
+    const int level = GetParam();
+    char map[32], name[32];
+    std::snprintf(map, sizeof map, "levels/level%02d.tmj", level);
+    std::snprintf(name, sizeof name, "solve_level%02d.json", level);
+    {
+        test::TestEngine checker; // the checker reads the map with an engine of no systems
+        EXPECT_EQ(TiledMap::check(std::filesystem::path(BONQUIL_SOURCE_ASSETS) / map), std::vector<std::string>{});
+    }
+    const std::string solution = std::string(BONQUIL_TEST_DATA) + "/levels/" + name;
+    ASSERT_TRUE(std::filesystem::exists(solution)) << "level " << level << " has no solution: write one with "
+                                                   << "./run play --solve --level " << level;
     test::TempDir dir;
-    char name[32];
-    std::snprintf(name, sizeof name, "solve_level%02d.json", c.level);
     const std::string report = (dir.path() / "r.json").string();
-    const std::string cmd = std::string("'") + BONQUIL_GAME_BINARY + "' --headless --data-dir '" + dir.path().string() +
-                            "' --level " + std::to_string(c.level) + " --input '" + BONQUIL_TEST_DATA + "/levels/" +
-                            name + "' --frames " + std::to_string(c.frames) + " --report '" + report + "' >'" +
-                            (dir.path() / "out.txt").string() + "' 2>&1";
+    const std::string cmd = std::string("timeout 120 '") + BONQUIL_GAME_BINARY + "' --headless --data-dir '" +
+                            dir.path().string() + "' --level " + std::to_string(level) + " --input '" + solution +
+                            "' --report '" + report + "' >'" + (dir.path() / "out.txt").string() + "' 2>&1";
     const int raw = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << cmd;
     std::ifstream in(report);
     const auto r = nlohmann::json::parse(in);
     EXPECT_EQ(r["log"]["errors"], 0);
     ASSERT_TRUE(r.contains("gate"));
-    EXPECT_EQ(r["birds"]["freed"], r["birds"]["total"]);
-    EXPECT_EQ(r["points"], r["pointsNeeded"]);
+    // Point pick-ups count as birds do: a solution may open the gate with them.
+    EXPECT_GE(r["points"], r["pointsNeeded"]);
     EXPECT_TRUE(r["gate"]["open"]);
     EXPECT_TRUE(r["gate"]["won"]) << "ball at " << r.value("ball", nlohmann::json()) << ", gate at " << r["gate"];
     EXPECT_FALSE(r["lost"]);
     EXPECT_EQ(r["respawns"], 0);
+    bool winPanel = false;
+    for (const auto& p : r["menus"]["panels"])
+        winPanel = winPanel || p == "LevelWinPanel";
+    EXPECT_TRUE(winPanel) << r["menus"];
 }
 
-INSTANTIATE_TEST_SUITE_P(Forest, Courses,
-                         testing::Values(Course{1, 660}, Course{2, 930}, Course{3, 780}, Course{4, 900}, Course{5, 810},
-                                         Course{6, 1020}, Course{14, 1392}, Course{15, 1182}, Course{16, 1242},
-                                         Course{17, 1332}, Course{18, 1182}, Course{19, 1860}, Course{20, 1632}),
-                         [](const testing::TestParamInfo<Course>& i) {
-                             return "level" + std::to_string(i.param.level);
-                         });
+INSTANTIATE_TEST_SUITE_P(Forest, Courses, testing::ValuesIn(levelsOnDisk()),
+                         [](const testing::TestParamInfo<int>& i) { return "level" + std::to_string(i.param); });
 
 /// Runs level 1 in the game binary with `events` for `frames` frames; returns its report.
 nlohmann::json playLevel1(const test::TempDir& dir, const nlohmann::json& events, int frames) {

@@ -439,7 +439,8 @@ TEST(TiledMap, CheckLevelCommandPrintsProblemsOrOk) {
         (fs::path(BONQUIL_TEST_DATA).parent_path().parent_path() / "assets/levels/level01.tmj").string();
     std::tie(status, out) = game("--check-level '" + good + "'");
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(out, good + ": ok\n");
+    EXPECT_EQ(out.rfind(good + ": ok\n", 0), 0u) << out;
+    EXPECT_NE(out.find("solve_level01.json still wins"), std::string::npos) << out;
 }
 
 } // namespace

@@ -1,0 +1,76 @@
+// The solver from the command line, on small fixture maps, in the real game binary.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include <sys/wait.h>
+
+#include <nlohmann/json.hpp>
+
+#include "support/TestEngine.hpp"
+
+namespace bq {
+namespace {
+
+struct GameRun {
+    int status = -1;
+    std::string out;
+};
+
+GameRun game(const std::string& args) {
+    GameRun r;
+    FILE* p = ::popen((std::string("'") + BONQUIL_GAME_BINARY + "' " + args + " 2>/dev/null").c_str(), "r");
+    if (!p) return r;
+    std::array<char, 512> buf{};
+    while (std::fgets(buf.data(), buf.size(), p))
+        r.out += buf.data();
+    const int status = ::pclose(p);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::string fixture(const char* name) { return std::string(BONQUIL_TEST_DATA) + "/levels/" + name; }
+
+// A gate in reach of the start: one shot, written as a script that the game replays to the win.
+TEST(LevelSolver, FindsTheOneShotSolutionAndItReplaysToTheWin) {
+    test::TempDir dir;
+    const std::string out = (dir.path() / "solution.json").string(), map = fixture("solver_one_shot.tmj");
+    const GameRun solve = game("--solve --scene '" + map + "' --out '" + out + "' --budget 100");
+    ASSERT_EQ(solve.status, 0) << solve.out;
+    EXPECT_NE(solve.out.find("solved in 1 shots"), std::string::npos) << solve.out;
+    EXPECT_NE(solve.out.find("shot 1: launch at"), std::string::npos) << solve.out;
+    EXPECT_NE(solve.out.find("difficulty"), std::string::npos) << solve.out;
+    const auto script = nlohmann::json::parse(std::ifstream(out));
+    ASSERT_EQ(script["events"].size(), 4u) << script; // press, two moves, release
+
+    const std::string report = (dir.path() / "r.json").string();
+    const GameRun replay = game("--headless --data-dir '" + dir.path().string() + "' --scene '" + map + "' --input '" + out +
+                            "' --report '" + report + "'");
+    ASSERT_EQ(replay.status, 0);
+    const auto r = nlohmann::json::parse(std::ifstream(report));
+    EXPECT_TRUE(r["gate"]["won"]) << r;
+    EXPECT_EQ(r["respawns"], 0);
+}
+
+// A bird sealed in a box of walls keeps the gate shut: the solver gives up at its budget, says how
+// far it got, exits with status 1 and writes nothing.
+TEST(LevelSolver, ReportsAnUnsolvableMapWithinItsBudget) {
+    test::TempDir dir;
+    const std::string out = (dir.path() / "solution.json").string();
+    const GameRun solve = game("--solve --scene '" + fixture("solver_sealed_bird.tmj") + "' --out '" + out + "' --budget 3");
+    EXPECT_EQ(solve.status, 1) << solve.out;
+    EXPECT_NE(solve.out.find("no solution within 3 s"), std::string::npos) << solve.out;
+    EXPECT_NE(solve.out.find("points 0 of 1"), std::string::npos) << solve.out;
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+TEST(LevelSolver, NeedsALevel) {
+    const GameRun solve = game("--solve");
+    EXPECT_EQ(solve.status, 2);
+}
+
+} // namespace
+} // namespace bq

@@ -1,0 +1,118 @@
+#pragma once
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace bq {
+
+class Engine;
+class Options;
+
+/// Finds shots that win a level by playing it: headless, on the virtual clock, with the pointer
+/// a player would use. A search state is the ball at rest after some shots; it is reached by
+/// replaying those shots from the level's start, and each candidate shot from it is tried in a
+/// copy of the process (fork), so every core works and nothing of the game has to be reset.
+class LevelSolver {
+public:
+    /// One launch: the direction the ball flies (degrees, 0 is right, 90 is up), the drag's length
+    /// (world units, at most the ball's aim of 5) and the wait after the ball came to rest (seconds).
+    struct Shot {
+        double angle = 0, length = 0, wait = 0;
+    };
+
+    /// What a shot led to.
+    struct Outcome {
+        enum class Kind : int { Rest, Won, Hurt, NoLaunch, Timeout };
+        Kind kind = Kind::Timeout;
+        int candidate = -1;
+        float x = 0, y = 0;   // where the ball came to rest
+        int points = 0;       // points collected by then
+        float distance = 0;   // from the next thing to reach: a bird or point while the gate is shut, else the gate
+        long frame = 0;       // frames since the search began, when it came to rest
+        double time = 0;      // script time then
+        long simulated = 0;   // frames this shot cost
+        float pressX = 0, pressY = 0; // where the press went down (the ball, after the wait)
+        double pressTime = 0;         // script time before the press
+    };
+
+    struct Settings {
+        double budget = 120;   // wall seconds for the search
+        int workers = 0;       // processes at once; 0: one per core
+        double restSeconds = 0.2;
+        double flightSeconds = 15;              // a shot that has not settled by then is dropped
+        double angleTolerance = 3, lengthTolerance = 0.05; // a player's precision, for the difficulty figure
+        std::vector<double> angles, lengths, waits;         // the candidate grid; empty: the default one
+    };
+
+    /// A search state: the shots that reach it and where they leave the ball.
+    struct Node {
+        std::vector<Shot> shots;
+        nlohmann::json events = nlohmann::json::array();
+        std::vector<Outcome> steps; // one per shot
+        std::vector<double> presses; // script time of each shot's press
+        long frame = 0;
+        double time = 0;
+        double pressAt = 0; // a script's next press, when the node is a script's prefix
+        int pass = 0;       // 0: the coarse half of the grid is still to try from here, 1: the rest
+        float x = 0, y = 0, distance = 0;
+        int points = 0;
+    };
+
+    struct Result {
+        bool solved = false;
+        Node best;                  // the solution, or the furthest state reached
+        std::vector<double> shares; // per shot: nearby launches that also succeed
+        double difficulty = 0;      // the mean of the shares
+        long candidates = 0, frames = 0;
+        double seconds = 0; // wall time
+        int pointsNeeded = 0;
+    };
+
+    LevelSolver(Engine& engine, Settings settings);
+
+    /// Searches from the engine's current state (a level just loaded). Prints one line per shot of
+    /// the solution and a summary when `out` is given.
+    Result solve();
+    /// Replays a script's shots (one per press) and measures the difficulty figure of each: the
+    /// result is solved when the script wins.
+    Result assess(const nlohmann::json& events);
+    /// The solution as an input script (the format of `--input`).
+    [[nodiscard]] static nlohmann::json script(const Node& node, const std::string& comment);
+    /// Writes `script` with one event a line; false with a logged error.
+    static bool save(const nlohmann::json& script, const std::filesystem::path& file);
+
+    /// `--solve` from the command line: solves, writes the script, prints the summary; exit status.
+    static int run(Engine& engine, const Options& options, const std::filesystem::path& level);
+    /// The solution file a level map is checked against: tests/data/levels/solve_STEM.json.
+    [[nodiscard]] static std::filesystem::path solutionFor(const std::filesystem::path& level);
+
+private:
+    /// Plays `node`'s shots in a copy of this process, then tries each of `shots` from there in
+    /// copies of that copy; their outcomes in the order of `shots` (missing ones are Timeout).
+    std::vector<Outcome> expand(const Node& node, const std::vector<Shot>& shots);
+    /// The same with each candidate's pointer events given.
+    std::vector<Outcome> expand(const Node& node, const std::vector<nlohmann::json>& shots);
+    /// In a copy: replays `node` up to its rest (or to just before its next press).
+    void replay(const Node& node);
+    /// In a copy: plays `events` (one shot) and follows the ball until it settles or the level is decided.
+    Outcome tryEvents(const nlohmann::json& events, int candidate);
+    /// Runs frames until the ball can be aimed and lies still; false when that never happens.
+    bool settle(double limitSeconds);
+    [[nodiscard]] bool aimable() const;
+    [[nodiscard]] float ballSpeed() const;
+    [[nodiscard]] Outcome observe(Outcome::Kind kind) const;
+    [[nodiscard]] bool overBudget() const;
+    void shareNearby(Result& result);
+
+    Engine& engine_;
+    Settings settings_;
+    Node root_;
+    long frame_ = 0;
+    std::chrono::steady_clock::time_point started_;
+    long candidates_ = 0, frames_ = 0;
+};
+
+} // namespace bq

@@ -1,0 +1,97 @@
+#include "tools/solver/SolutionCheck.hpp"
+
+#include <cstdlib>
+#include <fstream>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Time.hpp"
+#include "platform/input/InputScript.hpp"
+
+extern char** environ;
+
+namespace bq {
+
+namespace {
+/// A folder of its own under the system's temporary one, removed with this.
+struct Scratch {
+    std::filesystem::path dir;
+    Scratch() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "bonquil-check-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) dir = pattern;
+    }
+    ~Scratch() {
+        std::error_code ec;
+        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+    }
+};
+
+std::string shown(const std::filesystem::path& p) {
+    std::error_code ec;
+    const std::filesystem::path near = std::filesystem::proximate(p, ec);
+    return ec ? p.string() : near.string();
+}
+} // namespace
+
+std::filesystem::path SolutionCheck::self() {
+    std::error_code ec;
+    return std::filesystem::read_symlink("/proc/self/exe", ec);
+}
+
+SolutionCheck::Verdict SolutionCheck::check(const std::filesystem::path& level, const std::filesystem::path& solution,
+                                            const std::filesystem::path& game) {
+    if (!std::filesystem::exists(solution))
+        return {Kind::Missing, level.string() + ": no solution " + shown(solution) + " (--solve writes one)"};
+    double last = 0;
+    try {
+        const InputScript script = InputScript::load(solution);
+        if (!script.events.empty()) last = script.events.back().t;
+    } catch (const InputScriptError& e) {
+        return {Kind::Stale, level.string() + ": solution " + e.what()};
+    }
+    Scratch scratch;
+    if (scratch.dir.empty()) return {Kind::Stale, level.string() + ": no temporary folder to replay the solution in"};
+    const std::filesystem::path report = scratch.dir / "report.json";
+    // Thirty seconds after the last release is time enough for any ball to reach the gate.
+    const long frames = static_cast<long>((last + 30) / Time::kVirtualFrame);
+    std::vector<std::string> args = {game.string(), "--headless", "--offline", "--data-dir", scratch.dir.string(),
+                                     "--scene", level.string(), "--input", solution.string(), "--frames",
+                                     std::to_string(frames), "--report", report.string()};
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int failed = posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    int status = 0;
+    if (failed == 0)
+        while (::waitpid(pid, &status, 0) < 0) {
+        }
+    nlohmann::json r;
+    if (std::ifstream in(report); in) r = nlohmann::json::parse(in, nullptr, false);
+    if (failed != 0 || !r.is_object())
+        return {Kind::Stale, level.string() + ": solution " + shown(solution) + " could not be replayed"};
+    const auto gate = r.value("gate", nlohmann::json::object());
+    if (gate.value("won", false))
+        return {Kind::Wins, level.string() + ": solution " + shown(solution) + " still wins"};
+    const auto ball = r.value("ball", nlohmann::json::object());
+    char where[96];
+    std::snprintf(where, sizeof where, "the ball at (%.2f, %.2f)", ball.value("x", 0.0), ball.value("y", 0.0));
+    return {Kind::Stale, level.string() + ": solution " + shown(solution) + " no longer wins: points " +
+                             std::to_string(r.value("points", 0)) + " of " + std::to_string(r.value("pointsNeeded", 0)) +
+                             ", " + std::to_string(r.value("respawns", 0)) + " respawns, " + where +
+                             " (solve it again with --solve)"};
+}
+
+} // namespace bq
