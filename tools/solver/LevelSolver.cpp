@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -26,6 +27,7 @@
 #include "game/level/PathTraveller.hpp"
 #include "game/level/Poen.hpp"
 #include "game/level/PoenManager.hpp"
+#include "game/level/Portal.hpp"
 #include "game/level/ShootingManager.hpp"
 #include "game/level/coinFlay.hpp"
 #include "game/lives/GameManager1.hpp"
@@ -171,19 +173,38 @@ LevelSolver::Outcome LevelSolver::observe(Outcome::Kind kind) const {
     const Vec2 at = ball->transform().position().xy();
     o.x = at.x;
     o.y = at.y;
+    // How far a target is, going straight or through portals (a portal network takes a few hops).
+    struct Hop {
+        Vec2 in, out;
+        float reach = 1e9f;
+    };
+    std::vector<Hop> hops;
+    for (Portal* portal : engine_.findObjectsOfType<Portal>())
+        if (SceneObject* exit = portal->exit.get())
+            hops.push_back({portal->transform().position().xy(), exit->transform().position().xy()});
+    for (Hop& h : hops)
+        h.reach = Vec2::distance(at, h.in);
+    for (int round = 0; round < 3; ++round)
+        for (Hop& to : hops)
+            for (const Hop& from : hops)
+                to.reach = std::min(to.reach, from.reach + Vec2::distance(from.out, to.in));
+    auto away = [&](Vec2 target) {
+        float d = Vec2::distance(at, target);
+        for (const Hop& h : hops)
+            d = std::min(d, h.reach + Vec2::distance(h.out, target));
+        return d;
+    };
     const PoenManager* manager = engine_.findObjectOfType<PoenManager>();
     const bool gateShut = manager && PoenManager::poeni < manager->pointsNeeded();
     float nearest = 1e9f;
     if (gateShut) {
         for (coinFlay* bird : engine_.findObjectsOfType<coinFlay>())
-            if (!bird->collected())
-                nearest = std::min(nearest, Vec2::distance(at, bird->transform().position().xy()));
+            if (!bird->collected()) nearest = std::min(nearest, away(bird->transform().position().xy()));
         for (Poen* point : engine_.findObjectsOfType<Poen>())
-            nearest = std::min(nearest, Vec2::distance(at, point->transform().position().xy()));
+            nearest = std::min(nearest, away(point->transform().position().xy()));
     }
     if (nearest > 1e8f)
-        if (SceneObject* gate = engine_.findWithTag("Gate"))
-            nearest = Vec2::distance(at, gate->transform().position().xy());
+        if (SceneObject* gate = engine_.findWithTag("Gate")) nearest = away(gate->transform().position().xy());
     o.distance = nearest > 1e8f ? 0 : nearest;
     return o;
 }
@@ -191,7 +212,7 @@ LevelSolver::Outcome LevelSolver::observe(Outcome::Kind kind) const {
 LevelSolver::Outcome LevelSolver::tryEvents(const nlohmann::json& events, int candidate) {
     const long begin = frame_;
     GameManager1* hearts = engine_.findObjectOfType<GameManager1>();
-    const int heartsBefore = hearts ? hearts->hearts : 0;
+    const int heartsBefore = hearts ? hearts->hearts : 0, respawnsBefore = hearts ? hearts->respawns : 0;
     const int jumpsBefore = engine_.prefs().getInt(PrefsKeys::JumpCount);
     const double released = events.back()["t"].get<double>();
     if (auto* input = engine_.system<InputSystem>()) input->play(InputScript::parse({{"events", events}}, "solver"), "solver");
@@ -208,7 +229,8 @@ LevelSolver::Outcome LevelSolver::tryEvents(const nlohmann::json& events, int ca
             kind = Outcome::Kind::Won;
             break;
         }
-        if (GameManager1::justDead || GameManager1::lost || (hearts && hearts->hearts < heartsBefore)) {
+        // Not `justDead`: a portal raises it too while it holds the ball.
+        if (GameManager1::lost || (hearts && (hearts->hearts < heartsBefore || hearts->respawns > respawnsBefore))) {
             kind = Outcome::Kind::Hurt;
             break;
         }
@@ -381,12 +403,38 @@ LevelSolver::Result LevelSolver::solve() {
 
     const int needed = result.pointsNeeded;
     auto worse = [needed](const Node& a, const Node& b) { return score(a, needed) > score(b, needed); };
-    std::vector<Node> open{root};
+    // Best first, but every third place comes from the oldest ones waiting, so that a level whose
+    // way leads away from its goal (a detour, a portal) is still searched through.
+    std::vector<Node> open;
+    std::deque<Node> oldest;
+    std::set<long long> expanded;
+    int nextId = 0, turn = 0;
+    auto push = [&](Node n) {
+        if (n.pass == 0) n.id = nextId++;
+        oldest.push_back(n);
+        open.push_back(std::move(n));
+        std::push_heap(open.begin(), open.end(), worse);
+    };
+    auto pop = [&](Node& into) {
+        const bool fromOldest = ++turn % 3 == 0;
+        while (fromOldest ? !oldest.empty() : !open.empty()) {
+            if (fromOldest) {
+                into = std::move(oldest.front());
+                oldest.pop_front();
+            } else {
+                std::pop_heap(open.begin(), open.end(), worse);
+                into = std::move(open.back());
+                open.pop_back();
+            }
+            if (expanded.insert(2LL * into.id + into.pass).second) return true;
+        }
+        return false;
+    };
+    push(root);
     std::set<long long> seen{cellKey(root.x, root.y, root.points)};
-    while (!open.empty() && !overBudget()) {
-        std::pop_heap(open.begin(), open.end(), worse);
-        Node node = std::move(open.back());
-        open.pop_back();
+    while ((!open.empty() || !oldest.empty()) && !overBudget()) {
+        Node node;
+        if (!pop(node) && !pop(node)) break;
         if (static_cast<int>(node.shots.size()) >= kMaxShots) continue;
         // A place is first tried with every other angle; the rest of the grid waits
         // in the queue behind it, for when the coarse shots lead nowhere better.
@@ -405,8 +453,7 @@ LevelSolver::Result LevelSolver::solve() {
         if (node.pass == 0) {
             Node later = node;
             later.pass = 1;
-            open.push_back(std::move(later));
-            std::push_heap(open.begin(), open.end(), worse);
+            push(std::move(later));
         }
 
         // Of the shots that lead to one place, take the one most of whose grid neighbours lead there
@@ -465,8 +512,7 @@ LevelSolver::Result LevelSolver::solve() {
             if (!seen.insert(key).second) continue;
             Node c = child(robustest(members));
             if (score(c, needed) < score(result.best, needed)) result.best = c;
-            open.push_back(std::move(c));
-            std::push_heap(open.begin(), open.end(), worse);
+            push(std::move(c));
         }
     }
     if (result.solved) shareNearby(result);

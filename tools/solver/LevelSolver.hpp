@@ -57,6 +57,7 @@ public:
         double time = 0;
         double pressAt = 0; // a script's next press, when the node is a script's prefix
         int pass = 0;       // 0: the coarse half of the grid is still to try from here, 1: the rest
+        int id = 0;         // the place's number in the search
         float x = 0, y = 0, distance = 0;
         int points = 0;
     };

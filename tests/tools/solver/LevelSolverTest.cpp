@@ -34,10 +34,13 @@ GameRun game(const std::string& args) {
 
 std::string fixture(const char* name) { return std::string(BONQUIL_TEST_DATA) + "/levels/" + name; }
 
-// A gate in reach of the start: one shot, written as a script that the game replays to the win.
-TEST(LevelSolver, FindsTheOneShotSolutionAndItReplaysToTheWin) {
+class OneShot : public testing::TestWithParam<const char*> {};
+
+// A gate in reach of the start, or behind a wall that only a portal leads through (its hold of the
+// ball is no hurt): one shot, written as a script that the game replays to the win.
+TEST_P(OneShot, FindsTheOneShotSolutionAndItReplaysToTheWin) {
     test::TempDir dir;
-    const std::string out = (dir.path() / "solution.json").string(), map = fixture("solver_one_shot.tmj");
+    const std::string out = (dir.path() / "solution.json").string(), map = fixture(GetParam());
     const GameRun solve = game("--solve --scene '" + map + "' --out '" + out + "' --budget 100");
     ASSERT_EQ(solve.status, 0) << solve.out;
     EXPECT_NE(solve.out.find("solved in 1 shots"), std::string::npos) << solve.out;
@@ -54,6 +57,11 @@ TEST(LevelSolver, FindsTheOneShotSolutionAndItReplaysToTheWin) {
     EXPECT_TRUE(r["gate"]["won"]) << r;
     EXPECT_EQ(r["respawns"], 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(LevelSolver, OneShot, testing::Values("solver_one_shot.tmj", "solver_portal.tmj"),
+                         [](const testing::TestParamInfo<const char*>& i) {
+                             return std::string(i.param).substr(7, std::string(i.param).size() - 11);
+                         });
 
 // A bird sealed in a box of walls keeps the gate shut: the solver gives up at its budget, says how
 // far it got, exits with status 1 and writes nothing.
