@@ -18,16 +18,9 @@
 namespace bq {
 namespace {
 
-/// Every level map of the stage, by number: a map is played as soon as it is checked in.
-std::vector<int> levelsOnDisk() {
-    std::vector<int> levels;
-    for (int n = 1; n <= 84; ++n) {
-        char name[32];
-        std::snprintf(name, sizeof name, "levels/level%02d.tmj", n);
-        if (std::filesystem::exists(std::filesystem::path(BONQUIL_SOURCE_ASSETS) / name)) levels.push_back(n);
-    }
-    return levels;
-}
+/// Every level map of the stage, by number, as the build found them: a map is played as soon as it
+/// is checked in.
+std::vector<int> levelMaps() { return {BONQUIL_LEVEL_NUMBERS}; }
 
 class Courses : public testing::TestWithParam<int> {};
 
@@ -68,7 +61,7 @@ TEST_P(Courses, TheMapIsSoundAndItsSolutionWinsAtTheGate) {
     EXPECT_TRUE(winPanel) << r["menus"];
 }
 
-INSTANTIATE_TEST_SUITE_P(Forest, Courses, testing::ValuesIn(levelsOnDisk()),
+INSTANTIATE_TEST_SUITE_P(Forest, Courses, testing::ValuesIn(levelMaps()),
                          [](const testing::TestParamInfo<int>& i) { return "level" + std::to_string(i.param); });
 
 /// Runs level 1 in the game binary with `events` for `frames` frames; returns its report.
