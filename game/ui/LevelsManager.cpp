@@ -46,7 +46,9 @@ void LevelsManager::start() {
         if (selected) selected->setActive(false);
         if (SceneObject* label = SceneObjectExtensions::GetChild(*button, kLevelNumber, true))
             if (Text* t = label->getComponent<Text>()) t->setText(std::to_string(j + 1));
-        if (j == levelReached) {
+        // A level whose map is not made yet stays locked, however far the player has come.
+        const bool open = j <= levelReached && SceneManager::isMade(SceneManager::kFirstLevel + j);
+        if (j == levelReached && open) {
             if (SceneObject* face = button->child(0))
                 if (Image* img = face->getComponent<Image>()) img->setSprite(LayerFlash1st);
             if (selected) {
@@ -55,8 +57,8 @@ void LevelsManager::start() {
                     Tweens::fade(*glow, 0, kBlinkSeconds).setLoops(-1, LoopType::Yoyo);
             }
         }
-        if (locked) locked->setActive(j > levelReached);
-        states_[at] = j > levelReached ? 'l' : j == levelReached ? 'c' : 'o';
+        if (locked) locked->setActive(!open);
+        states_[at] = !open ? 'l' : j == levelReached ? 'c' : 'o';
     }
 }
 

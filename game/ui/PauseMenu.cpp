@@ -281,9 +281,8 @@ void PauseMenu::next(Handle<SceneObject> pressed) {
 
 void PauseMenu::loadNext() {
     const int nextIndex = Transition::LevelIndex() + 1;
-    // After the last level there is no next scene: the level selection shows the last page.
-    SceneManager::loadScene(nextIndex < SceneManager::sceneCountInBuildSettings() ? nextIndex
-                                                                                 : SceneManager::kLevelSelection);
+    // After the last level made so far there is no next scene: the level selection shows its page.
+    SceneManager::loadScene(SceneManager::isMade(nextIndex) ? nextIndex : SceneManager::kLevelSelection);
     Time::setTimeScale(1);
 }
 

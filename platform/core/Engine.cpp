@@ -419,6 +419,12 @@ std::vector<std::pair<std::string, SceneManager::Loader>>& loaders() {
 }
 } // namespace
 
+bool SceneManager::isMade(int buildIndex) {
+    const std::string path = scenePath(buildIndex);
+    std::error_code ec;
+    return !path.empty() && std::filesystem::is_regular_file(Engine::current().asset(path), ec);
+}
+
 std::string SceneManager::scenePath(int buildIndex) {
     if (buildIndex == kStartScene) return "scenes/start.json";
     if (buildIndex == kLevelSelection) return "scenes/level_select.json";

@@ -214,6 +214,9 @@ public:
     /// The file of a build index, relative to the assets directory, or "" when out of range.
     [[nodiscard]] static std::string scenePath(int buildIndex);
     [[nodiscard]] static int sceneCountInBuildSettings() { return kSceneCount; }
+    /// Whether the running engine's assets hold the file of a build index: the stages' later levels
+    /// are made one by one, and a player must not be sent to one that is not there yet.
+    [[nodiscard]] static bool isMade(int buildIndex);
 
     /// Loads a file of a given extension into a fresh scene; throws `SceneFileError` on bad content.
     using Loader = std::function<void(Scene&, const std::filesystem::path&)>;

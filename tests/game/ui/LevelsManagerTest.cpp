@@ -17,20 +17,29 @@ std::string states(char first, int open, char rest = 'l') {
     if (open < 84) s[static_cast<std::size_t>(open)] = first;
     return s;
 }
+
+// A level whose map is not made yet stays locked whatever has been reached (needs a running engine).
+std::string madeOnly(std::string s) {
+    for (int i = 0; i < 84; ++i)
+        if (!SceneManager::isMade(SceneManager::kFirstLevel + i)) s[static_cast<std::size_t>(i)] = 'l';
+    return s;
+}
 } // namespace
 
 // Levels 1 to reached + 1 are open and the next one to play is current; with 84 reached there is
-// no button to mark. Nothing saved: the scene's authored stand-in, 0, opens level 1 only.
+// no button to mark, and the levels not made yet (84 among them) stay locked. Nothing saved: the scene's authored stand-in, 0, opens level 1 only.
 TEST(LevelsManager, TheButtonsFollowTheReachedLevel) {
     struct Case {
         int reached;
         std::string expected;
     };
-    for (const Case& c : {Case{-1, states('c', 0)}, Case{0, states('c', 0)}, Case{5, states('c', 5)},
-                          Case{84, std::string(84, 'o')}}) {
+    for (Case c : {Case{-1, states('c', 0)}, Case{0, states('c', 0)}, Case{5, states('c', 5)},
+                   Case{84, std::string(84, 'o')}}) {
         SCOPED_TRACE(c.reached);
         test::MenuRig g(c.reached);
+        c.expected = madeOnly(c.expected);
         g.selection();
+        if (c.reached == 84) EXPECT_FALSE(SceneManager::isMade(SceneManager::kFirstLevel + 83)) << "level 84 is made";
         EXPECT_EQ(g.menus()["levels"], c.expected);
         for (int level : {1, 6, 7, 84}) {
             SCOPED_TRACE(level);

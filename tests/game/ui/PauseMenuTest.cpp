@@ -256,16 +256,24 @@ TEST(PauseMenu, InterstitialsComeFromTheRemoteCountersLevelOn) {
 }
 
 TEST(PauseMenu, NextTakesOnePressAndAfterTheLastLevelLeadsToTheLevelSelection) {
-    MenuRig g(84);
-    PauseMenu& m = g.level(85);
-    SceneObject& next = g.object("Next");
-    g.object("LevelWinPanel").setActive(true);
-    next.getComponent<Button>()->press();
-    EXPECT_FALSE(next.getComponent<Button>()->isInteractable()) << "a second press is impossible";
-    (void)m;
-    g.frames(2);
-    EXPECT_EQ(g.scene().buildIndex(), SceneManager::kLevelSelection);
-    EXPECT_EQ(g.menus()["page"], 2) << "on the last page";
+    // The last of the build list, and the last made so far (level 29 has no map yet).
+    struct Case {
+        int reached, buildIndex, page;
+    };
+    for (const Case& c : {Case{84, 85, 2}, Case{28, 29, 1}}) {
+        const int buildIndex = c.buildIndex, page = c.page;
+        SCOPED_TRACE(buildIndex);
+        MenuRig g(c.reached);
+        ASSERT_FALSE(SceneManager::isMade(SceneManager::kFirstLevel + 28));
+        g.level(buildIndex);
+        SceneObject& next = g.object("Next");
+        g.object("LevelWinPanel").setActive(true);
+        next.getComponent<Button>()->press();
+        EXPECT_FALSE(next.getComponent<Button>()->isInteractable()) << "a second press is impossible";
+        g.frames(2);
+        EXPECT_EQ(g.scene().buildIndex(), SceneManager::kLevelSelection);
+        EXPECT_EQ(g.menus()["page"], page) << "on the page of the level to play next";
+    }
 }
 
 TEST(PauseMenu, RatingAnswersAreStored) {
