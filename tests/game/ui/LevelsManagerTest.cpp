@@ -39,7 +39,9 @@ TEST(LevelsManager, TheButtonsFollowTheReachedLevel) {
         test::MenuRig g(c.reached);
         c.expected = madeOnly(c.expected);
         g.selection();
-        if (c.reached == 84) EXPECT_FALSE(SceneManager::isMade(SceneManager::kFirstLevel + 83)) << "level 84 is made";
+        if (c.reached == 84) {
+            EXPECT_FALSE(SceneManager::isMade(SceneManager::kFirstLevel + 83)) << "level 84 is made";
+        }
         EXPECT_EQ(g.menus()["levels"], c.expected);
         for (int level : {1, 6, 7, 84}) {
             SCOPED_TRACE(level);
