@@ -132,16 +132,20 @@ void SettingPanel::update_colors() {
     if (Text* t = sfx.get(); t && stored(PrefsKeys::SFX_State, PrefsKeys::Off)) t->color = kDarkGrey;
 }
 
+void SettingPanel::applySnapshot() {
+    if (sfxIsOn_)
+        (musicIsOn_ ? SFXEnbldMusicEnbld : SFXEnbldMusicDisbld).TransitionTo(0);
+    else
+        (musicIsOn_ ? SFXDisbldMusicEnbld : SFXDisbldMusicDisbld).TransitionTo(0);
+}
+
 void SettingPanel::toggle_sfx() {
     const bool on = stored(PrefsKeys::SFX_State, PrefsKeys::Off);
     bind(sfx, "sfx", on ? onString : offString);
     sfxIsOn_ = on;
     play(buttonSFXTgl);
     prefs().setString(PrefsKeys::SFX_State, on ? PrefsKeys::On : PrefsKeys::Off);
-    if (on)
-        (musicIsOn_ ? SFXEnbldMusicEnbld : SFXEnbldMusicDisbld).TransitionTo(0);
-    else
-        (musicIsOn_ ? SFXDisbldMusicEnbld : SFXDisbldMusicDisbld).TransitionTo(0);
+    applySnapshot();
     MusicManager::Instance().PauseSFX();
     update_colors();
 }
@@ -152,10 +156,7 @@ void SettingPanel::toggle_music() {
     musicIsOn_ = on;
     play(buttonMusicTgl);
     prefs().setString(PrefsKeys::MUSIC_State, on ? PrefsKeys::On : PrefsKeys::Off);
-    if (on)
-        (sfxIsOn_ ? SFXEnbldMusicEnbld : SFXDisbldMusicEnbld).TransitionTo(0);
-    else
-        (sfxIsOn_ ? SFXEnbldMusicDisbld : SFXDisbldMusicDisbld).TransitionTo(0);
+    applySnapshot();
     MusicManager::Instance().PauseInGamemusic();
     update_colors();
 }

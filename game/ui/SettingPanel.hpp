@@ -61,6 +61,8 @@ private:
     void play(const std::shared_ptr<AudioData>& cue);
     void bind(const Handle<Text>& label, const char* field, const LocalizedString& s);
     void show(const Handle<SceneObject>& panel, const char* field, bool shown);
+    /// The mixer snapshot of the two switches as they stand now.
+    void applySnapshot();
 
     bool sfxIsOn_ = true, musicIsOn_ = true;
 };

@@ -15,6 +15,14 @@ std::string TextureRecipe::key() const {
 
 namespace {
 
+void put(std::vector<std::uint8_t>& rgba, int n, int x, int y, Color c) {
+    std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * n + x) * 4];
+    p[0] = c.r;
+    p[1] = c.g;
+    p[2] = c.b;
+    p[3] = c.a;
+}
+
 // The classic implicit heart, (x² + y² − 1)³ − x²y³ ≤ 0, scaled about its middle so a rim can be
 // the band between two sizes of it.
 bool inHeart(float x, float y, float scale) {
@@ -42,11 +50,7 @@ std::vector<std::uint8_t> heartPixels(int n, Color fill, Color rim) {
                 }
             Color c = Color::lerp(rim, fill, outer ? static_cast<float>(inner) / outer : 0.0f);
             c.a = static_cast<std::uint8_t>(c.a * outer / (kSamples * kSamples));
-            std::uint8_t* p = &out[(static_cast<std::size_t>(y) * n + x) * 4];
-            p[0] = c.r;
-            p[1] = c.g;
-            p[2] = c.b;
-            p[3] = c.a;
+            put(out, n, x, y, c);
         }
     return out;
 }
@@ -82,11 +86,7 @@ std::vector<std::uint8_t> TextureRecipe::pixels() const {
             case TextureKind::Heart: break;
             }
             const Color c = Color::lerp(first, second, t);
-            std::uint8_t* p = &out[(static_cast<std::size_t>(y) * n + x) * 4];
-            p[0] = c.r;
-            p[1] = c.g;
-            p[2] = c.b;
-            p[3] = c.a;
+            put(out, n, x, y, c);
         }
     return out;
 }

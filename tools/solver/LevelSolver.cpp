@@ -370,15 +370,7 @@ LevelSolver::Result LevelSolver::solve() {
     }
     frames_ = frame_;
     Node root;
-    {
-        const Outcome here = observe(Outcome::Kind::Rest);
-        root.frame = here.frame;
-        root.time = here.time;
-        root.x = here.x;
-        root.y = here.y;
-        root.points = here.points;
-        root.distance = here.distance;
-    }
+    root.restAt(observe(Outcome::Kind::Rest));
     root_ = root;
     result.best = root;
     // Where things move, a player waits for the moment as often as shooting at once.
@@ -495,12 +487,7 @@ LevelSolver::Result LevelSolver::solve() {
             const Outcome& o = outcomes[i];
             c.steps.push_back(o);
             c.presses.push_back(more.front()["t"].get<double>());
-            c.frame = o.frame;
-            c.time = o.time;
-            c.x = o.x;
-            c.y = o.y;
-            c.points = o.points;
-            c.distance = o.distance;
+            c.restAt(o);
             return c;
         };
         if (auto won = groups.find(-1); won != groups.end()) {

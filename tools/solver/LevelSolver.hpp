@@ -60,6 +60,15 @@ public:
         int id = 0;         // the place's number in the search
         float x = 0, y = 0, distance = 0;
         int points = 0;
+        /// The node stands where `o` came to rest.
+        void restAt(const Outcome& o) {
+            frame = o.frame;
+            time = o.time;
+            x = o.x;
+            y = o.y;
+            points = o.points;
+            distance = o.distance;
+        }
     };
 
     struct Result {
