@@ -22,7 +22,8 @@ struct Summary {
     int shots = 0;
     long candidates = 0, frames = 0;
     double seconds = 0;
-    double cpuSeconds = 0; // of the solving process and all its copies
+    double cpuSeconds = 0; // of the search, in the solving process and all its copies
+    long restoredPages = 0;
 };
 
 double childCpuSeconds() {
@@ -47,6 +48,7 @@ Summary solveLevel(int n, int workers) {
         options.set("--offline", "");
         bq::EngineConfig config;
         config.headless = true;
+        config.silent = true;
         config.options = options;
         Summary s;
         {
@@ -60,7 +62,7 @@ Summary solveLevel(int n, int workers) {
             settings.workers = workers;
             bq::LevelSolver solver(engine, settings);
             const bq::LevelSolver::Result r = solver.solve();
-            s = {r.solved, static_cast<int>(r.best.shots.size()), r.candidates, r.frames, r.seconds};
+            s = {r.solved, static_cast<int>(r.best.shots.size()), r.candidates, r.frames, r.seconds, r.cpuSeconds};
         }
         const bool whole = ::write(fds[1], &s, sizeof s) == static_cast<ssize_t>(sizeof s);
         ::_exit(whole ? 0 : 1);
@@ -71,7 +73,8 @@ Summary solveLevel(int n, int workers) {
     ::close(fds[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
-    s.cpuSeconds = childCpuSeconds() - cpuBefore;
+    // The search's own figure leaves out the start (the level's load, its sounds made).
+    if (s.cpuSeconds <= 0) s.cpuSeconds = childCpuSeconds() - cpuBefore;
     return s;
 }
 

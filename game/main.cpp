@@ -123,6 +123,7 @@ int main(int argc, char** argv) {
     if (solve) {
         if (!options.has("--data-dir")) config.dataDir.clear();
         options.set("--offline", "");
+        config.silent = true; // what a player does never depends on what is heard
     }
     if (options.has("--window")) {
         const std::string w = options.value("--window");

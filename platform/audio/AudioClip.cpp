@@ -194,6 +194,14 @@ void AudioClip::forgetRendered() {
     rendered().clear();
 }
 
+std::vector<std::pair<const void*, std::size_t>> AudioClip::renderedSamples() {
+    const std::lock_guard<std::mutex> lock(g_lock);
+    std::vector<std::pair<const void*, std::size_t>> out;
+    for (const auto& [hash, d] : rendered())
+        if (!d->samples.empty()) out.emplace_back(d->samples.data(), d->samples.size() * sizeof(float));
+    return out;
+}
+
 AudioClip AudioClip::fromRecipe(const std::string& name, const nlohmann::json& recipe) {
     const std::uint64_t hash = recipeHash(recipe);
     {

@@ -45,6 +45,9 @@ public:
     [[nodiscard]] static std::uint64_t recipeHash(const nlohmann::json& recipe);
     /// Forgets the clips rendered in this process, so the next ones come from the disk cache (tests).
     static void forgetRendered();
+    /// Where the samples of every clip rendered so far lie (address, bytes): they stay there,
+    /// unchanged, until `forgetRendered`.
+    [[nodiscard]] static std::vector<std::pair<const void*, std::size_t>> renderedSamples();
 
     /// Starts making every clip under `assets/audio/music` and `assets/audio/sfx` on worker threads,
     /// one a core, those that `firstNeeded` (a scene file) names first, in its order. A clip asked

@@ -18,7 +18,8 @@ ALCdevice* dev(void* p) { return static_cast<ALCdevice*>(p); }
 
 } // namespace
 
-AudioDevice::AudioDevice(bool headless) {
+AudioDevice::AudioDevice(bool headless, bool open) {
+    if (!open) return;
     if (!headless) {
         if (ALCdevice* d = alcOpenDevice(nullptr)) {
             device_ = d;

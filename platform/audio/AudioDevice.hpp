@@ -22,7 +22,8 @@ public:
     static constexpr int kRate = 44100; // Hz, the loopback's output
     static constexpr int kMaxVoices = 128;
 
-    explicit AudioDevice(bool headless);
+    /// `open` false makes a device that is none from the start (nothing of OpenAL is touched).
+    explicit AudioDevice(bool headless, bool open = true);
     ~AudioDevice();
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;

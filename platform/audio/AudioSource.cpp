@@ -56,7 +56,7 @@ void AudioSource::start(Voice& v) {
     v.startedAt = Time::unscaledTime();
     v.voice = -1;
     AudioSystem* sys = AudioSystem::current();
-    if (!sys) return;
+    if (!sys || sys->silent()) return;
     v.voice = sys->device().acquire(v.clip);
     if (v.voice < 0) return;
     // Settings first, so the first rendered frame already has this frame's gain and place.

@@ -1,5 +1,6 @@
 #include "platform/audio/AudioSystem.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -59,7 +60,8 @@ AudioSystem::AudioSystem(Engine& engine) : engine_(engine) {
         mixer_ = AudioMixer::fromJson({{"groups", {{{"name", "Master"}}}}}, "default mixer");
         mixerFallback_ = true;
     }
-    device_ = std::make_unique<AudioDevice>(engine.headless());
+    silent_ = engine.config().silent;
+    device_ = std::make_unique<AudioDevice>(engine.headless(), !silent_);
     const Options& options = engine.config().options;
     if (options.has("--audio-capture")) {
         captureFile_ = options.value("--audio-capture");
@@ -81,6 +83,12 @@ AudioSystem* AudioSystem::current() { return g_audio; }
 
 void AudioSystem::remove(AudioSource& s) { std::erase(sources_, &s); }
 
+void AudioSystem::addListener(AudioListener& l) {
+    if (std::find(listeners_.begin(), listeners_.end(), &l) == listeners_.end()) listeners_.push_back(&l);
+}
+
+void AudioSystem::removeListener(AudioListener& l) { std::erase(listeners_, &l); }
+
 Vec3 AudioSystem::listenerPosition() const { return listener_; }
 
 void AudioSystem::afterLateUpdate() { step(Time::unscaledDeltaTime()); }
@@ -88,8 +96,7 @@ void AudioSystem::afterLateUpdate() { step(Time::unscaledDeltaTime()); }
 void AudioSystem::step(float realSeconds) {
     mixer_.update(realSeconds);
     device_->advance(realSeconds);
-    listener_ = {};
-    if (AudioListener* l = engine_.findObjectOfType<AudioListener>()) listener_ = l->transform().position();
+    listener_ = listeners_.empty() ? Vec3{} : listeners_.front()->transform().position();
 
     for (AudioSource* s : sources_) {
         // Finished sounds give their voices back.
@@ -107,7 +114,7 @@ void AudioSystem::step(float realSeconds) {
             applyVoice(*s, v.voice, v.volumeScale, false);
     }
 
-    if (device_->mode() != AudioDevice::Mode::Loopback) return;
+    if (device_->mode() != AudioDevice::Mode::Loopback || silent_) return;
     pendingFrames_ += static_cast<double>(realSeconds) * AudioDevice::kRate;
     const int frames = static_cast<int>(pendingFrames_);
     pendingFrames_ -= frames;
@@ -141,7 +148,8 @@ void AudioSystem::applyVoice(const AudioSource& s, int voice, float volumeScale,
     // A group pitched to nothing (the aiming arrow at rest) is silent, not a crawl at the lowest pitch.
     if (fx.pitch < AudioSource::kMinPitch) p.gain = 0;
     p.gainHF = fx.gainHF;
-    if (const auto* lp = s.gameObject().getComponent<AudioLowPassFilter>(); lp && lp->isActiveAndEnabled()) {
+    if (const auto* lp = silent_ ? nullptr : s.gameObject().getComponent<AudioLowPassFilter>();
+        lp && lp->isActiveAndEnabled()) {
         const float norm = s.maxDistance > 0 ? distance / s.maxDistance : 0.0f;
         p.gainHF *= AudioLowPassFilter::gainHFForCutoff(lp->cutoffAt(norm));
     }
@@ -150,6 +158,7 @@ void AudioSystem::applyVoice(const AudioSource& s, int voice, float volumeScale,
     auto& self = const_cast<AudioSource&>(s);
     self.lastGain_ = p.gain;
     self.lastPitch_ = p.pitch;
+    if (silent_) p.gain = 0;
     if (voice >= 0) device_->apply(voice, p);
 }
 

@@ -53,6 +53,12 @@ public:
 
     [[nodiscard]] int playingSources() const;
 
+    /// Silent, sounds take no voice (they keep time on the game clock, as without a device),
+    /// voices already playing leave the mix and nothing is rendered: sounds start and end as
+    /// they would, at almost no cost (the level solver plays this way).
+    void setSilent(bool silent) { silent_ = silent; }
+    [[nodiscard]] bool silent() const { return silent_; }
+
     /// One shared object per key for the rest of this run (sound cues share their clip rotation
     /// through it); made by `make` on first use.
     template <class T>
@@ -64,6 +70,9 @@ public:
 
 private:
     friend class AudioSource;
+    friend class AudioListener;
+    void addListener(AudioListener& l);
+    void removeListener(AudioListener& l);
     void add(AudioSource& s) { sources_.push_back(&s); }
     void remove(AudioSource& s);
     /// Gain, pitch, filter and place of one of a source's voices, from the state of this frame.
@@ -80,6 +89,8 @@ private:
     std::filesystem::path captureFile_;
     double pendingFrames_ = 0;
     Vec3 listener_;
+    std::vector<AudioListener*> listeners_; // enabled, in the order they were
+    bool silent_ = false;
     std::unordered_map<std::string, std::shared_ptr<void>> assets_;
 };
 

@@ -27,6 +27,8 @@ struct EngineConfig {
     std::filesystem::path dataDir;   // preferences, log, caches; empty keeps everything in memory
     std::filesystem::path assetsDir; // empty: the source tree's assets/
     Options options;                 // the parsed command line, for systems that read their own
+    /// No sound device at all: sounds keep time on the game clock, nothing is mixed (the solver).
+    bool silent = false;
     /// Which registered systems to make; empty makes all of them.
     std::vector<std::string> systems;
     bool allSystems = true;

@@ -49,9 +49,7 @@ RenderSystem::RenderSystem(Engine& engine) : engine_(engine), headless_(engine.h
         Log::warning("--at-frame without --screenshot does nothing");
     }
 
-    if (headless_) {
-        resizeHeadless(engine.screenWidth(), engine.screenHeight());
-    } else {
+    if (!headless_) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             Log::error("render: could not start video: ", SDL_GetError(), " (run with --headless)");
             engine.quit(1);
@@ -88,6 +86,16 @@ RenderSystem::RenderSystem(Engine& engine) : engine_(engine), headless_(engine.h
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         textures_ = std::make_unique<TextureCache>(*renderer_);
     }
+}
+
+SDL_Renderer* RenderSystem::renderer() {
+    if (headless_) resizeHeadless(engine_.screenWidth(), engine_.screenHeight());
+    return renderer_;
+}
+
+TextureCache* RenderSystem::textures() {
+    if (headless_) resizeHeadless(engine_.screenWidth(), engine_.screenHeight());
+    return textures_.get();
 }
 
 RenderSystem::~RenderSystem() {
@@ -182,11 +190,8 @@ void RenderSystem::drawCamera(Camera& camera, DrawList& list) {
 }
 
 void RenderSystem::render() {
+    if (headless_) resizeHeadless(engine_.screenWidth(), engine_.screenHeight());
     if (!renderer_) return;
-    if (headless_) {
-        resizeHeadless(engine_.screenWidth(), engine_.screenHeight());
-        if (!renderer_) return;
-    }
     SDL_RenderSetClipRect(renderer_, nullptr);
     const SDL_FRect screen{0, 0, static_cast<float>(engine_.screenWidth()), static_cast<float>(engine_.screenHeight())};
     if (!SoftwareSurface::fillOpaque(*renderer_, {&screen, 1}, Color{0, 0, 0, 255})) {

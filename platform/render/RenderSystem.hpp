@@ -24,7 +24,8 @@ class TextureCache;
 
 /// Draws the world and the overlays. In a window: a resizable SDL window with vsync, whose size is
 /// the engine's screen size. Headless: SDL's software renderer into a surface, with no video
-/// device; frames are drawn only when one is requested (screenshots, tests).
+/// device, made at the first frame drawn; frames are drawn only when one is requested
+/// (screenshots, tests).
 /// `--screenshot FILE.png [--at-frame N]` writes frame N, or the last frame, as a PNG.
 class RenderSystem : public EngineSystem {
 public:
@@ -48,8 +49,10 @@ public:
     /// Writes the last drawn picture as a PNG; logs and returns false on failure.
     bool saveScreenshot(const std::filesystem::path& file);
 
-    [[nodiscard]] SDL_Renderer* renderer() const { return renderer_; }
-    [[nodiscard]] TextureCache* textures() const { return textures_.get(); }
+    /// Headless, the picture and its renderer are made when first needed, so a run that never
+    /// draws (the level solver) holds none.
+    [[nodiscard]] SDL_Renderer* renderer();
+    [[nodiscard]] TextureCache* textures();
     /// Geometry sent in the last drawn frame.
     [[nodiscard]] long lastDrawCalls() const { return lastDrawCalls_; }
     [[nodiscard]] long lastTriangles() const { return lastTriangles_; }

@@ -177,7 +177,7 @@ void VideoPlayer::decodeNext() {
 
 void VideoPlayer::lateUpdate() {
     if (!dirty_) return;
-    const RenderSystem* render = Engine::current().system<RenderSystem>();
+    RenderSystem* render = Engine::current().system<RenderSystem>();
     if (SDL_Renderer* renderer = render ? render->renderer() : nullptr) upload(*renderer);
 }
 

@@ -1,5 +1,10 @@
 #include "tools/solver/LevelSolver.hpp"
 
+#include <atomic>
+#include <climits>
+#include <limits>
+#include <new>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -14,8 +19,16 @@
 #include <sstream>
 #include <thread>
 
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#if defined(__linux__)
+#include <sys/prctl.h>
+#endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "game/ball/Krug.hpp"
 #include "game/common/PrefsKeys.hpp"
@@ -32,6 +45,7 @@
 #include "game/level/coinFlay.hpp"
 #include "game/lives/GameManager1.hpp"
 #include "platform/audio/AudioClip.hpp"
+#include "platform/audio/AudioSystem.hpp"
 #include "platform/core/AtomicFile.hpp"
 #include "platform/core/CommandLine.hpp"
 #include "platform/core/Engine.hpp"
@@ -40,6 +54,7 @@
 #include "platform/input/InputScript.hpp"
 #include "platform/input/InputSystem.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
+#include "tools/solver/ProcessRewind.hpp"
 
 namespace bq {
 
@@ -116,6 +131,18 @@ bool readAll(int fd, void* into, std::size_t size) {
         size -= static_cast<std::size_t>(got);
     }
     return true;
+}
+
+/// Processor time of this process and of every copy of it that has ended.
+double cpuSeconds() {
+    double sum = 0;
+    for (const int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        rusage u{};
+        ::getrusage(who, &u);
+        for (const timeval& t : {u.ru_utime, u.ru_stime})
+            sum += static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    }
+    return sum;
 }
 
 /// A path as short as it can be said from here.
@@ -302,41 +329,38 @@ std::vector<LevelSolver::Outcome> LevelSolver::expand(const Node& node, const st
         Log::setEchoToStderr(false);
         Log::closeFile();
         // A copy that hangs (a lock some other thread held at the fork) is ended by the clock.
-        ::alarm(static_cast<unsigned>(settings_.budget + 300));
+        ::alarm(static_cast<unsigned>(std::min(settings_.budget + 300, 86400.0)));
         replay(node);
-        int alive = 0;
-        for (std::size_t i = 0; i < shots.size(); ++i) {
-            if (overBudget()) break;
-            if (alive >= settings_.workers) {
-                if (::wait(nullptr) > 0) --alive;
-            }
-            const pid_t trier = ::fork();
-            if (trier == 0) {
-                ::alarm(120);
-                Outcome o;
-                if (shots[i].is_object()) {
-                    InputSystem* input = engine_.system<InputSystem>();
-                    const double until = node.time + shots[i]["wait"].get<double>();
-                    while (input && input->scriptTime() < until - 1e-9) {
-                        engine_.frame();
-                        ++frame_;
-                    }
-                    const Outcome here = observe(Outcome::Kind::Rest);
-                    const Shot shot{shots[i]["angle"].get<double>(), shots[i]["length"].get<double>(), 0};
-                    o = tryEvents(eventsOf(here.x, here.y, here.time, shot), static_cast<int>(i));
-                    o.pressX = here.x;
-                    o.pressY = here.y;
-                    o.pressTime = here.time;
-                } else {
-                    o = tryEvents(shots[i], static_cast<int>(i));
+        // The runners take the candidates in turn from a counter they share.
+        void* page = ::mmap(nullptr, sizeof(Turns), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        if (page == MAP_FAILED) leave(1);
+        auto* turns = new (page) Turns;
+#if defined(PR_SET_PTRACER)
+        // Where the kernel lets only a parent read its children, the runners read this process back.
+        ::prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY, 0, 0, 0);
+#endif
+        const int count = static_cast<int>(shots.size());
+        bool inPlace = settings_.rewind && ProcessRewind::supported();
+        const pid_t self = ::getpid();
+        // What a shot cannot change need not be looked at after it: the rendered sounds.
+        const std::vector<std::pair<const void*, std::size_t>> unchanging = AudioClip::renderedSamples();
+        // Runners that could not put themselves back leave their candidates to copies of their own.
+        for (int round = 0; round < 2 && turns->next.load() < count && !overBudget(); ++round, inPlace = false) {
+            const int runners = std::min(settings_.workers, count - turns->next.load());
+            turns->go.store(false);
+            for (int k = 0; k < runners; ++k) {
+                const pid_t runner = ::fork();
+                if (runner == 0) {
+                    volatile char mark = 0; // the callers' frames, from here up, go back after each candidate
+                    runCandidates(node, shots, pipeFds[1], *turns, self, inPlace, unchanging, &mark);
                 }
-                const ssize_t wrote = ::write(pipeFds[1], &o, sizeof o);
-                leave(wrote == static_cast<ssize_t>(sizeof o) ? 0 : 1);
             }
-            if (trier > 0) ++alive;
+            // From here this process only waits: the runners read their past from it, and a fork
+            // holds locks (the allocator's among them) that they would read back as held.
+            turns->go.store(true);
+            while (::wait(nullptr) > 0 || errno == EINTR) {
+            }
         }
-        while (alive > 0 && ::wait(nullptr) > 0)
-            --alive;
         leave(0);
     }
     ::close(pipeFds[1]);
@@ -355,11 +379,87 @@ std::vector<LevelSolver::Outcome> LevelSolver::expand(const Node& node, const st
     return outcomes;
 }
 
-LevelSolver::Result LevelSolver::solve() {
+LevelSolver::Outcome LevelSolver::tryCandidate(const Node& node, const nlohmann::json& shot, int index) {
+    if (!shot.is_object()) return tryEvents(shot, index);
+    // The copy waits first and then presses where the ball is by then: a platform may carry it.
+    InputSystem* input = engine_.system<InputSystem>();
+    GameManager1* hearts = engine_.findObjectOfType<GameManager1>();
+    const int heartsBefore = hearts ? hearts->hearts : 0, respawnsBefore = hearts ? hearts->respawns : 0;
+    const long begin = frame_;
+    const double until = node.time + shot["wait"].get<double>();
+    while (input && input->scriptTime() < until - 1e-9) {
+        engine_.frame();
+        ++frame_;
+    }
+    // A walker or a jumper that reaches the waiting ball makes the wait a miss, as a shot's hurt is.
+    if (GameManager1::lost || (hearts && (hearts->hearts < heartsBefore || hearts->respawns > respawnsBefore))) {
+        Outcome o = observe(Outcome::Kind::Hurt);
+        o.candidate = index;
+        o.simulated = frame_ - begin;
+        return o;
+    }
+    const Outcome here = observe(Outcome::Kind::Rest);
+    const Shot s{shot["angle"].get<double>(), shot["length"].get<double>(), 0};
+    Outcome o = tryEvents(eventsOf(here.x, here.y, here.time, s), index);
+    o.simulated += here.frame - begin;
+    o.pressX = here.x;
+    o.pressY = here.y;
+    o.pressTime = here.time;
+    return o;
+}
+
+void LevelSolver::runCandidates(const Node& node, const std::vector<nlohmann::json>& shots, int out, Turns& turns,
+                                pid_t parent, bool inPlace,
+                                const std::vector<std::pair<const void*, std::size_t>>& unchanging,
+                                const volatile char* keep) {
+    while (!turns.go.load())
+        ::usleep(100);
+    std::atomic<int>& next = turns.next;
+    ProcessRewind rewind;
+    inPlace = inPlace && rewind.begin(parent, const_cast<const char*>(keep), unchanging);
+    const int count = static_cast<int>(shots.size());
+    auto send = [out](const Outcome& o) { return ::write(out, &o, sizeof o) == static_cast<ssize_t>(sizeof o); };
+    for (int done = 0;; ++done) {
+        const int i = next.fetch_add(1);
+        if (i >= count || overBudget()) leave(0);
+        const auto k = static_cast<std::size_t>(i);
+        if (inPlace) {
+            if (!send(tryCandidate(node, shots[k], i))) leave(1);
+            // Every few candidates, a look that no library has mapped memory of its own meanwhile.
+            if (!rewind.restore() || (done % 64 == 63 && !rewind.sameMappings())) leave(3);
+            continue;
+        }
+        const pid_t trier = ::fork();
+        if (trier == 0) {
+            ::alarm(120);
+            leave(send(tryCandidate(node, shots[k], i)) ? 0 : 1);
+        }
+        int status = 0;
+        while (trier > 0 && ::waitpid(trier, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+}
+
+void LevelSolver::begin() {
     started_ = Clock::now();
-    Result result;
+    startedCpu_ = cpuSeconds();
+    // Nothing a player does depends on what is heard: the search plays without mixing a sound.
+    if (AudioSystem* audio = AudioSystem::current()) audio->setSilent(true);
+#if defined(__GLIBC__)
+    // A copy puts its heap back by its end and its pages: the allocator may neither map blocks
+    // of its own nor give the heap's top back.
+    ::mallopt(M_MMAP_MAX, 0);
+    ::mallopt(M_TRIM_THRESHOLD, INT_MAX);
+    // What the sound workers freed goes back now, so the copies' page maps have less to go through.
+    ::malloc_trim(0);
+#endif
+}
+
+LevelSolver::Result LevelSolver::solve() {
     // Sounds are still being made on other threads: they must be done before the process is copied.
     AudioClip::finishPreparing();
+    begin();
+    Result result;
     const bool settled = settle(60);
     const PoenManager* manager = engine_.findObjectOfType<PoenManager>();
     result.pointsNeeded = manager ? manager->pointsNeeded() : 0;
@@ -380,7 +480,26 @@ LevelSolver::Result LevelSolver::solve() {
                             engine_.findObjectOfType<JumpE>() || engine_.findObjectOfType<Bitingenemy>();
         settings_.waits = moving ? std::vector<double>{0, 0.75, 1.5} : std::vector<double>{0};
     }
+    search(result);
+    // The copies that tried the shots put themselves back after each: the solution is played
+    // once more from the level's start in a copy that never did, so a drift cannot pass unseen.
+    if (result.solved && settings_.rewind && !replaysToTheWin(result.best)) {
+        Log::error("solver: the solution found does not win when replayed from the start; searching again, each "
+                   "shot in a fresh copy of the game");
+        settings_.rewind = false;
+        result.solved = false;
+        result.best = root_;
+        search(result);
+    }
+    if (result.solved) shareNearby(result);
+    result.candidates = candidates_;
+    result.frames = frames_;
+    result.seconds = std::chrono::duration<double>(Clock::now() - started_).count();
+    result.cpuSeconds = cpuSeconds() - startedCpu_;
+    return result;
+}
 
+void LevelSolver::search(Result& result) {
     std::vector<Shot> grid;
     std::vector<std::array<int, 3>> index; // angle, length, wait of each grid shot
     for (std::size_t w = 0; w < settings_.waits.size(); ++w)
@@ -422,8 +541,8 @@ LevelSolver::Result LevelSolver::solve() {
         }
         return false;
     };
-    push(root);
-    std::set<long long> seen{cellKey(root.x, root.y, root.points)};
+    push(root_);
+    std::set<long long> seen{cellKey(root_.x, root_.y, root_.points)};
     while ((!open.empty() || !oldest.empty()) && !overBudget()) {
         Node node;
         if (!pop(node) && !pop(node)) break;
@@ -502,11 +621,16 @@ LevelSolver::Result LevelSolver::solve() {
             push(std::move(c));
         }
     }
-    if (result.solved) shareNearby(result);
-    result.candidates = candidates_;
-    result.frames = frames_;
-    result.seconds = std::chrono::duration<double>(Clock::now() - started_).count();
-    return result;
+}
+
+bool LevelSolver::replaysToTheWin(const Node& solution) {
+    // Past the budget too: a solution found at its end is still checked, not thrown away.
+    const Settings kept = settings_;
+    settings_.rewind = false;
+    settings_.budget = std::numeric_limits<double>::max() / 4;
+    const std::vector<Outcome> played = expand(root_, std::vector<nlohmann::json>{solution.events});
+    settings_ = kept;
+    return !played.empty() && played.front().kind == Outcome::Kind::Won;
 }
 
 void LevelSolver::shareNearby(Result& result) {
@@ -550,9 +674,9 @@ void LevelSolver::shareNearby(Result& result) {
 }
 
 LevelSolver::Result LevelSolver::assess(const nlohmann::json& events) {
-    started_ = Clock::now();
-    Result result;
     AudioClip::finishPreparing();
+    begin();
+    Result result;
     std::vector<std::size_t> presses;
     for (std::size_t i = 0; i < events.size(); ++i)
         if (events[i].value("type", "") == "down") presses.push_back(i);
@@ -624,6 +748,7 @@ LevelSolver::Result LevelSolver::assess(const nlohmann::json& events) {
     result.candidates = candidates_;
     result.frames = frames_;
     result.seconds = std::chrono::duration<double>(Clock::now() - started_).count();
+    result.cpuSeconds = cpuSeconds() - startedCpu_;
     return result;
 }
 

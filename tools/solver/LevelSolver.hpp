@@ -1,10 +1,13 @@
 #pragma once
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include <sys/types.h>
 
 namespace bq {
 
@@ -13,8 +16,9 @@ class Options;
 
 /// Finds shots that win a level by playing it: headless, on the virtual clock, with the pointer
 /// a player would use. A search state is the ball at rest after some shots; it is reached by
-/// replaying those shots from the level's start, and each candidate shot from it is tried in a
-/// copy of the process (fork), so every core works and nothing of the game has to be reset.
+/// replaying those shots from the level's start in a copy of the process (fork); copies of that
+/// copy, one a core, try the candidate shots from it, each putting itself back after each shot,
+/// so every core works and nothing of the game has to be reset.
 class LevelSolver {
 public:
     /// One launch: the direction the ball flies (degrees, 0 is right, 90 is up), the drag's length
@@ -45,6 +49,9 @@ public:
         double flightSeconds = 15;              // a shot that has not settled by then is dropped
         double angleTolerance = 3, lengthTolerance = 0.05; // a player's precision, for the difficulty figure
         std::vector<double> angles, lengths, waits;         // the candidate grid; empty: the default one
+        /// Each copy that tries candidates puts itself back after each one (see ProcessRewind)
+        /// rather than being copied afresh for each; off, or where that cannot work, it is copied.
+        bool rewind = true;
     };
 
     /// A search state: the shots that reach it and where they leave the ball.
@@ -77,7 +84,8 @@ public:
         std::vector<double> shares; // per shot: nearby launches that also succeed
         double difficulty = 0;      // the mean of the shares
         long candidates = 0, frames = 0;
-        double seconds = 0; // wall time
+        double seconds = 0;    // wall time
+        double cpuSeconds = 0; // processor time of the search and all its copies
         int pointsNeeded = 0;
     };
 
@@ -105,6 +113,19 @@ private:
     std::vector<Outcome> expand(const Node& node, const std::vector<Shot>& shots);
     /// The same with each candidate's pointer events given.
     std::vector<Outcome> expand(const Node& node, const std::vector<nlohmann::json>& shots);
+    /// In a copy standing at `node`: tries candidates by the number `turns` hands out, sends each
+    /// outcome to `out`, and puts itself back after each (or tries each in a copy of its own).
+    /// Shared by the copies trying one place's candidates: the next to take, and whether they may begin.
+    struct Turns {
+        std::atomic<int> next{0};
+        std::atomic<bool> go{false};
+    };
+    [[noreturn]] void runCandidates(const Node& node, const std::vector<nlohmann::json>& shots, int out,
+                                    Turns& turns, pid_t parent, bool inPlace,
+                                    const std::vector<std::pair<const void*, std::size_t>>& unchanging,
+                                    const volatile char* keep);
+    /// One candidate from `node`: a grid shot (angle, length, wait) or a script's own events.
+    Outcome tryCandidate(const Node& node, const nlohmann::json& shot, int index);
     /// In a copy: replays `node` up to its rest (or to just before its next press).
     void replay(const Node& node);
     /// In a copy: plays `events` (one shot) and follows the ball until it settles or the level is decided.
@@ -115,13 +136,20 @@ private:
     [[nodiscard]] float ballSpeed() const;
     [[nodiscard]] Outcome observe(Outcome::Kind kind) const;
     [[nodiscard]] bool overBudget() const;
+    /// The best-first search from `root_`: fills `result.best` and `result.solved`.
+    void search(Result& result);
+    /// The search's clocks start, the sound goes silent, the heap stays in one piece.
+    void begin();
     void shareNearby(Result& result);
+    /// Whether `solution`'s events, played from the level's start in one fresh copy, win.
+    [[nodiscard]] bool replaysToTheWin(const Node& solution);
 
     Engine& engine_;
     Settings settings_;
     Node root_;
     long frame_ = 0;
     std::chrono::steady_clock::time_point started_;
+    double startedCpu_ = 0;
     long candidates_ = 0, frames_ = 0;
 };
 
