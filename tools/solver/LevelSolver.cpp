@@ -483,7 +483,7 @@ LevelSolver::Result LevelSolver::solve() {
     search(result);
     // The copies that tried the shots put themselves back after each: the solution is played
     // once more from the level's start in a copy that never did, so a drift cannot pass unseen.
-    if (result.solved && settings_.rewind && !replaysToTheWin(result.best)) {
+    if (result.solved && settings_.rewind && ProcessRewind::supported() && !replaysToTheWin(result.best)) {
         Log::error("solver: the solution found does not win when replayed from the start; searching again, each "
                    "shot in a fresh copy of the game");
         settings_.rewind = false;
