@@ -19,6 +19,7 @@
 #include <sstream>
 #include <thread>
 
+#include <poll.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -296,33 +297,85 @@ bool LevelSolver::overBudget() const {
     return std::chrono::duration<double>(Clock::now() - started_).count() > settings_.budget;
 }
 
-std::vector<LevelSolver::Outcome> LevelSolver::expand(const Node& node, const std::vector<Shot>& shots) {
-    // The copy waits first and then presses where the ball is by then: a platform may carry it.
-    std::vector<nlohmann::json> lists;
-    lists.reserve(shots.size());
-    for (const Shot& shot : shots)
-        lists.push_back({{"angle", shot.angle}, {"length", shot.length}, {"wait", shot.wait}});
-    return expand(node, lists);
+std::vector<LevelSolver::Outcome> LevelSolver::expand(const Node& node, const std::vector<nlohmann::json>& shots) {
+    return expandMany({&node}, {shots}).front();
 }
 
-std::vector<LevelSolver::Outcome> LevelSolver::expand(const Node& node, const std::vector<nlohmann::json>& shots) {
-    std::vector<Outcome> outcomes(shots.size());
-    for (std::size_t i = 0; i < shots.size(); ++i)
-        outcomes[i].candidate = static_cast<int>(i);
+std::vector<std::vector<LevelSolver::Outcome>>
+LevelSolver::expandMany(const std::vector<const Node*>& nodes, const std::vector<std::vector<nlohmann::json>>& shots) {
+    struct Replay {
+        pid_t pid = -1;
+        int fd = -1;
+    };
+    std::vector<std::vector<Outcome>> outcomes(nodes.size());
+    std::vector<Replay> replays(nodes.size());
+    const int each = std::max(1, settings_.workers / static_cast<int>(std::max<std::size_t>(1, nodes.size())));
+    for (std::size_t n = 0; n < nodes.size(); ++n) {
+        outcomes[n].resize(shots[n].size());
+        for (std::size_t i = 0; i < shots[n].size(); ++i)
+            outcomes[n][i].candidate = static_cast<int>(i);
+        // The cores left over go to the first places.
+        const int workers = each + (static_cast<int>(n) < settings_.workers - each * static_cast<int>(nodes.size()) ? 1 : 0);
+        pid_t pid = -1;
+        const int fd = launch(*nodes[n], shots[n], workers, pid);
+        replays[n] = {pid, fd};
+    }
+    // Each place's outcomes come down its own pipe; read whichever has some, so none fills up.
+    std::vector<pollfd> open;
+    for (const Replay& r : replays)
+        if (r.fd >= 0) open.push_back({r.fd, POLLIN, 0});
+    while (!open.empty()) {
+        if (::poll(open.data(), open.size(), -1) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        for (std::size_t k = 0; k < open.size();) {
+            if (open[k].revents == 0) {
+                ++k;
+                continue;
+            }
+            const std::size_t n = static_cast<std::size_t>(
+                std::find_if(replays.begin(), replays.end(), [&](const Replay& r) { return r.fd == open[k].fd; }) -
+                replays.begin());
+            Outcome o;
+            if (!readAll(open[k].fd, &o, sizeof o)) {
+                ::close(open[k].fd);
+                open.erase(open.begin() + static_cast<std::ptrdiff_t>(k));
+                continue;
+            }
+            if (o.candidate >= 0 && o.candidate < static_cast<int>(outcomes[n].size())) {
+                outcomes[n][static_cast<std::size_t>(o.candidate)] = o;
+                frames_ += o.simulated;
+                ++candidates_;
+            }
+            open[k].revents = 0;
+            ++k;
+        }
+    }
+    for (std::size_t n = 0; n < nodes.size(); ++n) {
+        int status = 0;
+        while (replays[n].pid > 0 && ::waitpid(replays[n].pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        frames_ += std::max(0L, nodes[n]->frame - frame_);
+    }
+    return outcomes;
+}
+
+int LevelSolver::launch(const Node& node, const std::vector<nlohmann::json>& shots, int workers, pid_t& replayer) {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) {
         Log::error("solver: no pipe: ", std::strerror(errno));
-        return outcomes;
+        return -1;
     }
     std::cout.flush();
     std::cerr.flush();
     std::fflush(nullptr);
-    const pid_t replayer = ::fork();
+    replayer = ::fork();
     if (replayer < 0) {
         Log::error("solver: could not fork: ", std::strerror(errno));
         ::close(pipeFds[0]);
         ::close(pipeFds[1]);
-        return outcomes;
+        return -1;
     }
     if (replayer == 0) {
         ::close(pipeFds[0]);
@@ -346,7 +399,7 @@ std::vector<LevelSolver::Outcome> LevelSolver::expand(const Node& node, const st
         const std::vector<std::pair<const void*, std::size_t>> unchanging = AudioClip::renderedSamples();
         // Runners that could not put themselves back leave their candidates to copies of their own.
         for (int round = 0; round < 2 && turns->next.load() < count && !overBudget(); ++round, inPlace = false) {
-            const int runners = std::min(settings_.workers, count - turns->next.load());
+            const int runners = std::min(workers, count - turns->next.load());
             turns->go.store(false);
             for (int k = 0; k < runners; ++k) {
                 const pid_t runner = ::fork();
@@ -364,19 +417,7 @@ std::vector<LevelSolver::Outcome> LevelSolver::expand(const Node& node, const st
         leave(0);
     }
     ::close(pipeFds[1]);
-    Outcome o;
-    while (readAll(pipeFds[0], &o, sizeof o))
-        if (o.candidate >= 0 && o.candidate < static_cast<int>(shots.size())) {
-            outcomes[static_cast<std::size_t>(o.candidate)] = o;
-            frames_ += o.simulated;
-            ++candidates_;
-        }
-    ::close(pipeFds[0]);
-    int status = 0;
-    while (::waitpid(replayer, &status, 0) < 0 && errno == EINTR) {
-    }
-    frames_ += std::max(0L, node.frame - frame_);
-    return outcomes;
+    return pipeFds[0];
 }
 
 LevelSolver::Outcome LevelSolver::tryCandidate(const Node& node, const nlohmann::json& shot, int index) {
@@ -543,30 +584,17 @@ void LevelSolver::search(Result& result) {
     };
     push(root_);
     std::set<long long> seen{cellKey(root_.x, root_.y, root_.points)};
-    while ((!open.empty() || !oldest.empty()) && !overBudget()) {
-        Node node;
-        if (!pop(node) && !pop(node)) break;
-        if (static_cast<int>(node.shots.size()) >= kMaxShots) continue;
-        // A place is first tried with every other angle; the rest of the grid waits
-        // in the queue behind it, for when the coarse shots lead nowhere better.
-        std::vector<std::size_t> tried;
-        for (std::size_t i = 0; i < grid.size(); ++i)
-            if ((index[i][0] % 2 == 0) == (node.pass == 0)) tried.push_back(i);
-        std::vector<Shot> shots;
-        for (std::size_t i : tried)
-            shots.push_back(grid[i]);
+    // What the shots tried from `node` led to: the place again for the rest of the grid, every new
+    // resting place a place to go on from, a shot into the open gate the solution.
+    auto take = [&](const Node& node, const std::vector<std::size_t>& tried, const std::vector<Outcome>& got) {
         std::vector<Outcome> outcomes(grid.size());
-        {
-            const std::vector<Outcome> got = expand(node, shots);
-            for (std::size_t k = 0; k < tried.size(); ++k)
-                outcomes[tried[k]] = got[k];
-        }
+        for (std::size_t k = 0; k < tried.size(); ++k)
+            outcomes[tried[k]] = got[k];
         if (node.pass == 0) {
             Node later = node;
             later.pass = 1;
             push(std::move(later));
         }
-
         // Of the shots that lead to one place, take the one most of whose grid neighbours lead there
         // too: the middle of the window a player has to hit.
         std::map<long long, std::vector<std::size_t>> groups;
@@ -603,16 +631,15 @@ void LevelSolver::search(Result& result) {
                 eventsOf(pressed.pressX, pressed.pressY, pressed.pressTime, {grid[i].angle, grid[i].length, 0});
             for (const auto& e : more)
                 c.events.push_back(e);
-            const Outcome& o = outcomes[i];
-            c.steps.push_back(o);
+            c.steps.push_back(pressed);
             c.presses.push_back(more.front()["t"].get<double>());
-            c.restAt(o);
+            c.restAt(pressed);
             return c;
         };
         if (auto won = groups.find(-1); won != groups.end()) {
             result.best = child(robustest(won->second));
             result.solved = true;
-            break;
+            return;
         }
         for (const auto& [key, members] : groups) {
             if (!seen.insert(key).second) continue;
@@ -620,6 +647,21 @@ void LevelSolver::search(Result& result) {
             if (score(c, needed) < score(result.best, needed)) result.best = c;
             push(std::move(c));
         }
+    };
+    while ((!open.empty() || !oldest.empty()) && !overBudget() && !result.solved) {
+        Node node;
+        if (!pop(node) && !pop(node)) break;
+        if (static_cast<int>(node.shots.size()) >= kMaxShots) continue;
+        // A place is first tried with every other angle; the rest of the grid waits
+        // in the queue behind it, for when the coarse shots lead nowhere better.
+        std::vector<std::size_t> tried;
+        std::vector<nlohmann::json> shots;
+        for (std::size_t i = 0; i < grid.size(); ++i)
+            if ((index[i][0] % 2 == 0) == (node.pass == 0)) {
+                tried.push_back(i);
+                shots.push_back({{"angle", grid[i].angle}, {"length", grid[i].length}, {"wait", grid[i].wait}});
+            }
+        take(node, tried, expand(node, shots));
     }
 }
 
@@ -636,7 +678,9 @@ bool LevelSolver::replaysToTheWin(const Node& solution) {
 void LevelSolver::shareNearby(Result& result) {
     const Node& solution = result.best;
     const double da = settings_.angleTolerance, dl = settings_.lengthTolerance;
-    double sum = 0;
+    // Every shot's neighbours at once, each from the place before it.
+    std::vector<Node> froms;
+    std::vector<std::vector<nlohmann::json>> lists;
     for (std::size_t i = 0; i < solution.shots.size(); ++i) {
         Node from = root_;
         for (std::size_t k = 0; k < i; ++k) {
@@ -650,23 +694,34 @@ void LevelSolver::shareNearby(Result& result) {
             from.y = s.y;
             from.points = s.points;
         }
+        froms.push_back(std::move(from));
         const Shot& shot = solution.shots[i];
-        std::vector<Shot> nearby;
+        std::vector<nlohmann::json> nearby;
         for (double fa : {-1.0, -0.5, 0.0, 0.5, 1.0})
             for (double fl : {-1.0, -0.5, 0.0, 0.5, 1.0}) {
                 if (fa == 0 && fl == 0) continue;
-                nearby.push_back({shot.angle + fa * da, std::min(5.0, shot.length * (1 + fl * dl)), shot.wait});
+                nearby.push_back({{"angle", shot.angle + fa * da},
+                                  {"length", std::min(5.0, shot.length * (1 + fl * dl))},
+                                  {"wait", shot.wait}});
             }
+        lists.push_back(std::move(nearby));
+    }
+    std::vector<const Node*> places;
+    for (const Node& n : froms)
+        places.push_back(&n);
+    const std::vector<std::vector<Outcome>> got = expandMany(places, lists);
+    double sum = 0;
+    for (std::size_t i = 0; i < solution.shots.size(); ++i) {
         const Outcome& target = solution.steps[i];
         const bool last = i + 1 == solution.shots.size();
         int good = 0;
-        for (const Outcome& o : expand(from, nearby)) {
+        for (const Outcome& o : got[i]) {
             if (o.kind == Outcome::Kind::Won) ++good;
             else if (!last && o.kind == Outcome::Kind::Rest && o.points >= target.points &&
                      std::hypot(o.x - target.x, o.y - target.y) <= 1.0f)
                 ++good;
         }
-        const double share = static_cast<double>(good) / static_cast<double>(nearby.size());
+        const double share = static_cast<double>(good) / static_cast<double>(lists[i].size());
         result.shares.push_back(share);
         sum += share;
     }

@@ -108,11 +108,16 @@ public:
     [[nodiscard]] static std::filesystem::path solutionFor(const std::filesystem::path& level);
 
 private:
-    /// Plays `node`'s shots in a copy of this process, then tries each of `shots` from there in
-    /// copies of that copy; their outcomes in the order of `shots` (missing ones are Timeout).
-    std::vector<Outcome> expand(const Node& node, const std::vector<Shot>& shots);
-    /// The same with each candidate's pointer events given.
+    /// Plays `node`'s shots in a copy of this process, then tries each of `shots` (a grid shot's
+    /// angle, length and wait, or a script's own events) from there in copies of that copy; their
+    /// outcomes in the order of `shots` (missing ones are Timeout).
     std::vector<Outcome> expand(const Node& node, const std::vector<nlohmann::json>& shots);
+    /// Several places at once, the cores shared among them; the outcomes of each in its order.
+    std::vector<std::vector<Outcome>> expandMany(const std::vector<const Node*>& nodes,
+                                                 const std::vector<std::vector<nlohmann::json>>& shots);
+    /// Starts the copy that replays `node` and has `workers` copies of itself try `shots`; the
+    /// pipe their outcomes come down, or -1.
+    int launch(const Node& node, const std::vector<nlohmann::json>& shots, int workers, pid_t& replayer);
     /// In a copy standing at `node`: tries candidates by the number `turns` hands out, sends each
     /// outcome to `out`, and puts itself back after each (or tries each in a copy of its own).
     /// Shared by the copies trying one place's candidates: the next to take, and whether they may begin.
