@@ -48,6 +48,11 @@ bool LogCapture::contains(const std::string& text) const {
     return false;
 }
 
+std::vector<std::pair<LogLevel, std::string>> LogCapture::lines() const {
+    const std::lock_guard lock(Log::mutex());
+    return lines_;
+}
+
 int LogCapture::count(LogLevel level) const {
     const std::lock_guard lock(Log::mutex());
     int n = 0;

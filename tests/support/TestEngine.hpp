@@ -54,7 +54,8 @@ public:
     ~LogCapture();
     [[nodiscard]] bool contains(const std::string& text) const;
     [[nodiscard]] int count(LogLevel level) const;
-    [[nodiscard]] const std::vector<std::pair<LogLevel, std::string>>& lines() const { return lines_; }
+    /// A copy taken under the log's lock: a worker thread may be logging meanwhile.
+    [[nodiscard]] std::vector<std::pair<LogLevel, std::string>> lines() const;
 
 private:
     int id_;

@@ -322,7 +322,7 @@ TEST(Animator, DamagedAssetIsReportedWithItsPlaceAndLeavesTheMachineIdle) {
         Animator* a = r.make(c.text, "bad");
         r.t.frames(3);
         ASSERT_EQ(log.count(LogLevel::Error), 1);
-        const std::string& line = log.lines().front().second;
+        const std::string line = log.lines().front().second;
         EXPECT_NE(line.find(c.place), std::string::npos) << line;
         EXPECT_NE(line.find(c.what), std::string::npos) << line;
         EXPECT_NE(line.find("Animator on \"bad\""), std::string::npos) << line;
