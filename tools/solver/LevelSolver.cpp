@@ -466,8 +466,9 @@ void LevelSolver::runCandidates(const Node& node, const std::vector<nlohmann::js
         const auto k = static_cast<std::size_t>(i);
         if (inPlace) {
             if (!send(tryCandidate(node, shots[k], i))) leave(1);
-            // Every few candidates, a look that no library has mapped memory of its own meanwhile.
-            if (!rewind.restore() || (done % 64 == 63 && !rewind.sameMappings())) leave(3);
+            // A thread started by the shot (a video being prepared) would run on through the
+            // restore; every few candidates, a look that no library mapped memory of its own.
+            if (!rewind.alone() || !rewind.restore() || (done % 64 == 63 && !rewind.sameMappings())) leave(3);
             continue;
         }
         const pid_t trier = ::fork();

@@ -33,7 +33,7 @@ constexpr std::size_t kMaxRegions = 8192;
 constexpr std::size_t kEntries = 1 << 16; // page map entries read at a time
 constexpr std::size_t kIov = 1024;        // the kernel's limit on one call
 constexpr std::size_t kMapsBytes = 1 << 20;
-constexpr std::ptrdiff_t kNearby = 256 << 10; // bytes between regions read in one go
+constexpr std::ptrdiff_t kNearby = 1024 << 20; // bytes between regions read in one go
 constexpr std::uint64_t kPresent = 1ULL << 63, kExclusive = 1ULL << 56;
 
 char* pageOf(const char* p) { return reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(p) & ~(kPage - 1)); }
@@ -82,6 +82,7 @@ bool ProcessRewind::supported() {
 
 ProcessRewind::~ProcessRewind() {
     if (pagemap_ >= 0) ::close(pagemap_);
+    if (stat_ >= 0) ::close(stat_);
     if (arena_) ::munmap(arena_, arenaBytes_);
 }
 
@@ -89,7 +90,8 @@ bool ProcessRewind::begin(pid_t parent, const void* keep,
                           const std::vector<std::pair<const void*, std::size_t>>& unchanging) {
     parent_ = parent;
     pagemap_ = ::open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
-    if (pagemap_ < 0) return false;
+    stat_ = ::open("/proc/self/stat", O_RDONLY | O_CLOEXEC);
+    if (pagemap_ < 0 || stat_ < 0 || !alone()) return false;
     regionCapacity_ = kMaxRegions;
     entryCapacity_ = kEntries;
     iovCapacity_ = kIov;
@@ -235,6 +237,19 @@ bool ProcessRewind::restore() {
     return true;
 }
 
+bool ProcessRewind::alone() const {
+    // The number of threads is the 20th field; the command's name before it may hold spaces.
+    char text[1024];
+    const ssize_t got = ::pread(stat_, text, sizeof text - 1, 0);
+    if (got <= 0) return false;
+    text[got] = 0;
+    const char* p = std::strrchr(text, ')');
+    if (!p) return false;
+    for (int field = 2; field < 20 && *p; ++p)
+        if (*p == ' ') ++field;
+    return *p == '1' && p[1] == ' ';
+}
+
 bool ProcessRewind::sameMappings() const {
     // The stack's line moves with the deepest call; every other mapping must be as it was.
     auto withoutStack = [](std::string_view text) {
@@ -253,6 +268,19 @@ bool ProcessRewind::sameMappings() const {
 #else
 
 bool ProcessRewind::supported() { return false; }
+bool ProcessRewind::alone() const {
+    // The number of threads is the 20th field; the command's name before it may hold spaces.
+    char text[1024];
+    const ssize_t got = ::pread(stat_, text, sizeof text - 1, 0);
+    if (got <= 0) return false;
+    text[got] = 0;
+    const char* p = std::strrchr(text, ')');
+    if (!p) return false;
+    for (int field = 2; field < 20 && *p; ++p)
+        if (*p == ' ') ++field;
+    return *p == '1' && p[1] == ' ';
+}
+
 bool ProcessRewind::sameMappings() const { return false; }
 ProcessRewind::~ProcessRewind() = default;
 bool ProcessRewind::begin(pid_t, const void*, const std::vector<std::pair<const void*, std::size_t>>&) { return false; }

@@ -42,6 +42,9 @@ public:
     /// Puts every written page back as the parent has it. False when that failed part-way: the
     /// process is then in no known state and must end.
     bool restore();
+    /// Whether this process still has one thread: a thread started meanwhile (a video being
+    /// prepared) would go on running through a restore.
+    [[nodiscard]] bool alone() const;
     /// Whether the process has the mappings it had at `begin` (a library that mapped memory of
     /// its own during a candidate would make the next one start from somewhere else).
     [[nodiscard]] bool sameMappings() const;
@@ -59,6 +62,7 @@ private:
 
     pid_t parent_ = -1;
     int pagemap_ = -1;
+    int stat_ = -1; // /proc/self/stat, read again for the number of threads
     void* brk_ = nullptr;
     // Everything below lives in one mapping made before the regions are read, so the
     // bookkeeping is never among the pages it puts back.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <map>
 #include <numeric>
+#include <thread>
 #include <vector>
 
 #include <malloc.h>
@@ -77,7 +78,12 @@ void disturb(World& w, int round) {
         if (fingerprint(w) != expected || reinterpret_cast<void*>(::syscall(SYS_brk, 0)) != end) ::_exit(10 + round);
     }
     if (!rewind.sameMappings()) ::_exit(7);
-    ::_exit(0);
+    if (!rewind.alone()) ::_exit(6);
+    // A thread started meanwhile rules a restore out.
+    std::thread other([] { ::usleep(20000); });
+    const bool sawIt = !rewind.alone();
+    other.join();
+    ::_exit(sawIt ? 0 : 5);
 }
 
 /// A frame below the test's own, so that everything the test holds lies among the callers' frames.
@@ -111,8 +117,9 @@ TEST(ProcessRewind, ACopyIsPutBackAfterEveryTry) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "this kernel does not let a copy read its parent";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "0 all well; 7 mappings changed; 8 a restore failed; 9 nothing was "
-                                         "disturbed; 10 + n: round n came back different";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "0 all well; 5 a second thread went unseen; 6 one thread seen as more; "
+                                         "7 mappings changed; 8 a restore failed; 9 nothing was disturbed; "
+                                         "10 + n: round n came back different";
 }
 
 TEST(ProcessRewind, AProcessThatIsGoneCannotBeComeBackTo) {
