@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "game/ball/Krug.hpp"
 #include "game/lives/GameManager1.hpp"
@@ -43,7 +44,13 @@ constexpr float kWideSize = 5.5f; // orthographic size on screens wider than 1.7
 constexpr float kNarrowSize = 8.56f;
 constexpr float kNarrowOffsetY = 2.12f;
 
-bool inLevel() { return Engine::current().activeScene().buildIndex() >= 2; }
+// A level map is a level wherever it lies: one opened from a designer's folder has no slot in the
+// build list, and taking it for a menu scene glides the opening to the world's origin, depth and
+// all, from where the way back trails the ball for seconds.
+bool inLevel() {
+    const Scene& scene = Engine::current().activeScene();
+    return scene.buildIndex() >= 2 || std::filesystem::path(scene.path()).extension() == ".tmj";
+}
 } // namespace
 
 void CamF::awake() {
@@ -52,7 +59,7 @@ void CamF::awake() {
         GledajU = Handle<SceneObject>(ball);
         krug = Handle<Krug>(ball->getComponent<Krug>());
     }
-    if (engine.activeScene().buildIndex() > 1) {
+    if (inLevel()) {
         door = Handle<SceneObject>(engine.findWithTag("Gate"));
         if (!door) Log::error("CamF on \"", gameObject().name(), "\": door: the level has no object tagged \"Gate\"");
     }

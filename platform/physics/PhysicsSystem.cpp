@@ -336,6 +336,23 @@ struct PhysicsWorld final : b2ContactListener, b2ContactFilter {
         }
     }
 
+    /// A static body moved onto a sleeping one (a walker's trigger onto a resting ball) makes a
+    /// contact that Box2D never updates, so it would never touch: wake what it now overlaps.
+    void wakeOverlapping(b2Body& body) {
+        struct Waker : b2QueryCallback {
+            const b2Body* self;
+            explicit Waker(const b2Body* s) : self(s) {}
+            bool ReportFixture(b2Fixture* f) override {
+                b2Body* other = f->GetBody();
+                if (other != self && other->GetType() != b2_staticBody && !other->IsAwake()) other->SetAwake(true);
+                return true;
+            }
+        } waker(&body);
+        for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext())
+            for (int i = 0; i < f->GetShape()->GetChildCount(); ++i)
+                world.QueryAABB(&waker, f->GetAABB(i));
+    }
+
     static Rigidbody2D* nearestBody(const SceneObject& object) {
         for (const SceneObject* o = &object; o; o = o->parent())
             for (const auto& c : o->components())
@@ -441,7 +458,10 @@ struct PhysicsWorld final : b2ContactListener, b2ContactFilter {
         if (!samePose(body, p)) {
             wakeTouching(body, nullptr);
             body.SetTransform(p.position, p.angle);
-            if (body.GetType() != b2_staticBody) body.SetAwake(true); // SetTransform does not wake
+            if (body.GetType() != b2_staticBody)
+                body.SetAwake(true); // SetTransform does not wake
+            else
+                wakeOverlapping(body);
         }
         // A moved body jumps: nothing to draw in between.
         link.prevPosition = link.currPosition = body.GetPosition();

@@ -1,5 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <sys/wait.h>
+
+#include <nlohmann/json.hpp>
+
 #include "../ball/BallRig.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/render/Camera.hpp"
@@ -187,6 +196,39 @@ TEST(CamF, ALevelWithoutAGateIsReportedAndHoldsStill) {
         t.frames(1);
         ASSERT_LT(Vec3::distance(follow.transform().position(), start), 1e-3f) << "frame " << i << " of the glide";
     }
+}
+
+/// Plays level 14's map from `map` with the level's solution for `frames` frames; returns its report.
+nlohmann::json playLevel14From(const test::TempDir& dir, const std::filesystem::path& map, int frames) {
+    const std::string report = (dir.path() / "r.json").string();
+    const std::string cmd = std::string("'") + BONQUIL_GAME_BINARY + "' --headless --data-dir '" +
+                            dir.path().string() + "' --scene '" + map.string() + "' --input '" +
+                            BONQUIL_TEST_DATA + "/levels/solve_level14.json' --frames " + std::to_string(frames) +
+                            " --report '" + report + "' >'" + (dir.path() / "out.txt").string() + "' 2>&1";
+    const int raw = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << cmd;
+    std::ifstream in(report);
+    return nlohmann::json::parse(in);
+}
+
+// A designer's copy of a level, opened from a folder of its own, opens with the same look at the
+// gate and then frames the ball as the level in place does, not trailing it from the world's origin.
+TEST(CamF, ALevelMapOutsideTheLevelsFolderFollowsTheBall) {
+    test::TempDir dir;
+    const auto inPlace = std::filesystem::path(BONQUIL_SOURCE_ASSETS) / "levels/level14.tmj";
+    const auto draft = dir.path() / "drafts" / "level14.tmj";
+    std::filesystem::create_directories(draft.parent_path());
+    std::filesystem::copy_file(inPlace, draft);
+    // Past the opening, resting after the first shot of the level's solution.
+    const auto there = playLevel14From(dir, inPlace, 365);
+    const auto r = playLevel14From(dir, draft, 365);
+    EXPECT_EQ(r["log"]["errors"], 0);
+    const float ballX = r["ball"]["x"], ballY = r["ball"]["y"];
+    EXPECT_GT(ballX, 8.0f) << "the first shot has left the start";
+    EXPECT_LT(std::abs(float(r["camera"]["x"]) - ballX), 1.5f) << r["camera"] << " for the ball at " << r["ball"];
+    EXPECT_LT(std::abs(float(r["camera"]["y"]) - ballY), 2.5f) << r["camera"] << " for the ball at " << r["ball"];
+    EXPECT_NEAR(float(r["camera"]["x"]), float(there["camera"]["x"]), 0.05f);
+    EXPECT_NEAR(float(r["camera"]["y"]), float(there["camera"]["y"]), 0.05f);
 }
 
 } // namespace

@@ -60,6 +60,24 @@ TEST(PhysicsSystem, ABodyAsleepInsideATriggerStillStays) {
     EXPECT_GE(zoneLog.count("tstay:ball") - before, 45) << "about 50 steps in a second";
 }
 
+// A trigger moved by its transform (a walker with no body of its own) onto a ball asleep on the
+// floor enters it, as it would a ball awake.
+TEST(PhysicsSystem, ATriggerMovedOntoASleepingBodyEntersIt) {
+    test::PhysicsScene s;
+    s.box("floor", {0, -0.5f}, {20, 1});
+    SceneObject& ball = s.ball("ball", {0, 0.3f});
+    SceneObject& walker = s.box("walker", {4, 0.5f}, {0.9f, 0.8f}, true);
+    auto& walkerLog = walker.addComponent<test::ContactLog>();
+    s.frames(300);
+    ASSERT_TRUE(ball.getComponent<Rigidbody2D>()->isSleeping()) << "the ball has come to rest";
+    for (int i = 0; i < 120; ++i) {
+        walker.transform().setPosition({4 - 0.05f * static_cast<float>(i), 0.5f, 0});
+        s.step();
+    }
+    EXPECT_EQ(walkerLog.count("tenter:ball"), 1);
+    EXPECT_GE(walkerLog.count("tstay:ball"), 1);
+}
+
 struct SwitchOffCase {
     const char* name;
     void (*switchOff)(SceneObject& ball);
