@@ -2,13 +2,7 @@
 
 #include <system_error>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/opt.h>
-#include <libswscale/swscale.h>
-}
-
+#include "platform/video/FFmpeg.hpp"
 #include "platform/video/VideoDecoder.hpp"
 #include "platform/video/VideoError.hpp"
 
@@ -17,7 +11,7 @@ namespace bq {
 namespace {
 std::string describe(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
+    FFmpeg::get().av_strerror(code, text, sizeof text);
     return text;
 }
 
@@ -27,7 +21,8 @@ struct Kind {
     const char* encoder;
     AVCodecID fallback;
 };
-constexpr Kind kKinds[] = {{".webm", "webm", "libvpx", AV_CODEC_ID_VP8}, {".ogv", "ogg", "libtheora", AV_CODEC_ID_THEORA}};
+constexpr Kind kKinds[] = {{".webm", "webm", "libvpx", AV_CODEC_ID_VP8},
+                           {".ogv", "ogg", "libtheora", AV_CODEC_ID_THEORA}};
 
 const Kind* kindOf(const std::filesystem::path& file) {
     for (const Kind& k : kKinds)
@@ -49,13 +44,15 @@ VideoEncoder::VideoEncoder(const std::filesystem::path& file, int width, int hei
     if (!kind) fail("a clip's name must end in .webm or .ogv", 0);
     if (width_ < 16 || height_ < 16 || framesPerSecond <= 0) fail("a clip needs at least 16 x 16 pixels", 0);
     try {
-        if (int e = avformat_alloc_output_context2(&format_, nullptr, kind->muxer, part_.string().c_str()); e < 0)
+        if (int e =
+                FFmpeg::get().avformat_alloc_output_context2(&format_, nullptr, kind->muxer, part_.string().c_str());
+            e < 0)
             fail("cannot make a container", e);
-        const AVCodec* codec = avcodec_find_encoder_by_name(kind->encoder);
-        if (!codec) codec = avcodec_find_encoder(kind->fallback);
+        const AVCodec* codec = FFmpeg::get().avcodec_find_encoder_by_name(kind->encoder);
+        if (!codec) codec = FFmpeg::get().avcodec_find_encoder(kind->fallback);
         if (!codec) fail(std::string("no ") + kind->encoder + " encoder in this FFmpeg", 0);
-        stream_ = avformat_new_stream(format_, nullptr);
-        codec_ = avcodec_alloc_context3(codec);
+        stream_ = FFmpeg::get().avformat_new_stream(format_, nullptr);
+        codec_ = FFmpeg::get().avcodec_alloc_context3(codec);
         if (!stream_ || !codec_) fail("out of memory for an encoder", 0);
         codec_->width = width_;
         codec_->height = height_;
@@ -66,24 +63,26 @@ VideoEncoder::VideoEncoder(const std::filesystem::path& file, int width, int hei
         codec_->bit_rate = static_cast<int64_t>(width_) * height_ * framesPerSecond / 8; // ~0.12 bits a pixel
         codec_->thread_count = 1;
         if (format_->oformat->flags & AVFMT_GLOBALHEADER) codec_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-        av_opt_set(codec_->priv_data, "deadline", "good", 0);
-        av_opt_set(codec_->priv_data, "cpu-used", "4", 0);
-        if (int e = avcodec_open2(codec_, codec, nullptr); e < 0) fail("the encoder does not start", e);
-        if (int e = avcodec_parameters_from_context(stream_->codecpar, codec_); e < 0) fail("bad stream settings", e);
+        FFmpeg::get().av_opt_set(codec_->priv_data, "deadline", "good", 0);
+        FFmpeg::get().av_opt_set(codec_->priv_data, "cpu-used", "4", 0);
+        if (int e = FFmpeg::get().avcodec_open2(codec_, codec, nullptr); e < 0) fail("the encoder does not start", e);
+        if (int e = FFmpeg::get().avcodec_parameters_from_context(stream_->codecpar, codec_); e < 0)
+            fail("bad stream settings", e);
         stream_->time_base = codec_->time_base;
-        if (int e = avio_open(&format_->pb, part_.string().c_str(), AVIO_FLAG_WRITE); e < 0)
+        if (int e = FFmpeg::get().avio_open(&format_->pb, part_.string().c_str(), AVIO_FLAG_WRITE); e < 0)
             fail("cannot be written", e);
-        if (int e = avformat_write_header(format_, nullptr); e < 0) fail("the container's header fails", e);
+        if (int e = FFmpeg::get().avformat_write_header(format_, nullptr); e < 0)
+            fail("the container's header fails", e);
         headerWritten_ = true;
-        frame_ = av_frame_alloc();
-        packet_ = av_packet_alloc();
+        frame_ = FFmpeg::get().av_frame_alloc();
+        packet_ = FFmpeg::get().av_packet_alloc();
         if (!frame_ || !packet_) fail("out of memory for a frame", 0);
         frame_->format = codec_->pix_fmt;
         frame_->width = width_;
         frame_->height = height_;
-        if (int e = av_frame_get_buffer(frame_, 0); e < 0) fail("out of memory for a frame", e);
-        scale_ = sws_getContext(width_, height_, AV_PIX_FMT_BGRA, width_, height_, AV_PIX_FMT_YUV420P, SWS_BILINEAR,
-                                nullptr, nullptr, nullptr);
+        if (int e = FFmpeg::get().av_frame_get_buffer(frame_, 0); e < 0) fail("out of memory for a frame", e);
+        scale_ = FFmpeg::get().sws_getContext(width_, height_, AV_PIX_FMT_BGRA, width_, height_, AV_PIX_FMT_YUV420P,
+                                              SWS_BILINEAR, nullptr, nullptr, nullptr);
         if (!scale_) fail("cannot convert the pictures", 0);
     } catch (...) {
         close();
@@ -102,47 +101,47 @@ VideoEncoder::~VideoEncoder() {
 }
 
 void VideoEncoder::close() {
-    if (format_ && format_->pb) avio_closep(&format_->pb);
-    sws_freeContext(scale_);
+    if (format_ && format_->pb) FFmpeg::get().avio_closep(&format_->pb);
+    FFmpeg::get().sws_freeContext(scale_);
     scale_ = nullptr;
-    av_packet_free(&packet_);
-    av_frame_free(&frame_);
-    avcodec_free_context(&codec_);
-    avformat_free_context(format_);
+    FFmpeg::get().av_packet_free(&packet_);
+    FFmpeg::get().av_frame_free(&frame_);
+    FFmpeg::get().avcodec_free_context(&codec_);
+    FFmpeg::get().avformat_free_context(format_);
     format_ = nullptr;
 }
 
 void VideoEncoder::add(const std::uint8_t* pixels, int pitch) {
     if (finished_ || !codec_) return;
-    if (int e = av_frame_make_writable(frame_); e < 0) fail("out of memory for a frame", e);
+    if (int e = FFmpeg::get().av_frame_make_writable(frame_); e < 0) fail("out of memory for a frame", e);
     const std::uint8_t* src[4] = {pixels, nullptr, nullptr, nullptr};
     const int srcStride[4] = {pitch, 0, 0, 0};
-    sws_scale(scale_, src, srcStride, 0, height_, frame_->data, frame_->linesize);
+    FFmpeg::get().sws_scale(scale_, src, srcStride, 0, height_, frame_->data, frame_->linesize);
     frame_->pts = frames_++;
-    if (int e = avcodec_send_frame(codec_, frame_); e < 0) fail("a picture cannot be encoded", e);
+    if (int e = FFmpeg::get().avcodec_send_frame(codec_, frame_); e < 0) fail("a picture cannot be encoded", e);
     drain(false);
 }
 
 void VideoEncoder::drain(bool flushing) {
     for (;;) {
-        const int e = avcodec_receive_packet(codec_, packet_);
+        const int e = FFmpeg::get().avcodec_receive_packet(codec_, packet_);
         if (e == AVERROR(EAGAIN) || (flushing && e == AVERROR_EOF)) return;
         if (e == AVERROR_EOF) return;
         if (e < 0) fail("a picture cannot be encoded", e);
-        av_packet_rescale_ts(packet_, codec_->time_base, stream_->time_base);
+        FFmpeg::get().av_packet_rescale_ts(packet_, codec_->time_base, stream_->time_base);
         packet_->stream_index = stream_->index;
-        const int w = av_interleaved_write_frame(format_, packet_);
-        av_packet_unref(packet_);
+        const int w = FFmpeg::get().av_interleaved_write_frame(format_, packet_);
+        FFmpeg::get().av_packet_unref(packet_);
         if (w < 0) fail("cannot be written", w);
     }
 }
 
 void VideoEncoder::finish() {
     if (finished_ || !codec_) return;
-    if (int e = avcodec_send_frame(codec_, nullptr); e < 0) fail("the encoder cannot be flushed", e);
+    if (int e = FFmpeg::get().avcodec_send_frame(codec_, nullptr); e < 0) fail("the encoder cannot be flushed", e);
     drain(true);
     if (headerWritten_)
-        if (int e = av_write_trailer(format_); e < 0) fail("the container's end fails", e);
+        if (int e = FFmpeg::get().av_write_trailer(format_); e < 0) fail("the container's end fails", e);
     close();
     std::error_code ec;
     std::filesystem::rename(part_, file_, ec);

@@ -42,9 +42,12 @@ std::uintptr_t hex(const char*& p, const char* end) {
     std::uintptr_t v = 0;
     for (; p < end; ++p) {
         const char c = *p;
-        if (c >= '0' && c <= '9') v = v * 16 + static_cast<std::uintptr_t>(c - '0');
-        else if (c >= 'a' && c <= 'f') v = v * 16 + static_cast<std::uintptr_t>(c - 'a' + 10);
-        else break;
+        if (c >= '0' && c <= '9')
+            v = v * 16 + static_cast<std::uintptr_t>(c - '0');
+        else if (c >= 'a' && c <= 'f')
+            v = v * 16 + static_cast<std::uintptr_t>(c - 'a' + 10);
+        else
+            break;
     }
     return v;
 }
@@ -170,6 +173,8 @@ bool ProcessRewind::readRegions(const void* keep, const std::vector<std::pair<co
                 }
             }
             if (!add(from, cut)) return false;
+            if (cut < to && regionCount_ > 0 && regions_[regionCount_ - 1].end == cut)
+                regions_[regionCount_ - 1].alone = true;
             from = resume;
         }
     }
@@ -198,7 +203,8 @@ bool ProcessRewind::restore() {
     for (std::size_t first = 0; first < regionCount_;) {
         char* const spanBegin = pageOf(regions_[first].begin);
         std::size_t last = first;
-        while (last + 1 < regionCount_ && regions_[last + 1].begin - regions_[last].end < kNearby &&
+        while (last + 1 < regionCount_ && !regions_[last].alone &&
+               regions_[last + 1].begin - regions_[last].end < kNearby &&
                regions_[last + 1].end - spanBegin <= static_cast<std::ptrdiff_t>(entryCapacity_ * kPage))
             ++last;
         char* const spanEnd = regions_[last].end;
@@ -206,7 +212,8 @@ bool ProcessRewind::restore() {
             const std::size_t pages =
                 std::min(entryCapacity_, static_cast<std::size_t>((spanEnd - chunk + kPage - 1) / kPage));
             char* const chunkEnd = chunk + pages * kPage;
-            const auto offset = static_cast<off_t>(reinterpret_cast<std::uintptr_t>(chunk) / kPage * sizeof(std::uint64_t));
+            const auto offset =
+                static_cast<off_t>(reinterpret_cast<std::uintptr_t>(chunk) / kPage * sizeof(std::uint64_t));
             const ssize_t want = static_cast<ssize_t>(pages * sizeof(std::uint64_t));
             if (::pread(pagemap_, entries_, static_cast<std::size_t>(want), offset) != want) return false;
             for (std::size_t r = first; r <= last; ++r) {

@@ -55,6 +55,7 @@ private:
     struct Region {
         char* begin;
         char* end;
+        bool alone = false; // unchanging memory ends it: its page map is never read with the next one's
     };
     bool readRegions(const void* keep, const std::vector<std::pair<const void*, std::size_t>>& unchanging);
     bool add(char* from, char* to);
