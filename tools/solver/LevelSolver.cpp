@@ -174,8 +174,10 @@ float LevelSolver::ballSpeed() const {
 bool LevelSolver::aimable() const {
     SceneObject* ball = engine_.findWithTag("ball");
     const Krug* krug = ball ? ball->getComponent<Krug>() : nullptr;
-    return krug && krug->enabled() && ball->activeInHierarchy() && Krug::canMove && !GameManager1::justDead &&
-           !GameManager1::stopGame && !engine_.quitRequested();
+    // A player presses on the catch area; while it is off (a checkpoint's hold) a press does nothing.
+    const SceneObject* area = krug ? krug->area.get() : nullptr;
+    return krug && krug->enabled() && ball->activeInHierarchy() && (!area || area->activeInHierarchy()) &&
+           Krug::canMove && !GameManager1::justDead && !GameManager1::stopGame && !engine_.quitRequested();
 }
 
 bool LevelSolver::settle(double limitSeconds) {
