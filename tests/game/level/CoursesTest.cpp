@@ -25,7 +25,7 @@ std::vector<int> levelMaps() { return {BONQUIL_LEVEL_NUMBERS}; }
 class Courses : public testing::TestWithParam<int> {};
 
 // Each map passes the checker, and its checked-in solution, replayed in the game binary, opens
-// the gate and wins there with no respawn: the run ends by itself on the win panel.
+// the gate and wins there with every heart and no respawn: the run ends by itself on the win panel.
 TEST_P(Courses, TheMapIsSoundAndItsSolutionWinsAtTheGate) {
     const int level = GetParam();
     char map[32], name[32];
@@ -40,7 +40,8 @@ TEST_P(Courses, TheMapIsSoundAndItsSolutionWinsAtTheGate) {
                                                    << "./run play --solve --level " << level;
     test::TempDir dir;
     const std::string report = (dir.path() / "r.json").string();
-    const std::string cmd = std::string("timeout 120 '") + BONQUIL_GAME_BINARY + "' --headless --data-dir '" +
+    // Offline, as the solver plays and as --check-level replays: no advert breaks into the course.
+    const std::string cmd = std::string("timeout 120 '") + BONQUIL_GAME_BINARY + "' --headless --offline --data-dir '" +
                             dir.path().string() + "' --level " + std::to_string(level) + " --input '" + solution +
                             "' --report '" + report + "' >'" + (dir.path() / "out.txt").string() + "' 2>&1";
     const int raw = std::system(cmd.c_str());
@@ -55,6 +56,8 @@ TEST_P(Courses, TheMapIsSoundAndItsSolutionWinsAtTheGate) {
     EXPECT_TRUE(r["gate"]["won"]) << "ball at " << r.value("ball", nlohmann::json()) << ", gate at " << r["gate"];
     EXPECT_FALSE(r["lost"]);
     EXPECT_EQ(r["respawns"], 0);
+    // The solver counts a lost heart as a miss, so a solution that loses one is stale: solve again.
+    EXPECT_EQ(r["hearts"], 5) << "./run play --solve --level " << level;
     bool winPanel = false;
     for (const auto& p : r["menus"]["panels"])
         winPanel = winPanel || p == "LevelWinPanel";

@@ -63,6 +63,16 @@ INSTANTIATE_TEST_SUITE_P(LevelSolver, OneShot, testing::Values("solver_one_shot.
                              return std::string(i.param).substr(7, std::string(i.param).size() - 11);
                          });
 
+// A checkpoint holds the ball a moment after it lands (the catch area is off): the solver waits
+// that out and shoots on from the checkpoint's ledge, rather than taking a way round it.
+TEST(LevelSolver, WaitsOutACheckpointsHoldBeforeShootingOn) {
+    test::TempDir dir;
+    const std::string out = (dir.path() / "solution.json").string();
+    const GameRun solve = game("--solve --scene '" + fixture("solver_checkpoint.tmj") + "' --out '" + out + "' --budget 100");
+    ASSERT_EQ(solve.status, 0) << solve.out;
+    EXPECT_NE(solve.out.find("solved in 2 shots"), std::string::npos) << solve.out;
+}
+
 // A bird sealed in a box of walls keeps the gate shut: the solver gives up at its budget, says how
 // far it got, exits with status 1 and writes nothing.
 TEST(LevelSolver, ReportsAnUnsolvableMapWithinItsBudget) {
