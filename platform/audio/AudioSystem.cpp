@@ -109,9 +109,10 @@ void AudioSystem::step(float realSeconds) {
             s->end(v);
             return true;
         });
-        if (s->playing_) applyVoice(*s, s->main_.voice, 1.0f, s->main_.loop);
+        // Silent, a sound without a voice has nothing to be set.
+        if (s->playing_ && (!silent_ || s->main_.voice >= 0)) applyVoice(*s, s->main_.voice, 1.0f, s->main_.loop);
         for (const AudioSource::Voice& v : s->oneShots_)
-            applyVoice(*s, v.voice, v.volumeScale, false);
+            if (!silent_ || v.voice >= 0) applyVoice(*s, v.voice, v.volumeScale, false);
     }
 
     if (device_->mode() != AudioDevice::Mode::Loopback || silent_) return;
