@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
+#include <string_view>
 
 #include "game/ball/Krug.hpp"
 #include "game/lives/GameManager1.hpp"
@@ -49,7 +49,7 @@ constexpr float kNarrowOffsetY = 2.12f;
 // all, from where the way back trails the ball for seconds.
 bool inLevel() {
     const Scene& scene = Engine::current().activeScene();
-    return scene.buildIndex() >= 2 || std::filesystem::path(scene.path()).extension() == ".tmj";
+    return scene.buildIndex() >= 2 || std::string_view(scene.path()).ends_with(".tmj"); // no allocation a frame
 }
 } // namespace
 

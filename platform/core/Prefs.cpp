@@ -186,17 +186,17 @@ bool Prefs::open(const std::filesystem::path& file) {
     return false;
 }
 
-int Prefs::getInt(const std::string& key, int fallback) const {
+int Prefs::getInt(std::string_view key, int fallback) const {
     auto it = values_.find(key);
     return it != values_.end() && it->is_number_integer() ? it->get<int>() : fallback;
 }
 
-float Prefs::getFloat(const std::string& key, float fallback) const {
+float Prefs::getFloat(std::string_view key, float fallback) const {
     auto it = values_.find(key);
     return it != values_.end() && it->is_number_float() ? it->get<float>() : fallback;
 }
 
-std::string Prefs::getString(const std::string& key, const std::string& fallback) const {
+std::string Prefs::getString(std::string_view key, const std::string& fallback) const {
     auto it = values_.find(key);
     return it != values_.end() && it->is_string() ? it->get<std::string>() : fallback;
 }

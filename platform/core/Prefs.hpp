@@ -5,6 +5,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -34,13 +35,14 @@ public:
     bool open(const std::filesystem::path& file);
     [[nodiscard]] const std::filesystem::path& file() const { return file_; }
 
-    [[nodiscard]] int getInt(const std::string& key, int fallback = 0) const;
-    [[nodiscard]] float getFloat(const std::string& key, float fallback = 0.0f) const;
-    [[nodiscard]] std::string getString(const std::string& key, const std::string& fallback = "") const;
+    // Reads take a view: a key read every frame makes no string of its own.
+    [[nodiscard]] int getInt(std::string_view key, int fallback = 0) const;
+    [[nodiscard]] float getFloat(std::string_view key, float fallback = 0.0f) const;
+    [[nodiscard]] std::string getString(std::string_view key, const std::string& fallback = "") const;
     void setInt(const std::string& key, int value);
     void setFloat(const std::string& key, float value);
     void setString(const std::string& key, const std::string& value);
-    [[nodiscard]] bool hasKey(const std::string& key) const { return values_.contains(key); }
+    [[nodiscard]] bool hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
     void deleteKey(const std::string& key);
     void deleteAll();
 
