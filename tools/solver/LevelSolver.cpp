@@ -324,8 +324,12 @@ LevelSolver::expandMany(const std::vector<const Node*>& nodes, const std::vector
     }
     // Each place's outcomes come down its own pipe; read whichever has some, so none fills up.
     std::vector<pollfd> open;
-    for (const Replay& r : replays)
-        if (r.fd >= 0) open.push_back({r.fd, POLLIN, 0});
+    std::vector<std::size_t> place; // the place of each pipe in `open`
+    for (std::size_t n = 0; n < replays.size(); ++n)
+        if (replays[n].fd >= 0) {
+            open.push_back({replays[n].fd, POLLIN, 0});
+            place.push_back(n);
+        }
     while (!open.empty()) {
         if (::poll(open.data(), open.size(), -1) < 0) {
             if (errno == EINTR) continue;
@@ -336,13 +340,12 @@ LevelSolver::expandMany(const std::vector<const Node*>& nodes, const std::vector
                 ++k;
                 continue;
             }
-            const std::size_t n = static_cast<std::size_t>(
-                std::find_if(replays.begin(), replays.end(), [&](const Replay& r) { return r.fd == open[k].fd; }) -
-                replays.begin());
+            const std::size_t n = place[k];
             Outcome o;
             if (!readAll(open[k].fd, &o, sizeof o)) {
                 ::close(open[k].fd);
                 open.erase(open.begin() + static_cast<std::ptrdiff_t>(k));
+                place.erase(place.begin() + static_cast<std::ptrdiff_t>(k));
                 continue;
             }
             if (o.candidate >= 0 && o.candidate < static_cast<int>(outcomes[n].size())) {

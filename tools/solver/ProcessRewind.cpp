@@ -275,19 +275,7 @@ bool ProcessRewind::sameMappings() const {
 #else
 
 bool ProcessRewind::supported() { return false; }
-bool ProcessRewind::alone() const {
-    // The number of threads is the 20th field; the command's name before it may hold spaces.
-    char text[1024];
-    const ssize_t got = ::pread(stat_, text, sizeof text - 1, 0);
-    if (got <= 0) return false;
-    text[got] = 0;
-    const char* p = std::strrchr(text, ')');
-    if (!p) return false;
-    for (int field = 2; field < 20 && *p; ++p)
-        if (*p == ' ') ++field;
-    return *p == '1' && p[1] == ' ';
-}
-
+bool ProcessRewind::alone() const { return false; }
 bool ProcessRewind::sameMappings() const { return false; }
 ProcessRewind::~ProcessRewind() = default;
 bool ProcessRewind::begin(pid_t, const void*, const std::vector<std::pair<const void*, std::size_t>>&) { return false; }
