@@ -95,9 +95,10 @@ void MessagingService::deliver(const Message& message) {
         const std::lock_guard lock(mutex_);
         handlers = messageHandlers_;
     }
-    ++delivered_;
     for (const auto& h : handlers)
         h(message);
+    // Counted once every handler has it, so a watcher of the count never sees it half handed out.
+    ++delivered_;
 }
 
 std::size_t MessagingService::subscriberCount() const {

@@ -33,6 +33,7 @@ public:
     void subscribeMessage(MessageHandler handler);
     /// Raises a message as the service does (tests; the push file's worker).
     void deliver(const Message& message);
+    /// Messages every subscribed handler has received.
     [[nodiscard]] std::size_t messagesDelivered() const { return delivered_; }
     [[nodiscard]] std::size_t subscriberCount() const;
 
