@@ -49,10 +49,18 @@ struct ComponentType {
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
     std::string baseName; // fields and methods of this registered type are inherited
+    // Names older files may still use: the type's own, and {older, current} pairs of fields and methods.
+    std::vector<std::string> oldNames;
+    std::vector<std::pair<std::string, std::string>> oldFieldNames;
+    std::vector<std::pair<std::string, std::string>> oldMethodNames;
 
+    /// The field or method by its name, or by an older name of it.
     [[nodiscard]] const FieldInfo* field(const std::string& fieldName) const;
     [[nodiscard]] const MethodInfo* method(const std::string& methodName) const;
     [[nodiscard]] const ComponentType* base() const;
+    /// The current name of a field or method when `name` is an older one, else empty.
+    [[nodiscard]] std::string currentFieldName(const std::string& name) const;
+    [[nodiscard]] std::string currentMethodName(const std::string& name) const;
 };
 
 namespace detail {
@@ -102,6 +110,21 @@ public:
              MethodArg(std::in_place_type<std::decay_t<A>>).index()});
         return *this;
     }
+    /// A name the type had before; files that still use it load, and the map check names the new one.
+    TypeBuilder& oldName(const std::string& old) {
+        t_.oldNames.push_back(old);
+        return *this;
+    }
+    /// An authored field's name before it was renamed to `current`.
+    TypeBuilder& oldFieldName(const std::string& old, const std::string& current) {
+        t_.oldFieldNames.emplace_back(old, current);
+        return *this;
+    }
+    /// A method's name before it was renamed to `current` (button bindings, delayed calls by name).
+    TypeBuilder& oldMethodName(const std::string& old, const std::string& current) {
+        t_.oldMethodNames.emplace_back(old, current);
+        return *this;
+    }
     /// Inherit the fields and methods of an already registered base type.
     TypeBuilder& base(const std::string& baseName) {
         t_.baseName = baseName;
@@ -129,8 +152,11 @@ public:
         return true;
     }
 
+    /// The type by its name or by an older name of it.
     [[nodiscard]] const ComponentType* find(const std::string& name) const;
     [[nodiscard]] const ComponentType* find(std::type_index type) const;
+    /// The type's current name when `name` is an older one, else empty.
+    [[nodiscard]] std::string currentName(const std::string& name) const;
     [[nodiscard]] std::vector<std::string> names() const;
     /// A new component of the named type, or nullptr when unknown or abstract.
     [[nodiscard]] std::unique_ptr<Component> create(const std::string& name) const;
@@ -139,6 +165,7 @@ private:
     void add(std::unique_ptr<ComponentType> t);
     std::unordered_map<std::string, std::unique_ptr<ComponentType>> byName_;
     std::unordered_map<std::type_index, const ComponentType*> byType_;
+    std::unordered_map<std::string, const ComponentType*> byOldName_;
 };
 
 } // namespace bq
