@@ -5,7 +5,10 @@
 
 namespace bq {
 
-SocialService::SocialService(std::filesystem::path cloudDir) : file_(cloudDir / "social.json", "social data") {}
+// With no cloud directory (a run that keeps everything in memory) the count stays in memory too:
+// a bare "social.json" would land in whatever folder the process was started from.
+SocialService::SocialService(std::filesystem::path cloudDir)
+    : file_(cloudDir.empty() ? std::filesystem::path() : cloudDir / "social.json", "social data") {}
 
 void SocialService::init(std::function<void()> done) {
     initialising_ = true;
@@ -23,6 +26,10 @@ void SocialService::activateApp() {
         return;
     }
     ++activations_;
+    if (file_.path().empty()) {
+        Log::info("social SDK: application activated (", activations_, " this run)");
+        return;
+    }
     nlohmann::json doc = file_.read();
     const auto it = doc.find("activations");
     const int before = it != doc.end() && it->is_number_integer() ? it->get<int>() : 0;
