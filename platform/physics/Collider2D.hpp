@@ -14,7 +14,6 @@ namespace bq {
 class Rigidbody2D;
 class PhysicsSystem;
 struct BodyLink;
-struct PhysicsWorld;
 
 /// Every layer: the default mask of the queries.
 inline constexpr std::uint32_t kAllLayers = 0xffffffffu;
@@ -80,8 +79,14 @@ protected:
     [[nodiscard]] static Vec2 toFrame(Vec2 world, Vec2 framePosition, float frameRadians);
 
 private:
+    // The physics system's parts keep the simulation state below.
     friend class PhysicsSystem;
-    friend struct PhysicsWorld;
+    friend class BodyLinks;
+    friend struct ColliderFixtures;
+    friend class FixtureFilter;
+    friend class PhysicsQueries;
+    friend class SensorSweep;
+    friend class TransformSync;
 
     Vec2 offset_;
     bool isTrigger_ = false;

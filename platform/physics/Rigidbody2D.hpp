@@ -10,7 +10,6 @@ namespace bq {
 
 class PhysicsSystem;
 struct BodyLink;
-struct PhysicsWorld;
 
 enum class RigidbodyType2D { Dynamic, Kinematic, Static };
 
@@ -78,7 +77,8 @@ public:
 
 private:
     friend class PhysicsSystem;
-    friend struct PhysicsWorld;
+    friend class BodyLinks;
+    friend struct ColliderFixtures;
     [[nodiscard]] b2Body* body() const;
     void applyMass();
 
