@@ -38,10 +38,12 @@ int checkLevel(const std::string& file) {
     config.headless = true;
     config.allSystems = false;
     bq::Engine engine(config);
-    const std::vector<std::string> problems = bq::TiledMap::check(file);
-    for (const std::string& p : problems)
+    const bq::TiledMap::Findings found = bq::TiledMap::inspect(file);
+    for (const std::string& p : found.oldNames) // said, but an old map still loads
         std::cout << p << "\n";
-    if (!problems.empty()) return 1;
+    for (const std::string& p : found.problems)
+        std::cout << p << "\n";
+    if (!found.problems.empty()) return 1;
     std::cout << file << ": ok\n";
     // A map's solution goes stale with an edit; say so while the designer is looking.
     if (std::filesystem::path(file).extension().string() != ".tmj") return 0;

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <chrono>
 
+#include "platform/core/BuildList.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/SceneFile.hpp"
 #include "platform/core/Time.hpp"
@@ -314,7 +315,7 @@ void Engine::loadScene(int buildIndex) {
     const std::string rel = SceneManager::scenePath(buildIndex);
     if (rel.empty()) {
         Log::error("Scene with build index ", buildIndex, " couldn't be loaded: the build list has ",
-                   SceneManager::kSceneCount, " scenes");
+                   SceneManager::sceneCountInBuildSettings(), " scenes");
         return;
     }
     pendingLoad_ = PendingLoad{assetsDir_ / rel, buildIndex};
@@ -326,8 +327,9 @@ int Engine::buildIndexOf(const std::filesystem::path& file) const {
     std::error_code ec;
     const auto wanted = std::filesystem::weakly_canonical(file, ec);
     if (ec) return -1;
-    for (int i = 0; i < SceneManager::kSceneCount; ++i) {
-        const auto listed = std::filesystem::weakly_canonical(assetsDir_ / SceneManager::scenePath(i), ec);
+    const BuildList& list = SceneManager::buildList();
+    for (int i = 0; i < list.size(); ++i) {
+        const auto listed = std::filesystem::weakly_canonical(assetsDir_ / list.path(i), ec);
         if (!ec && listed == wanted) return i;
     }
     return -1;
@@ -409,63 +411,5 @@ nlohmann::json Engine::report() const {
         section(r);
     return r;
 }
-
-// --- SceneManager ---
-
-namespace {
-std::vector<std::pair<std::string, SceneManager::Loader>>& loaders() {
-    static std::vector<std::pair<std::string, SceneManager::Loader>> list;
-    return list;
-}
-} // namespace
-
-bool SceneManager::isMade(int buildIndex) {
-    const std::string path = scenePath(buildIndex);
-    std::error_code ec;
-    return !path.empty() && std::filesystem::is_regular_file(Engine::current().asset(path), ec);
-}
-
-std::string SceneManager::scenePath(int buildIndex) {
-    if (buildIndex == kStartScene) return "scenes/start.json";
-    if (buildIndex == kLevelSelection) return "scenes/level_select.json";
-    if (buildIndex >= kFirstLevel && buildIndex < kSceneCount) {
-        char name[32];
-        std::snprintf(name, sizeof name, "levels/level%02d.tmj", buildIndex - 1);
-        return name;
-    }
-    return "";
-}
-
-void SceneManager::registerLoader(const std::string& extension, Loader loader) {
-    for (auto& [ext, l] : loaders())
-        if (ext == extension) {
-            l = std::move(loader);
-            return;
-        }
-    loaders().emplace_back(extension, std::move(loader));
-}
-
-const SceneManager::Loader* SceneManager::loaderFor(const std::filesystem::path& file) {
-    const std::string ext = file.extension().string();
-    for (const auto& [e, l] : loaders())
-        if (e == ext) return &l;
-    return nullptr;
-}
-
-// --- ReportSections ---
-
-namespace {
-std::vector<ReportSections::Section>& sections() {
-    static std::vector<ReportSections::Section> list;
-    return list;
-}
-} // namespace
-
-bool ReportSections::add(Section section) {
-    sections().push_back(std::move(section));
-    return true;
-}
-
-const std::vector<ReportSections::Section>& ReportSections::all() { return sections(); }
 
 } // namespace bq

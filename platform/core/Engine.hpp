@@ -11,7 +11,9 @@
 #include "platform/core/CommandLine.hpp"
 #include "platform/core/EngineSystem.hpp"
 #include "platform/core/Prefs.hpp"
+#include "platform/core/ReportSections.hpp"
 #include "platform/core/Scene.hpp"
+#include "platform/core/SceneManager.hpp"
 #include "platform/core/Scheduler.hpp"
 #include "platform/core/Signal.hpp"
 #include "platform/core/Tween.hpp"
@@ -205,46 +207,4 @@ private:
     std::vector<std::unique_ptr<EngineSystem>> systems_;
 };
 
-/// Where the scenes of the build list live, and how files of other kinds are loaded.
-class SceneManager {
-public:
-    static constexpr int kStartScene = 0;
-    static constexpr int kLevelSelection = 1;
-    static constexpr int kFirstLevel = 2;
-    static constexpr int kSceneCount = 86; // start, level selection, 84 levels
-
-    /// The file of a build index, relative to the assets directory, or "" when out of range.
-    [[nodiscard]] static std::string scenePath(int buildIndex);
-    [[nodiscard]] static int sceneCountInBuildSettings() { return kSceneCount; }
-    /// Whether the running engine's assets hold the file of a build index: the stages' later levels
-    /// are made one by one, and a player must not be sent to one that is not there yet.
-    [[nodiscard]] static bool isMade(int buildIndex);
-
-    /// Loads a file of a given extension into a fresh scene; throws `SceneFileError` on bad content.
-    using Loader = std::function<void(Scene&, const std::filesystem::path&)>;
-    static void registerLoader(const std::string& extension, Loader loader);
-    [[nodiscard]] static const Loader* loaderFor(const std::filesystem::path& file);
-
-    // The usual calls of game code.
-    static void loadScene(int buildIndex) { Engine::current().loadScene(buildIndex); }
-    [[nodiscard]] static Scene& getActiveScene() { return Engine::current().activeScene(); }
-};
-
-/// Sections of the exit report that belong to game code (`ball`, `camera`, ...).
-class ReportSections {
-public:
-    using Section = std::function<void(nlohmann::json&)>;
-    static bool add(Section section);
-    static const std::vector<Section>& all();
-};
-
 } // namespace bq
-
-#define BQ_REPORT_SECTION_CAT2(a, b) a##b
-#define BQ_REPORT_SECTION_CAT(a, b) BQ_REPORT_SECTION_CAT2(a, b)
-/// Adds a section to the exit report: BQ_REPORT_SECTION(report) { report["ball"] = ...; }
-#define BQ_REPORT_SECTION(param)                                                                                       \
-    static void BQ_REPORT_SECTION_CAT(bqReport_, __LINE__)(nlohmann::json&);                                           \
-    [[maybe_unused]] static const bool BQ_REPORT_SECTION_CAT(bqReportAdded_, __LINE__) =                               \
-        ::bq::ReportSections::add(&BQ_REPORT_SECTION_CAT(bqReport_, __LINE__));                                        \
-    static void BQ_REPORT_SECTION_CAT(bqReport_, __LINE__)(nlohmann::json & param)

@@ -20,7 +20,7 @@ public:
     /// Tracing for a developer: written only while debug lines are on; listeners always see them.
     static void debug(std::string_view message) { write(LogLevel::Debug, message); }
 
-    /// Streams the arguments into one line: `Log::error("Krug on ", name, ": no body")`.
+    /// Streams the arguments into one line: `Log::error("DragToThrow on ", name, ": no body")`.
     template <class... Args>
     static void info(const Args&... args) { write(LogLevel::Info, concat(args...)); }
     template <class... Args>

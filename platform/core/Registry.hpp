@@ -171,7 +171,7 @@ private:
 } // namespace bq
 
 /// Registers a component type and describes it:
-///   BQ_COMPONENT(Krug) { type.field("max", &Krug::max).method("respawPlayer", &Krug::respawPlayer); }
+///   BQ_COMPONENT(Spring) { type.field("power", &Spring::power).method("release", &Spring::release); }
 #define BQ_COMPONENT(Type) BQ_COMPONENT_NAMED(Type, Type, #Type)
 /// For a type whose C++ name is not an identifier or differs from its registered name.
 #define BQ_COMPONENT_NAMED(Type, Ident, Name)                                                                          \

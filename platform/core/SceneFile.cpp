@@ -8,6 +8,7 @@
 
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/core/OldNames.hpp"
 #include "platform/core/Registry.hpp"
 
 namespace bq {
@@ -62,9 +63,11 @@ void mergeComponents(json& base, const json& over, const std::string& where) {
     if (!base.contains("components")) base["components"] = json::array();
     std::vector<bool> used(base["components"].size(), false);
     for (std::size_t i = 0; i < over.size(); ++i) {
-        const json& c = over[i];
-        if (!c.is_object() || !c.contains("type"))
-            fail(where + ".components[" + std::to_string(i) + "]", "needs a \"type\"");
+        json c = over[i];
+        const std::string at = where + ".components[" + std::to_string(i) + "]";
+        if (!c.is_object() || !c.contains("type")) fail(at, "needs a \"type\"");
+        // Older names first, so that an entry still using one merges with the prefab's own.
+        OldNames::renameEntry(c, at);
         bool merged = false;
         for (std::size_t k = 0; k < base["components"].size(); ++k) {
             json& b = base["components"][k];
@@ -75,7 +78,7 @@ void mergeComponents(json& base, const json& over, const std::string& where) {
                 break;
             }
         }
-        if (!merged) base["components"].push_back(c);
+        if (!merged) base["components"].push_back(std::move(c));
     }
 }
 
@@ -218,6 +221,7 @@ void applyFields(const std::vector<PendingFields>& pending, LoadContext& ctx) {
             if (key == "type" || key == "enabled" || key == "comment") continue;
             const FieldInfo* f = t ? t->field(key) : nullptr;
             if (!f) fail(p.where, "unknown field \"" + key + "\"");
+            const OldNames::AtField at(p.where, key); // for a field that names types or methods itself
             try {
                 f->set(*p.component, value, ctx);
             } catch (const MissingAsset& e) {
@@ -256,6 +260,9 @@ json SceneFile::expand(const json& object, const std::string& where, int depth) 
     if (!object.is_object()) fail(where, "an object description must be a JSON object");
     if (!object.contains("prefab")) {
         json out = object;
+        if (out.contains("components") && out["components"].is_array())
+            for (std::size_t i = 0; i < out["components"].size(); ++i)
+                OldNames::renameEntry(out["components"][i], where + ".components[" + std::to_string(i) + "]");
         if (out.contains("children") && out["children"].is_array())
             for (std::size_t i = 0; i < out["children"].size(); ++i)
                 out["children"][i] = expand(out["children"][i], where + ".children[" + std::to_string(i) + "]", depth);
@@ -299,15 +306,25 @@ json SceneFile::withPrivateIds(json objects) {
 }
 
 std::shared_ptr<const json> SceneFile::prefab(const std::string& relativePath) {
-    static std::map<std::string, std::shared_ptr<const json>> cache;
+    struct Cached {
+        std::shared_ptr<const json> tree;
+        std::vector<OldNames::Note> oldNames; // said again at every use, for a check that gathers them
+    };
+    static std::map<std::string, Cached> cache;
     const std::filesystem::path file = Engine::current().asset(relativePath);
     const std::string key = file.string();
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
-    json tree = readJson(file);
-    if (!tree.is_object()) throw SceneFileError(file.string() + ": a prefab holds one object description");
-    auto expanded = std::make_shared<const json>(expand(tree, file.string()));
-    cache[key] = expanded;
-    return expanded;
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        const OldNames::InFile in(key);
+        const OldNames::Gather gathered;
+        json tree = readJson(file);
+        if (!tree.is_object()) throw SceneFileError(file.string() + ": a prefab holds one object description");
+        auto expanded = std::make_shared<const json>(expand(tree, file.string()));
+        it = cache.emplace(key, Cached{std::move(expanded), gathered.notes()}).first;
+    }
+    for (const OldNames::Note& n : it->second.oldNames)
+        OldNames::note(n);
+    return it->second.tree;
 }
 
 namespace {
@@ -365,6 +382,7 @@ void SceneFile::validate(const json& objects, std::shared_ptr<LoadContext> ctx, 
 void SceneFile::load(Scene& scene, const std::filesystem::path& file) {
     const json doc = readJson(file);
     const std::string where = file.string();
+    const OldNames::InFile in(where);
     if (!doc.is_object()) fail(where, "a scene file holds a JSON object");
     for (auto& [key, value] : doc.items())
         if (key != "name" && key != "objects" && key != "comment" && key != "template" && key != "buildIndex")

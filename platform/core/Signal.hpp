@@ -5,7 +5,7 @@
 
 namespace bq {
 
-/// An event with subscribers (`GameManager1.OnDie` and engine notifications).
+/// An event with subscribers (`Engine::sceneLoaded`, or a component's own).
 /// Handlers run in the order they subscribed; one may unsubscribe while being raised.
 template <class... Args> class Signal {
 public:

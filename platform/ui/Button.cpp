@@ -1,6 +1,7 @@
 #include "platform/ui/Button.hpp"
 
 #include "platform/core/Log.hpp"
+#include "platform/core/OldNames.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Graphic.hpp"
@@ -18,6 +19,9 @@ void fromJson(const nlohmann::json& j, ButtonBinding& out, LoadContext& ctx) {
     if (!type) throw FieldError("unknown component type \"" + out.component + "\"");
     const MethodInfo* method = type->method(out.method);
     if (!method) throw FieldError("\"" + out.component + "\" has no method \"" + out.method + "\" callable by name");
+    // A click finds its component by the type's current name.
+    out.component = OldNames::typeName(*type, out.component, OldNames::fieldPlace());
+    out.method = OldNames::methodName(*type, out.method, OldNames::fieldPlace());
     out.arg = std::monostate{};
     // The argument must be one the method can take, or the click would quietly pass 0 or "".
     const char* kinds[] = {"nothing", "a bool", "a whole number", "a number", "a string", "an object {\"ref\": id}"};

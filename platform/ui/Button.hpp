@@ -15,7 +15,7 @@ namespace bq {
 class Graphic;
 
 /// A scene file's click action: a registered method of a component on an object, with an optional
-/// argument. Authored as `{"target": {"ref": 4}, "component": "PauseMenu", "method": "toggle_Pause"}`
+/// argument. Authored as `{"target": {"ref": 4}, "component": "Panel", "method": "toggle"}`
 /// plus `"arg": 2` (a bool, number, string or `{"ref": id}` for an object).
 struct ButtonBinding {
     Handle<SceneObject> target;

@@ -43,6 +43,11 @@ void write(const std::filesystem::path& file, const std::string& text) {
 struct SceneFileTest : ::testing::Test {
     test::TempDir assets;
     test::TestEngine t{{}, [this] {
+                           // The game's build list, over assets of the test's own.
+                           std::filesystem::create_directories(assets.path() / "config");
+                           std::filesystem::copy_file(std::filesystem::path(BONQUIL_SOURCE_ASSETS) /
+                                                          "config/build.json",
+                                                      assets.path() / "config/build.json");
                            EngineConfig c;
                            c.assetsDir = assets.path();
                            return c;

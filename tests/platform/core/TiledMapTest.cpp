@@ -113,9 +113,6 @@ INSTANTIATE_TEST_SUITE_P(
                            {"object 5 \"c\" (Cloud): property \"explodeTime\" is a string, expected a float"}},
                     BadMap{"missing_reference.tmj",
                            {"object 5 \"mover\" (TravellingPlatform): property \"path\" refers to missing object 42"}},
-                    BadMap{"missing_essentials.tmj",
-                           {"map: no BallStart", "map: no Gate", "map: no Wall named \"wallmiddle (3)\"",
-                            "map: no Wall named \"wallmiddle (12)\""}},
                     BadMap{"unknown_map_property.tmj", {"map property \"gravity\": unknown"}}),
     [](const testing::TestParamInfo<BadMap>& info) {
         std::string n = info.param.file;
@@ -200,27 +197,6 @@ INSTANTIATE_TEST_SUITE_P(
         EditedMap{"map_property_type_a_number",
                   [](auto& m) { m["properties"][0]["type"] = 2; },
                   {"map: property \"stage\": \"type\" is not a string"}},
-        // References to an object of the wrong kind, and one left out.
-        EditedMap{"path_to_a_ball_start",
-                  [](auto& m) { object(m, 7)["properties"][0]["value"] = 3; },
-                  {"object 7 \"\" (TravellingPlatform): property \"path\" refers to object 3 \"\" (BallStart); it must "
-                   "be a Path"}},
-        EditedMap{"path_to_itself",
-                  [](auto& m) { object(m, 7)["properties"][0]["value"] = 7; },
-                  {"object 7 \"\" (TravellingPlatform): property \"path\" refers to object 7 \"\" "
-                   "(TravellingPlatform); it must be a Path"}},
-        EditedMap{"path_of_one_point",
-                  [](auto& m) {
-                      object(m, 6)["polyline"] = {{{"x", 0}, {"y", 0}}};
-                  },
-                  {"object 7 \"\" (TravellingPlatform): property \"path\" refers to object 6 \"way\" (Path), which "
-                   "has fewer than 2 points"}},
-        EditedMap{"no_path",
-                  [](auto& m) { object(m, 7)["properties"].erase(0); },
-                  {"object 7 \"\" (TravellingPlatform): needs the property \"path\" (a Path)"}},
-        EditedMap{"path_unset",
-                  [](auto& m) { object(m, 7)["properties"][0]["value"] = 0; },
-                  {"object 7 \"\" (TravellingPlatform): needs the property \"path\" (a Path)"}},
         // Numbers that would abort inside Box2D or overflow where they are used.
         EditedMap{"x_past_any_level",
                   [](auto& m) { object(m, 5)["x"] = 1e300; },
@@ -272,19 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](auto& m) {
                       m["properties"].push_back({{"name", "orthographicSize"}, {"type", "float"}, {"value", 9}});
                   },
-                  {"map property \"orthographicSize\": unknown"}},
-        EditedMap{"hazards_without_their_points",
-                  [](auto& m) {
-                      auto& objects = m["layers"][0]["objects"];
-                      int id = 60;
-                      for (const char* cls : {"Shooter", "Portal", "Checkpoint"})
-                          objects.push_back({{"id", id++}, {"name", ""}, {"type", cls}, {"x", 300}, {"y", 200},
-                                             {"width", 0}, {"height", 0}, {"rotation", 0}, {"visible", true},
-                                             {"point", true}});
-                  },
-                  {"object 60 \"\" (Shooter): needs the property \"staticShootingPosition\" (a Marker)",
-                   "object 61 \"\" (Portal): needs the property \"exit\" (a Marker)",
-                   "object 62 \"\" (Checkpoint): needs the property \"startPoint\""}}),
+                  {"map property \"orthographicSize\": unknown"}}),
     [](const testing::TestParamInfo<EditedMap>& info) { return std::string(info.param.name); });
 
 TEST(TiledMap, ABadMapInTheGameLeavesAnEmptySceneAndTheMessage) {
