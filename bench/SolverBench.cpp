@@ -8,11 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "game/level/LevelStart.hpp"
 #include "platform/audio/AudioClip.hpp"
 #include "platform/core/CommandLine.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
+#include "tools/designer/LevelStart.hpp"
 #include "tools/solver/LevelSolver.hpp"
 
 namespace {

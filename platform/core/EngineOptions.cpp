@@ -17,7 +17,6 @@ BQ_OPTION("--data-dir", "DIR", "keep preferences, log and caches in DIR (default
 BQ_OPTION("--headless", "", "run with no window and no audio device, on the virtual clock");
 BQ_OPTION("--frames", "N", "stop after N frames", CommandLine::positiveInt);
 BQ_OPTION("--window", "WxH", "the screen size in pixels (headless default 1280x720)", CommandLine::windowSize);
-BQ_OPTION("--report", "FILE", "write a JSON report of the run to FILE when the game exits");
 BQ_OPTION("--scene", "FILE", "open a scene file instead of the start scene",
           [](const std::string& v) -> std::optional<std::string> {
               if (!std::filesystem::is_regular_file(v)) return "no scene file " + v;
@@ -27,7 +26,6 @@ BQ_OPTION("--level", "N", "open level N (1 to 84) directly", [](const std::strin
     if (CommandLine::positiveInt(v) || std::stol(v) > 84) return "expected a level number from 1 to 84";
     return std::nullopt;
 });
-BQ_OPTION("--demo", "", "a short headless demonstration that prints what happens");
 BQ_OPTION("--log-debug", "", "also log debug lines, the traces some components write every frame");
 
 } // namespace bq

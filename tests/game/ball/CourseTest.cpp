@@ -1,12 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-
-#include <sys/wait.h>
-
 #include <nlohmann/json.hpp>
 
+#include "support/GameRun.hpp"
 #include "support/TestEngine.hpp"
 
 namespace bq {
@@ -15,15 +11,11 @@ namespace {
 // The course in the real game binary: the countdown and glide, an aim in easy mode, a launch.
 TEST(Course, OpensWithTheGlideThenAimsAndLaunchesInEasyMode) {
     test::TempDir dir;
-    const std::string report = (dir.path() / "r.json").string();
-    const std::string cmd = std::string("'") + BONQUIL_GAME_BINARY + "' --headless --data-dir '" + dir.path().string() +
-                            "' --scene '" + BONQUIL_SOURCE_ASSETS + "/scenes/course.json' --easy" + " --input '" +
-                            BONQUIL_TEST_DATA + "/ball/course_aim.json' --frames 450 --report '" + report + "' >'" +
-                            (dir.path() / "out.txt").string() + "' 2>&1";
-    const int raw = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0);
-    std::ifstream in(report);
-    const auto r = nlohmann::json::parse(in);
+    const test::GameRun run =
+        test::runHeadless(dir, {"--scene", std::string(BONQUIL_SOURCE_ASSETS) + "/scenes/course.json", "--easy",
+                                "--input", std::string(BONQUIL_TEST_DATA) + "/ball/course_aim.json", "--frames", "450"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto& r = run.report;
     EXPECT_EQ(r["log"]["errors"], 0);
     EXPECT_EQ(r["scene"]["buildIndex"], 86);
     EXPECT_EQ(r["prefs"]["TRAJECTORY_State_86"], 1) << "--easy";

@@ -4,7 +4,7 @@
 #include "BallRig.hpp"
 #include "game/ball/ShotFeel.hpp"
 #include "game/common/PrefsKeys.hpp"
-#include "game/level/LevelStart.hpp"
+#include "tools/designer/LevelStart.hpp"
 #include "platform/core/Prefs.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/LineRenderer.hpp"

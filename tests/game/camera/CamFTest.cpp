@@ -1,17 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-
-#include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
 
 #include "../ball/BallRig.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/render/Camera.hpp"
+#include "support/GameRun.hpp"
 
 namespace bq {
 namespace {
@@ -200,15 +197,11 @@ TEST(CamF, ALevelWithoutAGateIsReportedAndHoldsStill) {
 
 /// Plays level 14's map from `map` with the level's solution for `frames` frames; returns its report.
 nlohmann::json playLevel14From(const test::TempDir& dir, const std::filesystem::path& map, int frames) {
-    const std::string report = (dir.path() / "r.json").string();
-    const std::string cmd = std::string("'") + BONQUIL_GAME_BINARY + "' --headless --data-dir '" +
-                            dir.path().string() + "' --scene '" + map.string() + "' --input '" +
-                            BONQUIL_TEST_DATA + "/levels/solve_level14.json' --frames " + std::to_string(frames) +
-                            " --report '" + report + "' >'" + (dir.path() / "out.txt").string() + "' 2>&1";
-    const int raw = std::system(cmd.c_str());
-    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << cmd;
-    std::ifstream in(report);
-    return nlohmann::json::parse(in);
+    const test::GameRun run =
+        test::runHeadless(dir, {"--scene", map.string(), "--input", std::string(BONQUIL_TEST_DATA) + "/levels/solve_level14.json",
+                                "--frames", std::to_string(frames)});
+    EXPECT_EQ(run.status, 0) << run.output;
+    return run.report;
 }
 
 // A designer's copy of a level, opened from a folder of its own, opens with the same look at the

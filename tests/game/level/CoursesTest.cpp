@@ -2,17 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <vector>
-
-#include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
 
 #include "../ball/BallRig.hpp"
 #include "platform/core/TiledMap.hpp"
+#include "support/GameRun.hpp"
 #include "support/TestEngine.hpp"
 
 namespace bq {
@@ -21,6 +19,13 @@ namespace {
 /// Every level map of the stage, by number, as the build found them: a map is played as soon as it
 /// is checked in.
 std::vector<int> levelMaps() { return {BONQUIL_LEVEL_NUMBERS}; }
+
+/// For a run that must end by itself: one that hangs is stopped.
+test::GameRunSettings withinTwoMinutes() {
+    test::GameRunSettings s;
+    s.timeoutSeconds = 120;
+    return s;
+}
 
 class Courses : public testing::TestWithParam<int> {};
 
@@ -39,15 +44,11 @@ TEST_P(Courses, TheMapIsSoundAndItsSolutionWinsAtTheGate) {
     ASSERT_TRUE(std::filesystem::exists(solution)) << "level " << level << " has no solution: write one with "
                                                    << "./run play --solve --level " << level;
     test::TempDir dir;
-    const std::string report = (dir.path() / "r.json").string();
     // Offline, as the solver plays and as --check-level replays: no advert breaks into the course.
-    const std::string cmd = std::string("timeout 120 '") + BONQUIL_GAME_BINARY + "' --headless --offline --data-dir '" +
-                            dir.path().string() + "' --level " + std::to_string(level) + " --input '" + solution +
-                            "' --report '" + report + "' >'" + (dir.path() / "out.txt").string() + "' 2>&1";
-    const int raw = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << cmd;
-    std::ifstream in(report);
-    const auto r = nlohmann::json::parse(in);
+    const test::GameRun run = test::runHeadless(dir, {"--offline", "--level", std::to_string(level), "--input", solution},
+                                                withinTwoMinutes());
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto& r = run.report;
     EXPECT_EQ(r["log"]["errors"], 0);
     ASSERT_TRUE(r.contains("gate"));
     // Point pick-ups count as birds do: a solution may open the gate with them.
@@ -69,15 +70,11 @@ INSTANTIATE_TEST_SUITE_P(Forest, Courses, testing::ValuesIn(levelMaps()),
 
 /// Runs level 1 in the game binary with `events` for `frames` frames; returns its report.
 nlohmann::json playLevel1(const test::TempDir& dir, const nlohmann::json& events, int frames) {
-    const std::string script = (dir.path() / "script.json").string(), report = (dir.path() / "r.json").string();
+    const std::string script = (dir.path() / "script.json").string();
     std::ofstream(script) << nlohmann::json{{"events", events}}.dump();
-    const std::string cmd = std::string("'") + BONQUIL_GAME_BINARY + "' --headless --data-dir '" + dir.path().string() +
-                            "' --level 1 --input '" + script + "' --frames " + std::to_string(frames) +
-                            " --report '" + report + "' >'" + (dir.path() / "out.txt").string() + "' 2>&1";
-    const int raw = std::system(cmd.c_str());
-    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << cmd;
-    std::ifstream in(report);
-    return nlohmann::json::parse(in);
+    const test::GameRun run = test::runHeadless(dir, {"--level", "1", "--input", script, "--frames", std::to_string(frames)});
+    EXPECT_EQ(run.status, 0) << run.output;
+    return run.report;
 }
 
 // A drag begun while the camera glides back from the gate (the ball can be aimed by then) is the
@@ -123,20 +120,16 @@ bool hasPanel(const nlohmann::json& report, const std::string& panel) {
 
 /// Runs the game headless on `what` (`--level N` or `--scene FILE`) with `script` and no frame limit
 /// (the run must end by itself); its report.
-nlohmann::json playToTheEnd(const test::TempDir& dir, const std::string& what, const std::string& script) {
-    const std::string report = (dir.path() / "r.json").string();
-    const std::string cmd = std::string("timeout 120 '") + BONQUIL_GAME_BINARY + "' --headless --data-dir '" +
-                            dir.path().string() + "' " + what + " --input '" + script + "' --report '" +
-                            report + "' >'" + (dir.path() / "out.txt").string() + "' 2>&1";
-    const int raw = std::system(cmd.c_str());
-    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << cmd;
-    std::ifstream in(report);
-    return nlohmann::json::parse(in);
+nlohmann::json playToTheEnd(const test::TempDir& dir, std::vector<std::string> what, const std::string& script) {
+    what.insert(what.end(), {"--input", script});
+    const test::GameRun run = test::runHeadless(dir, what, withinTwoMinutes());
+    EXPECT_EQ(run.status, 0) << run.output;
+    return run.report;
 }
 
 TEST(Level1, AWonLevelEndsAHeadlessRunByItselfAndOpensTheNextLevel) {
     test::TempDir dir;
-    const auto r = playToTheEnd(dir, "--level 1", std::string(BONQUIL_TEST_DATA) + "/levels/solve_level01.json");
+    const auto r = playToTheEnd(dir, {"--level", "1"}, std::string(BONQUIL_TEST_DATA) + "/levels/solve_level01.json");
     EXPECT_TRUE(r["gate"]["won"]);
     EXPECT_FALSE(r["lost"]);
     EXPECT_EQ(r["prefs"]["levelReached"], 1);
@@ -152,7 +145,7 @@ TEST(Level1, ThreeFallsOnTheSpikesWithNoContinueLoseTheLevelAndEndTheRun) {
     std::ofstream(copy) << map.dump();
     // The one-time easy-mode offer, whose question is logged at error level, was answered before.
     std::ofstream(dir.path() / "prefs.json") << R"({"PauseMenuActivityChecker_WasAskedToChangeMode": 1})";
-    const auto r = playToTheEnd(dir, "--scene '" + copy + "'", std::string(BONQUIL_TEST_DATA) + "/levels/spikes_level01.json");
+    const auto r = playToTheEnd(dir, {"--scene", copy}, std::string(BONQUIL_TEST_DATA) + "/levels/spikes_level01.json");
     EXPECT_TRUE(r["lost"]);
     EXPECT_FALSE(r["gate"]["won"]);
     EXPECT_EQ(r["respawns"], 2);

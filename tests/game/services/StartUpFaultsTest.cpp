@@ -2,50 +2,32 @@
 // on the play control after the five-second fallback. Whatever failed, the game goes on.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
-#include <sstream>
-
-#include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
 
+#include "support/GameRun.hpp"
 #include "support/LocalHttpServer.hpp"
 #include "support/TestEngine.hpp"
 
 namespace bq {
 namespace {
 
-struct GameRun {
-    int status = -1;
-    nlohmann::json report;
-    std::string output;
-};
-
 // The play control's centre on the 1280x720 headless screen, tapped after the fallback.
 constexpr const char* kTapPlay = R"({"events": [
   {"t": 6.0, "type": "down", "x": 640, "y": 400, "space": "screen"},
   {"t": 6.1, "type": "up", "x": 640, "y": 400, "space": "screen"}]})";
 
-GameRun play(const test::TempDir& dir, const std::string& args, int frames = 480) {
+test::GameRun play(const test::TempDir& dir, const std::string& args, int frames = 480) {
     std::ofstream(dir.path() / "tap.json") << kTapPlay;
-    const std::string cmd = std::string("'") + BONQUIL_GAME_BINARY + "' --headless --data-dir '" + dir.path().string() +
-                            "' --input '" + (dir.path() / "tap.json").string() + "' --frames " +
-                            std::to_string(frames) + " --report '" + (dir.path() / "r.json").string() + "' " + args +
-                            " >'" + (dir.path() / "out.txt").string() + "' 2>&1";
-    GameRun r;
-    const int raw = std::system(cmd.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::ifstream in(dir.path() / "r.json");
-    if (in) r.report = nlohmann::json::parse(in, nullptr, false);
-    std::stringstream out;
-    out << std::ifstream(dir.path() / "out.txt").rdbuf();
-    r.output = out.str();
-    return r;
+    std::vector<std::string> all = {"--input", (dir.path() / "tap.json").string(), "--frames", std::to_string(frames)};
+    for (std::string& w : test::words(args))
+        all.push_back(std::move(w));
+    return test::runHeadless(dir, all);
 }
 
 // The game stayed playable: the tap led on to the level selection, and the saved progress is whole.
-void expectPlayable(const GameRun& r, const std::string& what) {
+void expectPlayable(const test::GameRun& r, const std::string& what) {
     ASSERT_EQ(r.status, 0) << what << "\n" << r.output;
     ASSERT_TRUE(r.report.is_object()) << what;
     EXPECT_EQ(r.report["scene"]["buildIndex"], 1) << what << ": the play control was not released or led nowhere";
@@ -65,7 +47,7 @@ TEST(StartUpFaults, NoConnectionOrAFailedSignInStillLeadsToPlay) {
                           Case{"--sign-in silent", false}, Case{"--sign-in ok", true}}) {
         test::TempDir dir;
         withSavedProgress(dir);
-        const GameRun r = play(dir, c.args);
+        const test::GameRun r = play(dir, c.args);
         expectPlayable(r, c.args);
         EXPECT_EQ(r.report["services"]["signedIn"], c.signedIn) << c.args;
         EXPECT_EQ(r.report["services"]["canSaveData"], c.signedIn || std::string(c.args) == "--sign-in silent")
@@ -78,7 +60,7 @@ TEST(StartUpFaults, EveryRemoteFaultKeepsTheAuthoredRecordAndShowsNoPrompt) {
     for (const char* fault : {"missing", "invalid", "throttled", "pending", "dependency"}) {
         test::TempDir dir;
         withSavedProgress(dir);
-        const GameRun r = play(dir, std::string("--remote-fault ") + fault);
+        const test::GameRun r = play(dir, std::string("--remote-fault ") + fault);
         expectPlayable(r, fault);
         EXPECT_EQ(r.report["services"]["gettedData"], false) << fault;
         EXPECT_EQ(r.report["services"]["prompts"]["force"], false) << fault;
@@ -92,7 +74,7 @@ TEST(StartUpFaults, ARemoteRecordFromALocalServerAnswersOrFailsCleanly) {
                                      R"({"config": "{\"appVersionBelow\": \"1.0.1\", \"isUseForceUpdate\": true}"})");
         test::TempDir dir;
         withSavedProgress(dir);
-        const GameRun r = play(dir, "--remote " + server.url(), 120);
+        const test::GameRun r = play(dir, "--remote " + server.url(), 120);
         ASSERT_EQ(r.status, 0) << r.output;
         EXPECT_EQ(r.report["services"]["gettedData"], true);
         EXPECT_EQ(r.report["services"]["prompts"]["force"], true) << "101 is above the installed 100";
@@ -102,7 +84,7 @@ TEST(StartUpFaults, ARemoteRecordFromALocalServerAnswersOrFailsCleanly) {
         test::LocalHttpServer server(mode, "<html>garbage</html>");
         test::TempDir dir;
         withSavedProgress(dir);
-        const GameRun r = play(dir, "--remote " + server.url());
+        const test::GameRun r = play(dir, "--remote " + server.url());
         expectPlayable(r, mode == test::LocalHttpServer::Mode::Silent ? "silent server" : "garbage");
         EXPECT_EQ(r.report["services"]["gettedData"], false);
     }
@@ -121,7 +103,7 @@ TEST(StartUpFaults, AdvertsThatFailOrCloseEarlyLetTheGameGoOn) {
                           Case{"--ads off --show-ad rewarded", "tester's rewarded video: no reward", 0}}) {
         test::TempDir dir;
         withSavedProgress(dir);
-        const GameRun r = play(dir, c.args);
+        const test::GameRun r = play(dir, c.args);
         expectPlayable(r, c.args);
         EXPECT_NE(r.output.find(c.line), std::string::npos) << c.args;
         std::size_t n = 0;

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -18,6 +16,7 @@
 #include "platform/core/TiledMap.hpp"
 #include "platform/core/Transform.hpp"
 #include "platform/physics/BoxCollider2D.hpp"
+#include "support/GameRun.hpp"
 #include "support/TestEngine.hpp"
 
 namespace bq {
@@ -381,38 +380,31 @@ TEST(TiledMap, LevelsSurviveATiledRoundTrip) {
     }
 }
 
-std::pair<int, std::string> game(const std::string& args) {
-    std::string out;
-    FILE* p = ::popen((std::string(BONQUIL_GAME_BINARY) + " " + args + " 2>/dev/null").c_str(), "r");
-    if (!p) return {-1, ""};
-    std::array<char, 512> buf{};
-    while (std::fgets(buf.data(), buf.size(), p))
-        out += buf.data();
-    const int status = ::pclose(p);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
-
 TEST(TiledMap, CheckLevelCommandPrintsProblemsOrOk) {
     const std::string bad = (kData / "missing_essentials.tmj").string();
-    auto [status, out] = game("--check-level '" + bad + "'");
-    EXPECT_EQ(status, 1);
-    EXPECT_NE(out.find(bad + ": map: no BallStart"), std::string::npos) << out;
-    EXPECT_NE(out.find(bad + ": map: no Gate"), std::string::npos) << out;
+    test::GameRun r = test::runGame({"--check-level", bad});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find(bad + ": map: no BallStart"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(bad + ": map: no Gate"), std::string::npos) << r.out;
 
     const std::string good =
         (fs::path(BONQUIL_TEST_DATA).parent_path().parent_path() / "assets/levels/level01.tmj").string();
-    std::tie(status, out) = game("--check-level '" + good + "'");
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(out.rfind(good + ": ok\n", 0), 0u) << out;
-    EXPECT_NE(out.find("solve_level01.json still wins"), std::string::npos) << out;
+    r = test::runGame({"--check-level", good});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind(good + ": ok\n", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("solve_level01.json still wins"), std::string::npos) << r.out;
 }
 
 // A designer's headless run or a script must see a broken map fail, not a quiet empty scene.
 TEST(TiledMap, AHeadlessRunOfABadMapFails) {
     test::TempDir dir;
-    const std::string run = "--headless --frames 5 --data-dir '" + dir.path().string() + "' --scene ";
-    EXPECT_EQ(game(run + "'" + (kData / "unknown_class.tmj").string() + "'").first, 1);
-    EXPECT_EQ(game(run + "'" + (kData / "good.tmj").string() + "'").first, 0);
+    const auto headless = [&](const char* map) {
+        return test::runGame({"--headless", "--frames", "5", "--data-dir", dir.path().string(), "--scene",
+                              (kData / map).string()})
+            .status;
+    };
+    EXPECT_EQ(headless("unknown_class.tmj"), 1);
+    EXPECT_EQ(headless("good.tmj"), 0);
 }
 
 } // namespace

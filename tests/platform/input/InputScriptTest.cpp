@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/input/InputScript.hpp"
+#include "support/GameRun.hpp"
 #include "support/TestEngine.hpp"
 
 namespace bq {
@@ -90,17 +91,10 @@ TEST(InputScript, UnreadableFilesAreNamed) {
 TEST(InputScript, AMalformedScriptStopsTheGameWithStatusTwo) {
     test::TempDir dir;
     const std::string script = std::string(BONQUIL_TEST_DATA) + "/input/bad_type.json";
-    const std::string cmd = std::string(BONQUIL_GAME_BINARY) + " --headless --frames 5 --data-dir " +
-                            (dir.path() / "data").string() + " --input " + script + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string out;
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, p))
-        out += buf;
-    const int status = pclose(p);
-    EXPECT_EQ(WEXITSTATUS(status), 2) << out;
-    EXPECT_NE(out.find("bad_type.json: event 1: \"type\" must be"), std::string::npos) << out;
+    const test::GameRun r =
+        test::runGame({"--headless", "--frames", "5", "--data-dir", (dir.path() / "data").string(), "--input", script});
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_NE(r.output.find("bad_type.json: event 1: \"type\" must be"), std::string::npos) << r.output;
 }
 
 } // namespace bq

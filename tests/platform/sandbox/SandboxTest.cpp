@@ -1,16 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-
-#include <sys/wait.h>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/input/InputScript.hpp"
 #include "platform/input/InputSystem.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
 #include "platform/sandbox/TintWhileOccupied.hpp"
+#include "support/GameRun.hpp"
 #include "support/TestEngine.hpp"
 
 namespace bq {
@@ -36,15 +32,11 @@ TEST(Sandbox, ADragThrowsTheBallThroughTheTriggerZoneWhichLightsWhileItIsInside)
 }
 
 /// Runs the game binary headless on the sandbox; returns its report.
-nlohmann::json runSandbox(const test::TempDir& dir, const std::string& args, const std::string& name) {
-    const auto report = dir.path() / (name + ".json");
-    const std::string cmd = std::string("'") + BONQUIL_GAME_BINARY + "' --headless --frames 240 --data-dir '" +
-                            dir.path().string() + "' --scene '" + kSandbox.string() + "' " + args + " --report '" +
-                            report.string() + "' >/dev/null 2>&1";
-    const int raw = std::system(cmd.c_str());
-    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << cmd;
-    std::ifstream in(report);
-    nlohmann::json r = nlohmann::json::parse(in);
+nlohmann::json runSandbox(const test::TempDir& dir, std::vector<std::string> args) {
+    args.insert(args.begin(), {"--frames", "240", "--scene", kSandbox.string()});
+    const test::GameRun run = test::runHeadless(dir, args);
+    EXPECT_EQ(run.status, 0) << run.output;
+    nlohmann::json r = run.report;
     r.erase("input"); // names the script file
     return r;
 }
@@ -52,9 +44,9 @@ nlohmann::json runSandbox(const test::TempDir& dir, const std::string& args, con
 TEST(Sandbox, ARecordedDragReplaysToTheSameReport) {
     test::TempDir a, b, c; // each run starts from a fresh install
     const auto recording = a.path() / "recorded.json";
-    const auto first = runSandbox(a, "--input '" + kThrow.string() + "' --record '" + recording.string() + "'", "a");
-    const auto replay = runSandbox(b, "--input '" + recording.string() + "'", "b");
-    const auto again = runSandbox(c, "--input '" + kThrow.string() + "'", "c");
+    const auto first = runSandbox(a, {"--input", kThrow.string(), "--record", recording.string()});
+    const auto replay = runSandbox(b, {"--input", recording.string()});
+    const auto again = runSandbox(c, {"--input", kThrow.string()});
     ASSERT_TRUE(first.contains("thrown"));
     EXPECT_NE(first["thrown"]["ball"]["x"].get<double>(), 0.0);
     EXPECT_EQ(first.dump(), replay.dump());

@@ -1,14 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include "support/GameRun.hpp"
 #include "support/TestEngine.hpp"
 #include "support/ThreadWait.hpp"
 
@@ -22,31 +18,20 @@ std::string readAll(const std::filesystem::path& file) {
 }
 
 std::string runQuick(const test::TempDir& dir) {
-    const std::string cmd = std::string("'") + BONQUIL_GAME_BINARY + "' --headless --frames 3 --data-dir '" +
-                            dir.path().string() + "' >'" + (dir.path() / "out.txt").string() + "' 2>&1";
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
-    return readAll(dir.path() / "out.txt");
+    const test::GameRun run = test::runHeadless(dir, {"--frames", "3"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    return run.output;
 }
 
 TEST(CrashReporter, AFatalSignalLeavesAReportThatTheNextStartNamesOnce) {
     test::TempDir dir;
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        const int out = ::open((dir.path() / "crashed.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ::dup2(out, 1);
-        ::dup2(out, 2);
-        ::execl(BONQUIL_GAME_BINARY, BONQUIL_GAME_BINARY, "--headless", "--frames", "1000000", "--data-dir",
-                dir.path().c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
+    test::GameProcess game({"--headless", "--frames", "1000000", "--data-dir", dir.path().string()});
     // Once the game is running its frames, it is stopped as a fault would stop it.
     ASSERT_TRUE(test::waitFor(
         [&] { return readAll(dir.path() / "bonquil.log").find("SessionCount") != std::string::npos; }, 60));
-    ::kill(pid, SIGABRT);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT) << "the process still ends by the signal";
+    game.kill(SIGABRT);
+    const test::GameRun crashed = game.wait();
+    EXPECT_EQ(crashed.signal, SIGABRT) << "the process still ends by the signal";
 
     std::filesystem::path report;
     for (const auto& e : std::filesystem::directory_iterator(dir.path() / "crashes"))

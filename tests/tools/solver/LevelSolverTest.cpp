@@ -1,36 +1,16 @@
 // The solver from the command line, on small fixture maps, in the real game binary.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <string>
 
-#include <sys/wait.h>
-
 #include <nlohmann/json.hpp>
 
+#include "support/GameRun.hpp"
 #include "support/TestEngine.hpp"
 
 namespace bq {
 namespace {
-
-struct GameRun {
-    int status = -1;
-    std::string out;
-};
-
-GameRun game(const std::string& args) {
-    GameRun r;
-    FILE* p = ::popen((std::string("'") + BONQUIL_GAME_BINARY + "' " + args + " 2>/dev/null").c_str(), "r");
-    if (!p) return r;
-    std::array<char, 512> buf{};
-    while (std::fgets(buf.data(), buf.size(), p))
-        r.out += buf.data();
-    const int status = ::pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
 
 std::string fixture(const char* name) { return std::string(BONQUIL_TEST_DATA) + "/levels/" + name; }
 
@@ -41,7 +21,7 @@ class OneShot : public testing::TestWithParam<const char*> {};
 TEST_P(OneShot, FindsTheOneShotSolutionAndItReplaysToTheWin) {
     test::TempDir dir;
     const std::string out = (dir.path() / "solution.json").string(), map = fixture(GetParam());
-    const GameRun solve = game("--solve --scene '" + map + "' --out '" + out + "' --budget 100");
+    const test::GameRun solve = test::runGame({"--solve", "--scene", map, "--out", out, "--budget", "100"});
     ASSERT_EQ(solve.status, 0) << solve.out;
     EXPECT_NE(solve.out.find("solved in 1 shots"), std::string::npos) << solve.out;
     EXPECT_NE(solve.out.find("shot 1: launch at"), std::string::npos) << solve.out;
@@ -49,11 +29,9 @@ TEST_P(OneShot, FindsTheOneShotSolutionAndItReplaysToTheWin) {
     const auto script = nlohmann::json::parse(std::ifstream(out));
     ASSERT_EQ(script["events"].size(), 4u) << script; // press, two moves, release
 
-    const std::string report = (dir.path() / "r.json").string();
-    const GameRun replay = game("--headless --data-dir '" + dir.path().string() + "' --scene '" + map + "' --input '" + out +
-                            "' --report '" + report + "'");
-    ASSERT_EQ(replay.status, 0);
-    const auto r = nlohmann::json::parse(std::ifstream(report));
+    const test::GameRun replay = test::runHeadless(dir, {"--scene", map, "--input", out});
+    ASSERT_EQ(replay.status, 0) << replay.output;
+    const auto& r = replay.report;
     EXPECT_TRUE(r["gate"]["won"]) << r;
     EXPECT_EQ(r["respawns"], 0);
 }
@@ -68,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(LevelSolver, OneShot, testing::Values("solver_one_shot.
 TEST(LevelSolver, WaitsOutACheckpointsHoldBeforeShootingOn) {
     test::TempDir dir;
     const std::string out = (dir.path() / "solution.json").string();
-    const GameRun solve = game("--solve --scene '" + fixture("solver_checkpoint.tmj") + "' --out '" + out + "' --budget 100");
+    const test::GameRun solve =
+        test::runGame({"--solve", "--scene", fixture("solver_checkpoint.tmj"), "--out", out, "--budget", "100"});
     ASSERT_EQ(solve.status, 0) << solve.out;
     EXPECT_NE(solve.out.find("solved in 2 shots"), std::string::npos) << solve.out;
 }
@@ -78,7 +57,8 @@ TEST(LevelSolver, WaitsOutACheckpointsHoldBeforeShootingOn) {
 TEST(LevelSolver, ReportsAnUnsolvableMapWithinItsBudget) {
     test::TempDir dir;
     const std::string out = (dir.path() / "solution.json").string();
-    const GameRun solve = game("--solve --scene '" + fixture("solver_sealed_bird.tmj") + "' --out '" + out + "' --budget 3");
+    const test::GameRun solve =
+        test::runGame({"--solve", "--scene", fixture("solver_sealed_bird.tmj"), "--out", out, "--budget", "3"});
     EXPECT_EQ(solve.status, 1) << solve.out;
     EXPECT_NE(solve.out.find("no solution within 3 s"), std::string::npos) << solve.out;
     EXPECT_NE(solve.out.find("points 0 of 1"), std::string::npos) << solve.out;
@@ -86,7 +66,7 @@ TEST(LevelSolver, ReportsAnUnsolvableMapWithinItsBudget) {
 }
 
 TEST(LevelSolver, NeedsALevel) {
-    const GameRun solve = game("--solve");
+    const test::GameRun solve = test::runGame({"--solve"});
     EXPECT_EQ(solve.status, 2);
 }
 

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/GameRun.hpp"
 #include "support/TestEngine.hpp"
 #include "tools/solver/LevelSolver.hpp"
 #include "tools/solver/SolutionCheck.hpp"
@@ -18,11 +19,11 @@ TEST(SolutionCheck, TellsAMissingAWinningAndAStaleSolutionApart) {
     const std::filesystem::path level1 = kAssets / "levels/level01.tmj";
     EXPECT_EQ(LevelSolver::solutionFor(level1).filename(), "solve_level01.json");
 
-    const auto wins = SolutionCheck::check(level1, LevelSolver::solutionFor(level1), BONQUIL_GAME_BINARY);
+    const auto wins = SolutionCheck::check(level1, LevelSolver::solutionFor(level1), test::gameBinary());
     EXPECT_EQ(wins.kind, SolutionCheck::Kind::Wins) << wins.line;
 
     const std::filesystem::path fixture = std::filesystem::path(BONQUIL_TEST_DATA) / "levels/solver_one_shot.tmj";
-    const auto missing = SolutionCheck::check(fixture, LevelSolver::solutionFor(fixture), BONQUIL_GAME_BINARY);
+    const auto missing = SolutionCheck::check(fixture, LevelSolver::solutionFor(fixture), test::gameBinary());
     EXPECT_EQ(missing.kind, SolutionCheck::Kind::Missing) << missing.line;
     EXPECT_NE(missing.line.find("no solution"), std::string::npos) << missing.line;
 
@@ -36,7 +37,7 @@ TEST(SolutionCheck, TellsAMissingAWinningAndAStaleSolutionApart) {
     }
     const std::filesystem::path edited = dir.path() / "level01.tmj";
     std::ofstream(edited) << map.dump();
-    const auto stale = SolutionCheck::check(edited, LevelSolver::solutionFor(edited), BONQUIL_GAME_BINARY);
+    const auto stale = SolutionCheck::check(edited, LevelSolver::solutionFor(edited), test::gameBinary());
     EXPECT_EQ(stale.kind, SolutionCheck::Kind::Stale) << stale.line;
     EXPECT_NE(stale.line.find("no longer wins"), std::string::npos) << stale.line;
 }

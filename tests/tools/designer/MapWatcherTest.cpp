@@ -2,20 +2,18 @@
 // lines over the last good version, and the Tiled project's commands run the game on the map.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <regex>
 
-#include <sys/wait.h>
-
 #include <nlohmann/json.hpp>
 
-#include "../ball/BallRig.hpp"
-#include "game/level/LevelStart.hpp"
-#include "game/level/MapWatcher.hpp"
+#include "../../game/ball/BallRig.hpp"
 #include "platform/core/SceneFile.hpp"
 #include "platform/core/TiledMap.hpp"
+#include "support/GameRun.hpp"
 #include "support/TestEngine.hpp"
+#include "tools/designer/LevelStart.hpp"
+#include "tools/designer/MapWatcher.hpp"
 
 namespace bq {
 namespace {
@@ -192,14 +190,13 @@ TEST(MapWatcher, AMapBrokenFromTheStartPlaysOnceFixed) {
     EXPECT_NEAR(rig.ballAt().x, 6, 0.05f) << "at its start";
 }
 
-/// Runs the game binary with `args` from the repository's root; its exit status and output.
-std::pair<int, std::string> game(const std::string& args) {
+/// Runs the game binary from the repository's root with `args`, in a data directory of its own.
+test::GameRun game(std::vector<std::string> args) {
     test::TempDir dir;
-    const std::string cmd = "cd '" + kRepo.string() + "' && '" + BONQUIL_GAME_BINARY + "' --data-dir '" +
-                            dir.path().string() + "' " + args + " >'" + (dir.path() / "out.txt").string() + "' 2>&1";
-    const int raw = std::system(cmd.c_str());
-    std::ifstream in(dir.path() / "out.txt");
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, std::string((std::istreambuf_iterator<char>(in)), {})};
+    args.insert(args.begin(), {"--data-dir", dir.path().string()});
+    test::GameRunSettings fromTheRoot;
+    fromTheRoot.workingDirectory = kRepo;
+    return test::runGame(args, fromTheRoot);
 }
 
 // Tiled 1.8 keeps a project's commands in the project file and fills in %mapfile (quoted) and
@@ -230,19 +227,27 @@ TEST(MapWatcher, TiledProjectCommandsPlayAndCheckTheMapBeingEdited) {
     }
     EXPECT_NE(commands["Play this map"]["arguments"].get<std::string>().find("--watch"), std::string::npos);
 
-    auto gameArgs = [&](const std::string& name) { return expand(commands[name]["arguments"]).substr(5); };
-    auto [status, out] = game(gameArgs("Check this map"));
-    EXPECT_EQ(status, 0) << out;
-    EXPECT_NE(out.find(map + ": ok"), std::string::npos) << out;
-    std::tie(status, out) = game(gameArgs("Play this map") + " --headless --frames 30");
-    EXPECT_EQ(status, 0) << out;
-    EXPECT_NE(out.find(map + ": ok"), std::string::npos) << "the watch prints its first verdict: " << out;
+    // What `./run play` hands the game binary, the map's name one word however it is spelt.
+    auto gameArgs = [&](const std::string& name) {
+        std::vector<std::string> args;
+        for (const std::string& w : test::words(commands[name]["arguments"].get<std::string>().substr(5)))
+            args.push_back(w == "%mapfile" ? map : w);
+        return args;
+    };
+    const test::GameRun check = game(gameArgs("Check this map"));
+    EXPECT_EQ(check.status, 0) << check.output;
+    EXPECT_NE(check.out.find(map + ": ok"), std::string::npos) << check.output;
+    std::vector<std::string> playArgs = gameArgs("Play this map");
+    playArgs.insert(playArgs.end(), {"--headless", "--frames", "30"});
+    const test::GameRun play = game(playArgs);
+    EXPECT_EQ(play.status, 0) << play.output;
+    EXPECT_NE(play.out.find(map + ": ok"), std::string::npos) << "the watch prints its first verdict: " << play.output;
 }
 
 TEST(MapWatcher, WatchNeedsALevelMap) {
-    auto [status, out] = game("--watch --headless --frames 2 --scene assets/scenes/sandbox.json");
-    EXPECT_EQ(status, 2);
-    EXPECT_NE(out.find("--watch needs a level map"), std::string::npos) << out;
+    const test::GameRun r = game(test::words("--watch --headless --frames 2 --scene assets/scenes/sandbox.json"));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("--watch needs a level map"), std::string::npos) << r.output;
 }
 
 } // namespace

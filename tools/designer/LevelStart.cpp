@@ -1,4 +1,4 @@
-#include "game/level/LevelStart.hpp"
+#include "tools/designer/LevelStart.hpp"
 
 #include <cmath>
 

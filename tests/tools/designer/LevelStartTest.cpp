@@ -1,16 +1,12 @@
 // Starting a level where a designer wants to test it, at rest, with no opening.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-
-#include <sys/wait.h>
-
 #include <nlohmann/json.hpp>
 
-#include "../ball/BallRig.hpp"
-#include "game/level/LevelStart.hpp"
+#include "../../game/ball/BallRig.hpp"
+#include "support/GameRun.hpp"
 #include "support/TestEngine.hpp"
+#include "tools/designer/LevelStart.hpp"
 
 namespace bq {
 namespace {
@@ -63,24 +59,13 @@ TEST(LevelStart, WithNoOpeningTheBallCanBeAimedAtOnce) {
     EXPECT_FALSE(follow.glidingToDoor());
 }
 
-struct GameRun {
-    int status;
-    std::string out;
-    nlohmann::json report;
-};
-
-GameRun game(const std::string& args) {
+/// Level 1 headless for `frames` frames with `args`, in a data directory of its own.
+test::GameRun playLevel1(int frames, const std::string& args) {
     test::TempDir dir;
-    const std::string report = (dir.path() / "r.json").string();
-    const std::string cmd = std::string("'") + BONQUIL_GAME_BINARY + "' --headless --data-dir '" + dir.path().string() +
-                            "' --report '" + report + "' " + args + " >'" + (dir.path() / "out.txt").string() +
-                            "' 2>&1";
-    const int raw = std::system(cmd.c_str());
-    GameRun r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, {}, {}};
-    std::ifstream out(dir.path() / "out.txt");
-    r.out.assign(std::istreambuf_iterator<char>(out), {});
-    if (std::ifstream in(report); in) r.report = nlohmann::json::parse(in, nullptr, false);
-    return r;
+    std::vector<std::string> all = {"--level", "1", "--frames", std::to_string(frames)};
+    for (std::string& w : test::words(args))
+        all.push_back(std::move(w));
+    return test::runHeadless(dir, all);
 }
 
 // Level 1's ground piece 4 spans x 13 to 19 with its top at y 3; the ball's radius is 0.4.
@@ -99,8 +84,8 @@ TEST(LevelStart, TheBallStartsAtRestWhereTheCommandLineSaysAndTheReportSaysWhere
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
-        const GameRun r = game(std::string("--level 1 --frames 30 ") + c.args);
-        ASSERT_EQ(r.status, 0) << r.out;
+        const test::GameRun r = playLevel1(30, c.args);
+        ASSERT_EQ(r.status, 0) << r.output;
         ASSERT_TRUE(r.report.contains("start")) << r.report.dump();
         const auto& s = r.report["start"];
         EXPECT_NEAR(s["x"].get<float>(), c.at.x, 0.01f);
@@ -117,14 +102,14 @@ TEST(LevelStart, TheBallStartsAtRestWhereTheCommandLineSaysAndTheReportSaysWhere
 }
 
 TEST(LevelStart, AnIdTheMapDoesNotHaveIsABadValue) {
-    const GameRun r = game("--level 1 --frames 5 --start-at 999");
+    const test::GameRun r = playLevel1(5, "--start-at 999");
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.out.find("has no object 999"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("usage: bonquil"), std::string::npos) << r.out;
+    EXPECT_NE(r.output.find("has no object 999"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("usage: bonquil"), std::string::npos) << r.output;
     for (const char* args : {"--start-at 1,x", "--start-at -2"}) {
-        const GameRun bad = game(std::string("--level 1 --frames 5 ") + args);
+        const test::GameRun bad = playLevel1(5, args);
         EXPECT_EQ(bad.status, 2) << args;
-        EXPECT_NE(bad.out.find("usage: bonquil"), std::string::npos) << args << ": " << bad.out;
+        EXPECT_NE(bad.output.find("usage: bonquil"), std::string::npos) << args << ": " << bad.output;
     }
 }
 

@@ -1,11 +1,10 @@
-#include "game/level/MapWatcher.hpp"
+#include "tools/designer/MapWatcher.hpp"
 
 #include <iostream>
 #include <span>
 
 #include "game/camera/CamF.hpp"
 #include "game/common/SceneObjectExtensions.hpp"
-#include "platform/core/CommandLine.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Registry.hpp"
@@ -18,10 +17,6 @@
 #include "platform/ui/Text.hpp"
 
 namespace bq {
-
-BQ_OPTION("--watch", "",
-          "with --scene FILE or --level N: reload the map in place whenever it changes on disk, printing the "
-          "level check's verdict; a map that fails shows its problems on screen and the last good one plays on");
 
 BQ_COMPONENT(MapWatcher) { type.field("pollInterval", &MapWatcher::pollInterval); }
 

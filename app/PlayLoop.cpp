@@ -1,0 +1,53 @@
+#include "app/PlayLoop.hpp"
+
+#include <csignal>
+
+#include "app/FramePacer.hpp"
+#include "app/Launch.hpp"
+#include "app/RunReport.hpp"
+#include "game/level/EndLevel.hpp"
+#include "game/lives/GameManager1.hpp"
+#include "platform/audio/AudioClip.hpp"
+#include "platform/core/Engine.hpp"
+
+namespace bq {
+
+namespace {
+volatile std::sig_atomic_t g_stop = 0;
+void onSignal(int) { g_stop = 1; }
+} // namespace
+
+void PlayLoop::catchStopSignals() {
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+}
+
+PlayLoop::PlayLoop(Engine& engine, const Launch& launch) : engine_(engine), launch_(launch) {
+    if (launch.config.options.has("--frames")) frames = launch.config.options.intValue("--frames", 1);
+}
+
+long PlayLoop::play() {
+    const bool headless = launch_.config.headless;
+    FramePacer pacer;
+    long done = 0;
+    while (!engine_.quitRequested() && !g_stop && (!frames || done < *frames)) {
+        engine_.frame();
+        ++done;
+        if (paced) pacer.wait();
+        // A headless level with no frame limit ends once the level is decided.
+        if (headless && !frames && (EndLevel::winShown || GameManager1::lost)) break;
+        if (afterFrame) afterFrame();
+    }
+    return done;
+}
+
+int PlayLoop::finish() {
+    int status = engine_.exitStatus();
+    engine_.announceQuit(); // the report then holds what the quit stored
+    const Options& options = launch_.config.options;
+    if (options.has("--report") && !RunReport::write(options.value("--report"), engine_.report())) status = 1;
+    AudioClip::finishPreparing(); // what is still being made lands in the cache for the next start
+    return status;
+}
+
+} // namespace bq
