@@ -1,13 +1,10 @@
 #pragma once
-#include <atomic>
-#include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
-
-#include <sys/types.h>
 
 namespace bq {
 
@@ -40,6 +37,7 @@ public:
         long simulated = 0;   // frames this shot cost
         float pressX = 0, pressY = 0; // where the press went down (the ball, after the wait)
         double pressTime = 0;         // script time before the press
+        bool rewound = false;         // tried by a copy that puts itself back after each candidate
     };
 
     struct Settings {
@@ -87,9 +85,13 @@ public:
         double seconds = 0;    // wall time
         double cpuSeconds = 0; // processor time of the search and all its copies
         int pointsNeeded = 0;
+        long rewound = 0; // of the candidates, those tried by a copy that put itself back afterwards
     };
 
     LevelSolver(Engine& engine, Settings settings);
+    ~LevelSolver();
+    LevelSolver(const LevelSolver&) = delete;
+    LevelSolver& operator=(const LevelSolver&) = delete;
 
     /// Searches from the engine's current state (a level just loaded). Prints one line per shot of
     /// the solution and a summary when `out` is given.
@@ -108,54 +110,9 @@ public:
     [[nodiscard]] static std::filesystem::path solutionFor(const std::filesystem::path& level);
 
 private:
-    /// Plays `node`'s shots in a copy of this process, then tries each of `shots` (a grid shot's
-    /// angle, length and wait, or a script's own events) from there in copies of that copy; their
-    /// outcomes in the order of `shots` (missing ones are Timeout).
-    std::vector<Outcome> expand(const Node& node, const std::vector<nlohmann::json>& shots);
-    /// Several places at once, the cores shared among them; the outcomes of each in its order.
-    std::vector<std::vector<Outcome>> expandMany(const std::vector<const Node*>& nodes,
-                                                 const std::vector<std::vector<nlohmann::json>>& shots);
-    /// Starts the copy that replays `node` and has `workers` copies of itself try `shots`; the
-    /// pipe their outcomes come down, or -1.
-    int launch(const Node& node, const std::vector<nlohmann::json>& shots, int workers, pid_t& replayer);
-    /// In a copy standing at `node`: tries candidates by the number `turns` hands out, sends each
-    /// outcome to `out`, and puts itself back after each (or tries each in a copy of its own).
-    /// Shared by the copies trying one place's candidates: the next to take, and whether they may begin.
-    struct Turns {
-        std::atomic<int> next{0};
-        std::atomic<bool> go{false};
-    };
-    [[noreturn]] void runCandidates(const Node& node, const std::vector<nlohmann::json>& shots, int out,
-                                    Turns& turns, pid_t parent, bool inPlace,
-                                    const std::vector<std::pair<const void*, std::size_t>>& unchanging,
-                                    const volatile char* keep);
-    /// One candidate from `node`: a grid shot (angle, length, wait) or a script's own events.
-    Outcome tryCandidate(const Node& node, const nlohmann::json& shot, int index);
-    /// In a copy: replays `node` up to its rest (or to just before its next press).
-    void replay(const Node& node);
-    /// In a copy: plays `events` (one shot) and follows the ball until it settles or the level is decided.
-    Outcome tryEvents(const nlohmann::json& events, int candidate);
-    /// Runs frames until the ball can be aimed and lies still; false when that never happens.
-    bool settle(double limitSeconds);
-    [[nodiscard]] bool aimable() const;
-    [[nodiscard]] float ballSpeed() const;
-    [[nodiscard]] Outcome observe(Outcome::Kind kind) const;
-    [[nodiscard]] bool overBudget() const;
-    /// The best-first search from `root_`: fills `result.best` and `result.solved`.
-    void search(Result& result);
-    /// The search's clocks start, the sound goes silent, the heap stays in one piece.
-    void begin();
-    void shareNearby(Result& result);
-    /// Whether `solution`'s events, played from the level's start in one fresh copy, win.
-    [[nodiscard]] bool replaysToTheWin(const Node& solution);
-
-    Engine& engine_;
-    Settings settings_;
-    Node root_;
-    long frame_ = 0;
-    std::chrono::steady_clock::time_point started_;
-    double startedCpu_ = 0;
-    long candidates_ = 0, frames_ = 0;
+    /// The search's parts (tools/solver/LevelSolver.cpp): they hold one another and the game.
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
 };
 
 } // namespace bq

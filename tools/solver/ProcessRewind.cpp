@@ -34,7 +34,7 @@ constexpr std::size_t kEntries = 1 << 16; // page map entries read at a time
 constexpr std::size_t kIov = 1024;        // the kernel's limit on one call
 constexpr std::size_t kMapsBytes = 1 << 20;
 constexpr std::ptrdiff_t kNearby = 1024 << 20; // bytes between regions read in one go
-constexpr std::uint64_t kPresent = 1ULL << 63, kExclusive = 1ULL << 56;
+constexpr std::uint64_t kPresent = 1ULL << 63, kSwapped = 1ULL << 62, kExclusive = 1ULL << 56;
 
 char* pageOf(const char* p) { return reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(p) & ~(kPage - 1)); }
 
@@ -196,6 +196,7 @@ bool ProcessRewind::pull(std::size_t count) {
 
 bool ProcessRewind::restore() {
     lastRestored_ = 0;
+    lastSwapped_ = 0;
     auto* iov = static_cast<iovec*>(local_);
     std::size_t pending = 0;
     // One read of the page map covers a run of nearby regions: a read costs more than the
@@ -221,9 +222,13 @@ bool ProcessRewind::restore() {
                 char* const from = std::max(pageOf(region.begin), chunk);
                 char* const to = std::min(region.end, chunkEnd);
                 for (char* page = from; page < to; page += kPage) {
-                    // A page still shared with the parent holds what it held then.
+                    // A page still shared with the parent holds what it held then. One swapped
+                    // out may have been written before it went: the page map cannot tell, so it
+                    // goes back too (the same bytes again, at worst).
                     const std::uint64_t e = entries_[static_cast<std::size_t>(page - chunk) / kPage];
-                    if ((e & (kPresent | kExclusive)) != (kPresent | kExclusive)) continue;
+                    const bool swapped = (e & (kPresent | kSwapped)) == kSwapped;
+                    if (!swapped && (e & (kPresent | kExclusive)) != (kPresent | kExclusive)) continue;
+                    if (swapped) ++lastSwapped_;
                     char* const a = std::max(page, region.begin);
                     char* const b = std::min(page + kPage, region.end);
                     iov[pending++] = {a, static_cast<std::size_t>(b - a)};

@@ -13,9 +13,10 @@ namespace bq {
 /// a fraction of one.
 ///
 /// The pages the copy wrote are the ones the kernel no longer shares with the parent (the page
-/// map marks them exclusive); `restore` reads each back from the parent, which must wait
-/// unchanged meanwhile, and gives back any heap the copy grew. The copy's own call stack below
-/// `begin`'s caller is left as it is, so the loop that drives the candidates keeps its place.
+/// map marks them exclusive), and any swapped out, which it cannot tell from unwritten ones;
+/// `restore` reads each back from the parent, which must wait unchanged meanwhile, and gives
+/// back any heap the copy grew. The copy's own call stack below `begin`'s caller is left as it
+/// is, so the loop that drives the candidates keeps its place.
 ///
 /// Holds only while the copy has one thread, makes no mapping of its own (the solver switches
 /// the allocator's mappings off) and keeps no state in the kernel (files, timers) across a
@@ -50,6 +51,9 @@ public:
     [[nodiscard]] bool sameMappings() const;
     /// Pages put back by the last restore (benchmarks).
     [[nodiscard]] std::size_t lastRestored() const { return lastRestored_; }
+    /// Of those, the ones that had been swapped out (the page map does not say whether this
+    /// process wrote them, so they all go back).
+    [[nodiscard]] std::size_t lastSwapped() const { return lastSwapped_; }
 
 private:
     struct Region {
@@ -78,7 +82,7 @@ private:
     void* local_ = nullptr; // struct iovec arrays, local and remote
     void* remote_ = nullptr;
     std::size_t iovCapacity_ = 0;
-    std::size_t lastRestored_ = 0;
+    std::size_t lastRestored_ = 0, lastSwapped_ = 0;
 };
 
 } // namespace bq
