@@ -22,7 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/level/LevelStart.hpp"
+#include "tools/designer/LevelStart.hpp"
 #include "platform/audio/AudioClip.hpp"
 #include "platform/core/CommandLine.hpp"
 #include "platform/core/Engine.hpp"
