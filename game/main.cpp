@@ -13,7 +13,7 @@
 #include "game/level/EndLevel.hpp"
 #include "game/level/LevelStart.hpp"
 #include "game/level/MapWatcher.hpp"
-#include "game/lives/GameManager1.hpp"
+#include "game/lives/HeartsManager.hpp"
 #include "game/ui/PauseMenu.hpp"
 #include "platform/audio/AudioClip.hpp"
 #include "platform/core/CommandLine.hpp"
@@ -202,7 +202,7 @@ int main(int argc, char** argv) {
             ++done;
             if (paced) pace(due);
             // A headless level with no frame limit ends once the level is decided.
-            if (config.headless && !frames && (EndLevel::winShown || GameManager1::lost)) break;
+            if (config.headless && !frames && (EndLevel::winShown || HeartsManager::lost)) break;
             if (!demo) continue;
             const nlohmann::json r = engine.report();
             if (!r.contains("ball")) continue;

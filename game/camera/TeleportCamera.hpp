@@ -12,7 +12,7 @@ public:
     static inline bool red = false;
 
     Handle<SceneObject> _camera;
-    Handle<SceneObject> Ball;
+    Handle<SceneObject> ballObject;
 
     void onTriggerEnter2D(Collider2D& other) override;
 };

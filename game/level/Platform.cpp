@@ -8,7 +8,7 @@ namespace bq {
 
 BQ_COMPONENT(Platform) {
     type.field("plat", &Platform::plat)
-        .field("MovingPlatform", &Platform::MovingPlatform)
+        .field("MovingPlatform", &Platform::parentsBall)
         .method("disablePlatform", &Platform::disablePlatform);
 }
 
@@ -23,7 +23,7 @@ void Platform::settle(Collider2D& other) {
     // (two, with the platform's solid box also touching the contact child) to do nothing.
     const SceneObject* carrier = plat.get();
     const SceneObject* ball = other.gameObject().parent();
-    if (carrier && carrier->activeSelf() && (!MovingPlatform || (ball && ball->parent() == carrier))) return;
+    if (carrier && carrier->activeSelf() && (!parentsBall || (ball && ball->parent() == carrier))) return;
     startCoroutine(MakeChild(Handle<Collider2D>(other)));
 }
 
@@ -36,7 +36,7 @@ Task Platform::MakeChild(Handle<Collider2D> collider) {
         co_return;
     }
     carrier->setActive(true);
-    if (MovingPlatform) {
+    if (parentsBall) {
         Collider2D* c = collider.get();
         SceneObject* ball = c ? c->gameObject().parent() : nullptr;
         if (ball && ball->parent() != carrier) ball->setParent(carrier, true);

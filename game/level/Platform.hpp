@@ -11,7 +11,7 @@ namespace bq {
 class Platform : public Component {
 public:
     Handle<SceneObject> plat;    // authored: switched on when the ball settles; the ball's parent
-    bool MovingPlatform = false; // authored: parent the ball to `plat`
+    bool parentsBall = false; // authored: parent the ball to `plat`
     bool onStay = false;
 
     void onTriggerEnter2D(Collider2D& other) override;

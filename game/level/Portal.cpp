@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "game/audio/AudioData.hpp"
-#include "game/ball/Krug.hpp"
-#include "game/camera/CamF.hpp"
+#include "game/ball/Ball.hpp"
+#include "game/camera/FollowCamera.hpp"
 #include "game/camera/TeleportCamera.hpp"
-#include "game/lives/GameManager1.hpp"
+#include "game/lives/HeartsManager.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Registry.hpp"
@@ -28,8 +28,8 @@ BQ_COMPONENT(Portal) {
 namespace {
 
 void setRotation(SceneObject& ball, bool on) {
-    Krug* krug = ball.getComponentInParent<Krug>();
-    SceneObject* circle = krug ? krug->circle.get() : nullptr;
+    Ball* ballController = ball.getComponentInParent<Ball>();
+    SceneObject* circle = ballController ? ballController->circle.get() : nullptr;
     if (Animator* a = circle ? circle->getComponent<Animator>() : nullptr) a->setBool("rotation", on);
 }
 
@@ -47,13 +47,13 @@ void Portal::onTriggerEnter2D(Collider2D& other) {
         return;
     }
     SceneObject& entering = other.gameObject();
-    Krug* krug = entering.getComponentInParent<Krug>();
-    Rigidbody2D* rb = krug ? krug->rb.get() : nullptr;
+    Ball* ballController = entering.getComponentInParent<Ball>();
+    Rigidbody2D* rb = ballController ? ballController->rb.get() : nullptr;
     if (!rb) {
         Log::error("Portal on \"", gameObject().name(), "\": the ball has no Krug with its \"rb\"; the ball passes through");
         return;
     }
-    GameManager1::justDead = true;
+    HeartsManager::justDead = true;
     if (portalTeleport) portalTeleport->Play(transform());
     setRotation(entering, true);
     const Vec2 v = rb->velocity();
@@ -74,7 +74,7 @@ void Portal::update() {
     SceneObject* b = ball.get();
     if (!b) {
         prekidac = false;
-        GameManager1::justDead = false;
+        HeartsManager::justDead = false;
         return;
     }
     const Vec3 from = b->transform().position(), to = transform().position();
@@ -86,18 +86,18 @@ void Portal::update() {
         b->transform().setPosition({from.x + dx / d * step, from.y + dy / d * step, 0});
     timer += Time::deltaTime();
     if (timer <= time) return;
-    GameManager1::justDead = false;
+    HeartsManager::justDead = false;
     setRotation(*b, false);
     const Vec3 out = exit.get() ? exit.get()->transform().position() : to;
     b->transform().setPosition({out.x, out.y, 0});
-    if (Krug* krug = b->getComponentInParent<Krug>())
-        if (Rigidbody2D* rb = krug->rb.get()) {
+    if (Ball* ballController = b->getComponentInParent<Ball>())
+        if (Rigidbody2D* rb = ballController->rb.get()) {
             rb->setBodyType(RigidbodyType2D::Dynamic);
             rb->setVelocity({vel.x, vel.y});
         }
     prekidac = false;
     timer = 0;
-    CamF::prekidac = true;
+    FollowCamera::prekidac = true;
 }
 
 } // namespace bq

@@ -1,9 +1,9 @@
 #include "game/lives/CheckPoint.hpp"
 
 #include "game/audio/AudioData.hpp"
-#include "game/ball/Krug.hpp"
+#include "game/ball/Ball.hpp"
 #include "game/common/PrefsKeys.hpp"
-#include "game/lives/GameManager1.hpp"
+#include "game/lives/HeartsManager.hpp"
 #include "game/services/Achievements.hpp"
 #include "game/services/AdService.hpp"
 #include "game/services/GameRemote.hpp"
@@ -29,10 +29,10 @@ BQ_COMPONENT(CheckPoint) { CheckPointFields::describe(type); }
 void CheckPoint::onTriggerEnter2D(Collider2D& other) {
     if (other.tag() != "ball" || pass) return;
     if (!startPoint) {
-        Krug* krug = other.gameObject().getComponent<Krug>();
-        if (!krug) krug = other.gameObject().getComponentInParent<Krug>();
-        if (krug && krug->area.get())
-            startCoroutine(ShowInter(krug->area));
+        Ball* ballController = other.gameObject().getComponent<Ball>();
+        if (!ballController) ballController = other.gameObject().getComponentInParent<Ball>();
+        if (ballController && ballController->area.get())
+            startCoroutine(ShowInter(ballController->area));
         else
             Log::error("CheckPoint on \"", gameObject().name(), "\": the ball has no Krug with an \"area\"; aiming is not held");
         Prefs& prefs = Engine::current().prefs();
@@ -43,7 +43,7 @@ void CheckPoint::onTriggerEnter2D(Collider2D& other) {
         p->setActive(false);
         p->setActive(true);
     }
-    GameManager1::respawn = Handle<SceneObject>(&gameObject());
+    HeartsManager::respawn = Handle<SceneObject>(&gameObject());
     pass = true;
     if (SceneObject* o = b.get()) o->setActive(false);
     if (SceneObject* o = r.get()) o->setActive(true);

@@ -4,9 +4,9 @@
 
 #include "game/audio/AudioData.hpp"
 #include "game/audio/MusicManager.hpp"
-#include "game/ball/Krug.hpp"
+#include "game/ball/Ball.hpp"
 #include "game/common/PrefsKeys.hpp"
-#include "game/lives/GameManager1.hpp"
+#include "game/lives/HeartsManager.hpp"
 #include "game/services/AdService.hpp"
 #include "game/services/AnalyticMgr.hpp"
 #include "game/services/GameRemote.hpp"
@@ -126,13 +126,13 @@ std::string PauseMenu::sceneName() const { return Engine::current().activeScene(
 void PauseMenu::start() {
     const bool restarted = isRestart;
     isRestart = false;
-    Krug::canMove = true;
+    Ball::canMove = true;
 
     setEasyMode(restarted ? lastEasyModeValue : defaultEasyModeValue);
     lastEasyModeValue = EasyMode();
 
     Engine& engine = Engine::current();
-    if (auto* gm = engine.findObjectOfType<GameManager1>()) gameManager = Handle<GameManager1>(gm);
+    if (auto* gm = engine.findObjectOfType<HeartsManager>()) gameManager = Handle<HeartsManager>(gm);
     if (auto* t = engine.findObjectOfType<Transition>()) transition = Handle<Transition>(t);
     const auto wire = [this](const Handle<Button>& b, const char* field, std::function<void()> fn) {
         if (Button* button = b.get())
@@ -221,12 +221,12 @@ void PauseMenu::toggle_Pause() {
     panel->setActive(!panel->activeSelf());
     if (panel->activeSelf()) {
         Time::setTimeScale(0);
-        Krug::canMove = false;
+        Ball::canMove = false;
         play(button1);
         PauseLowpass();
         setParam(gameplaySFX, "gameplaySFX", "GameplaySFXVolume", kSilent);
     } else {
-        Krug::canMove = true;
+        Ball::canMove = true;
         Time::setTimeScale(1);
         UnpauseLowpass();
         play(button1);
@@ -309,7 +309,7 @@ void PauseMenu::toggle_sfx() {
         prefs().setString(PrefsKeys::SFX_State, PrefsKeys::On);
         (MusicIsOn ? SFXEnbldMusicEnbld : SFXEnbldMusicDisbld).TransitionTo(0);
         if (SceneObject* ball = Engine::current().findWithTag("ball"))
-            if (Krug* krug = ball->getComponent<Krug>()) krug->CheckAudio();
+            if (Ball* ballController = ball->getComponent<Ball>()) ballController->CheckAudio();
     } else {
         bind(sfx, "sfx", offString);
         SFXisOn = false;
@@ -375,7 +375,7 @@ void PauseMenu::ConfirmTrajectory_Yes() {
 void PauseMenu::Trajectory_Yes() {
     AnalyticMgr::LogEvent("easymode_prompt_yes");
     Time::setTimeScale(1);
-    Krug::canMove = true;
+    Ball::canMove = true;
     canPause = true;
     OnTrajectoryAnswer.raise(true);
 }
@@ -389,7 +389,7 @@ void PauseMenu::OpenConfirmHeart() {
     Time::setTimeScale(0);
     setParam(gameplaySFX, "gameplaySFX", "GameplaySFXVolume", kSilent);
     canPause = false;
-    Krug::canMove = false;
+    Ball::canMove = false;
     show(confirmHeartUI, "confirmHeartUI", true);
 }
 
@@ -397,7 +397,7 @@ void PauseMenu::CloseConfirmHeart() {
     setParam(gameplaySFX, "gameplaySFX", "GameplaySFXVolume", kFullLevel);
     Time::setTimeScale(1);
     canPause = true;
-    Krug::canMove = true;
+    Ball::canMove = true;
     show(confirmHeartUI, "confirmHeartUI", false);
 }
 
@@ -454,7 +454,7 @@ void PauseMenu::show(const Handle<SceneObject>& panel, const char* field, bool s
 }
 
 void PauseMenu::callGameManager(const char* method, MethodArg arg) {
-    GameManager1* gm = gameManager.get();
+    HeartsManager* gm = gameManager.get();
     const ComponentType* type = gm ? gm->type() : nullptr;
     const MethodInfo* m = type ? type->method(method) : nullptr;
     if (!m) {

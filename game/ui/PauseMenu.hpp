@@ -13,7 +13,7 @@ namespace bq {
 
 class AudioData;
 class Button;
-class GameManager1;
+class HeartsManager;
 class Text;
 class Transition;
 
@@ -35,7 +35,7 @@ public:
     AudioMixerSnapshot SFXEnbldMusicEnbld, SFXDisbldMusicEnbld, SFXEnbldMusicDisbld, SFXDisbldMusicDisbld;
     Handle<Button> continueRetry, continueNothanks, homeLose, homeWin, yesMenuPause;
     bool defaultEasyModeValue = false; // easy mode at a fresh start of the level
-    Handle<GameManager1> gameManager;
+    Handle<HeartsManager> gameManager;
     Handle<Transition> transition;
     bool SFXisOn = true, MusicIsOn = true;
 

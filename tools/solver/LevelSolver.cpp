@@ -31,20 +31,20 @@
 #include <malloc.h>
 #endif
 
-#include "game/ball/Krug.hpp"
+#include "game/ball/Ball.hpp"
 #include "game/common/PrefsKeys.hpp"
-#include "game/level/Bitingenemy.hpp"
+#include "game/level/BitingPlant.hpp"
 #include "game/level/EndLevel.hpp"
-#include "game/level/JumpE.hpp"
-#include "game/level/JumpEnem.hpp"
-#include "game/level/MoveAI.hpp"
+#include "game/level/JumpingEnemy.hpp"
+#include "game/level/Hopper.hpp"
+#include "game/level/PatrolWalker.hpp"
 #include "game/level/PathTraveller.hpp"
-#include "game/level/Poen.hpp"
-#include "game/level/PoenManager.hpp"
+#include "game/level/PointPickup.hpp"
+#include "game/level/GatePoints.hpp"
 #include "game/level/Portal.hpp"
 #include "game/level/ShootingManager.hpp"
-#include "game/level/coinFlay.hpp"
-#include "game/lives/GameManager1.hpp"
+#include "game/level/Bird.hpp"
+#include "game/lives/HeartsManager.hpp"
 #include "platform/audio/AudioClip.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/core/AtomicFile.hpp"
@@ -173,11 +173,11 @@ float LevelSolver::ballSpeed() const {
 
 bool LevelSolver::aimable() const {
     SceneObject* ball = engine_.findWithTag("ball");
-    const Krug* krug = ball ? ball->getComponent<Krug>() : nullptr;
+    const Ball* ballController = ball ? ball->getComponent<Ball>() : nullptr;
     // A player presses on the catch area; while it is off (a checkpoint's hold) a press does nothing.
-    const SceneObject* area = krug ? krug->area.get() : nullptr;
-    return krug && krug->enabled() && ball->activeInHierarchy() && (!area || area->activeInHierarchy()) &&
-           Krug::canMove && !GameManager1::justDead && !GameManager1::stopGame && !engine_.quitRequested();
+    const SceneObject* area = ballController ? ballController->area.get() : nullptr;
+    return ballController && ballController->enabled() && ball->activeInHierarchy() && (!area || area->activeInHierarchy()) &&
+           Ball::canMove && !HeartsManager::justDead && !HeartsManager::stopGame && !engine_.quitRequested();
 }
 
 bool LevelSolver::settle(double limitSeconds) {
@@ -195,7 +195,7 @@ bool LevelSolver::settle(double limitSeconds) {
 LevelSolver::Outcome LevelSolver::observe(Outcome::Kind kind) const {
     Outcome o;
     o.kind = kind;
-    o.points = PoenManager::poeni;
+    o.points = GatePoints::poeni;
     o.frame = frame_;
     if (const auto* input = engine_.system<InputSystem>()) o.time = input->scriptTime();
     SceneObject* ball = engine_.findWithTag("ball");
@@ -224,13 +224,13 @@ LevelSolver::Outcome LevelSolver::observe(Outcome::Kind kind) const {
             d = std::min(d, h.reach + Vec2::distance(h.out, target));
         return d;
     };
-    const PoenManager* manager = engine_.findObjectOfType<PoenManager>();
-    const bool gateShut = manager && PoenManager::poeni < manager->pointsNeeded();
+    const GatePoints* manager = engine_.findObjectOfType<GatePoints>();
+    const bool gateShut = manager && GatePoints::poeni < manager->pointsNeeded();
     float nearest = 1e9f;
     if (gateShut) {
-        for (coinFlay* bird : engine_.findObjectsOfType<coinFlay>())
+        for (Bird* bird : engine_.findObjectsOfType<Bird>())
             if (!bird->collected()) nearest = std::min(nearest, away(bird->transform().position().xy()));
-        for (Poen* point : engine_.findObjectsOfType<Poen>())
+        for (PointPickup* point : engine_.findObjectsOfType<PointPickup>())
             nearest = std::min(nearest, away(point->transform().position().xy()));
     }
     if (nearest > 1e8f)
@@ -241,7 +241,7 @@ LevelSolver::Outcome LevelSolver::observe(Outcome::Kind kind) const {
 
 LevelSolver::Outcome LevelSolver::tryEvents(const nlohmann::json& events, int candidate) {
     const long begin = frame_;
-    GameManager1* hearts = engine_.findObjectOfType<GameManager1>();
+    HeartsManager* hearts = engine_.findObjectOfType<HeartsManager>();
     const int heartsBefore = hearts ? hearts->hearts : 0, respawnsBefore = hearts ? hearts->respawns : 0;
     const int jumpsBefore = engine_.prefs().getInt(PrefsKeys::JumpCount);
     const double released = events.back()["t"].get<double>();
@@ -255,12 +255,12 @@ LevelSolver::Outcome LevelSolver::tryEvents(const nlohmann::json& events, int ca
     for (long f = 0; f < limit; ++f) {
         engine_.frame();
         ++frame_;
-        if (GameManager1::won) {
+        if (HeartsManager::won) {
             kind = Outcome::Kind::Won;
             break;
         }
         // Not `justDead`: a portal raises it too while it holds the ball.
-        if (GameManager1::lost || (hearts && (hearts->hearts < heartsBefore || hearts->respawns > respawnsBefore))) {
+        if (HeartsManager::lost || (hearts && (hearts->hearts < heartsBefore || hearts->respawns > respawnsBefore))) {
             kind = Outcome::Kind::Hurt;
             break;
         }
@@ -429,7 +429,7 @@ LevelSolver::Outcome LevelSolver::tryCandidate(const Node& node, const nlohmann:
     if (!shot.is_object()) return tryEvents(shot, index);
     // The copy waits first and then presses where the ball is by then: a platform may carry it.
     InputSystem* input = engine_.system<InputSystem>();
-    GameManager1* hearts = engine_.findObjectOfType<GameManager1>();
+    HeartsManager* hearts = engine_.findObjectOfType<HeartsManager>();
     const int heartsBefore = hearts ? hearts->hearts : 0, respawnsBefore = hearts ? hearts->respawns : 0;
     const long begin = frame_;
     const double until = node.time + shot["wait"].get<double>();
@@ -438,7 +438,7 @@ LevelSolver::Outcome LevelSolver::tryCandidate(const Node& node, const nlohmann:
         ++frame_;
     }
     // A walker or a jumper that reaches the waiting ball makes the wait a miss, as a shot's hurt is.
-    if (GameManager1::lost || (hearts && (hearts->hearts < heartsBefore || hearts->respawns > respawnsBefore))) {
+    if (HeartsManager::lost || (hearts && (hearts->hearts < heartsBefore || hearts->respawns > respawnsBefore))) {
         Outcome o = observe(Outcome::Kind::Hurt);
         o.candidate = index;
         o.simulated = frame_ - begin;
@@ -508,10 +508,10 @@ LevelSolver::Result LevelSolver::solve() {
     begin();
     Result result;
     const bool settled = settle(60);
-    const PoenManager* manager = engine_.findObjectOfType<PoenManager>();
+    const GatePoints* manager = engine_.findObjectOfType<GatePoints>();
     result.pointsNeeded = manager ? manager->pointsNeeded() : 0;
     if (!settled) {
-        result.best.points = PoenManager::poeni;
+        result.best.points = GatePoints::poeni;
         result.seconds = std::chrono::duration<double>(Clock::now() - started_).count();
         return result;
     }
@@ -522,9 +522,9 @@ LevelSolver::Result LevelSolver::solve() {
     result.best = root;
     // Where things move, a player waits for the moment as often as shooting at once.
     if (settings_.waits.empty()) {
-        const bool moving = engine_.findObjectOfType<PathTraveller>() || engine_.findObjectOfType<MoveAI>() ||
-                            engine_.findObjectOfType<ShootingManager>() || engine_.findObjectOfType<JumpEnem>() ||
-                            engine_.findObjectOfType<JumpE>() || engine_.findObjectOfType<Bitingenemy>();
+        const bool moving = engine_.findObjectOfType<PathTraveller>() || engine_.findObjectOfType<PatrolWalker>() ||
+                            engine_.findObjectOfType<ShootingManager>() || engine_.findObjectOfType<Hopper>() ||
+                            engine_.findObjectOfType<JumpingEnemy>() || engine_.findObjectOfType<BitingPlant>();
         settings_.waits = moving ? std::vector<double>{0, 0.75, 1.5} : std::vector<double>{0};
     }
     search(result);
@@ -748,7 +748,7 @@ LevelSolver::Result LevelSolver::assess(const nlohmann::json& events) {
         ++frame_;
     }
     frames_ = frame_;
-    const PoenManager* manager = engine_.findObjectOfType<PoenManager>();
+    const GatePoints* manager = engine_.findObjectOfType<GatePoints>();
     result.pointsNeeded = manager ? manager->pointsNeeded() : 0;
     root_ = Node{};
     Node& done = result.best;

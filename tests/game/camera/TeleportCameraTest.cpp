@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "RigScene.hpp"
-#include "game/camera/CamF.hpp"
+#include "game/camera/FollowCamera.hpp"
 #include "game/camera/TeleportCamera.hpp"
 #include "platform/physics/BoxCollider2D.hpp"
 
@@ -12,12 +12,12 @@ using test::RigScene;
 
 TEST(TeleportCamera, SnapsOncePerPortalTrip) {
     RigScene s;
-    CamF::offsetStatic = {0, 0.4f, -260.5f};
+    FollowCamera::offsetStatic = {0, 0.4f, -260.5f};
     SceneObject& zone = s.t.make("CameraZone");
     zone.addComponent<BoxCollider2D>().setIsTrigger(true);
     TeleportCamera& tp = zone.addComponent<TeleportCamera>();
     tp._camera = s.cam;
-    tp.Ball = s.ball;
+    tp.ballObject = s.ball;
     TeleportCamera::red = false;
     s.ball.transform().setPosition({20, 0, 0});
     s.t.frames(3);

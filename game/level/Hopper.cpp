@@ -1,0 +1,45 @@
+#include "game/level/Hopper.hpp"
+
+#include <random>
+
+#include "platform/core/Registry.hpp"
+#include "platform/core/SceneObject.hpp"
+#include "platform/core/Time.hpp"
+#include "platform/physics/Collision2D.hpp"
+#include "platform/physics/Rigidbody2D.hpp"
+
+namespace bq {
+
+BQ_COMPONENT(Hopper) {
+    type.oldName("JumpEnem");
+    type.field("vrijeme", &Hopper::vrijeme)
+        .field("Force", &Hopper::Force)
+        .field("randomRange", &Hopper::randomRange)
+        .field("RandomMin", &Hopper::RandomMin)
+        .field("RandomMax", &Hopper::RandomMax);
+}
+
+void Hopper::start() {
+    timer = 0;
+    onground = true;
+    rb = Handle<Rigidbody2D>(gameObject().getComponent<Rigidbody2D>());
+}
+
+void Hopper::update() {
+    timer += Time::deltaTime();
+    if (timer <= vrijeme || !onground) return;
+    float force = Force;
+    if (randomRange) {
+        static std::mt19937 random{std::random_device{}()};
+        force = RandomMin < RandomMax ? std::uniform_real_distribution<float>(RandomMin, RandomMax)(random) : RandomMin;
+    }
+    if (Rigidbody2D* body = rb.get()) body->addForce({0, force});
+    timer = 0;
+    onground = false;
+}
+
+void Hopper::onCollisionEnter2D(const Collision2D& collision) {
+    if (collision.tag() == "ground") onground = true;
+}
+
+} // namespace bq

@@ -1,0 +1,38 @@
+#include "game/level/Updraft.hpp"
+
+#include "game/ball/Ball.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/Registry.hpp"
+#include "platform/core/Time.hpp"
+#include "platform/physics/Collider2D.hpp"
+#include "platform/physics/Rigidbody2D.hpp"
+
+namespace bq {
+
+BQ_COMPONENT(Updraft) { type.oldName("Hover"); type.field("jacina", &Updraft::jacina); }
+
+void Updraft::onTriggerEnter2D(Collider2D& other) {
+    if (other.tag() != "ball") return;
+    o = Handle<SceneObject>(other.gameObject());
+    temp = true;
+}
+
+void Updraft::onTriggerExit2D(Collider2D& other) {
+    if (other.tag() == "ball") temp = false;
+}
+
+void Updraft::update() {
+    if (!temp) return;
+    Log::debug("HAHAH");
+    SceneObject* ball = o.get();
+    Ball* ballController = ball ? ball->getComponent<Ball>() : nullptr;
+    Rigidbody2D* rb = ballController ? ballController->rb.get() : nullptr;
+    if (!rb) {
+        Log::error("Hover on \"", gameObject().name(), "\": field \"o\" ",
+                   !ballController ? "has no Krug" : "has a Krug whose \"rb\" is empty");
+        return;
+    }
+    rb->addForce({0, jacina * Time::deltaTime()});
+}
+
+} // namespace bq

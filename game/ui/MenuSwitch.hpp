@@ -1,0 +1,16 @@
+#pragma once
+#include "platform/core/Component.hpp"
+#include "platform/core/Handle.hpp"
+
+namespace bq {
+
+/// Shows a MenuSwitch object, or loads a scene by build index at once (no covering animation).
+class MenuSwitch : public Component {
+public:
+    Handle<SceneObject> _menu;
+
+    void upaliMenu();
+    void promjeniLevel(int broj);
+};
+
+} // namespace bq
