@@ -72,9 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!bq::TiledMap::check(file).empty()) return 0; // refused with a message, as the game would
 
     bq::Ball::canMove = true;
-    bq::Ball::camm = true;
+    bq::Ball::restingUnaimed = true;
     bq::Ball::jumping = false;
-    bq::FollowCamera::prekidac = true;
+    bq::FollowCamera::following = true;
     bq::HeartsManager::justDead = false;
     bq::HeartsManager::stopGame = false;
     bq::TutorialHand::touching = false;

@@ -123,7 +123,7 @@ void Ball::start() {
         strijela->child(1)->setActive(true);
     else
         Log::error("Krug on \"", gameObject().name(), "\": \"Strijela\" with at least two children is missing");
-    FollowCamera::prekidac = true;
+    FollowCamera::following = true;
     if (SceneObject* c = circle.get()) anim = Handle<Animator>(c->getComponent<Animator>());
     camera = Handle<SceneObject>(Engine::current().find("Main Camera"));
     if (SceneObject* c = circle.get()) {
@@ -159,7 +159,7 @@ void Ball::CheckAudio() {
 void Ball::ResetArrow() {
     if (rb) rb->setVelocity({0, 0});
     setMixer(kArrowVolume, kSilent);
-    prekidac = false;
+    aiming = false;
     radius = 0;
     setArrowScale(0);
 }
@@ -223,15 +223,15 @@ void Ball::update() {
         if (state.isName("jump")) {
             anim->setBool("jump", false);
             // Held where it landed while the landing plays.
-            if (zadnjiRadius < 4 || rotiranje < 6) rb->setVelocity({0, 0});
+            if (lastLaunchDrag < 4 || flightSpeed < 6) rb->setVelocity({0, 0});
         }
-        if (cammm2) camm = true;
+        if (flewSinceAim) restingUnaimed = true;
     } else {
-        cammm2 = true;
-        camm = false;
+        flewSinceAim = true;
+        restingUnaimed = false;
     }
 
-    if (!onGround) rotiranje = speed();
+    if (!onGround) flightSpeed = speed();
 
     if (Input::getMouseButtonUp()) {
         setMixer(kArrowVolume, kSilent);
@@ -250,22 +250,22 @@ void Ball::update() {
 }
 
 void Ball::Release() {
-    prekidac2 = false;
-    if (prekidac) {
+    touchOnBall = false;
+    if (aiming) {
         // Where the finger lets go is the shot, even when the view moved since the last aim frame.
         measureDrag();
         if (radius > max) radius = max;
         // Moving platforms adopt the ball; the launch frees it
         gameObject().setParent(nullptr, true);
         rb->addForce(launchForce(), ForceMode2D::Force);
-        FollowCamera::prekidac = true;
+        FollowCamera::following = true;
         anim->setBool("jump", true);
         if (SceneObject* hand = firstHand.get()) hand->setActive(false);
         Prefs& prefs = Engine::current().prefs();
         LifetimeCounter::increment(prefs, PrefsKeys::JumpCount);
         checkJumpCountForAchievements();
-        zadnjiRadius = radius;
-        prekidac = false;
+        lastLaunchDrag = radius;
+        aiming = false;
         onGround = false;
         hasJumped = true;
         fallFlag = true;
@@ -273,7 +273,7 @@ void Ball::Release() {
         setArrowScale(0);
         if (ballJumpUP) ballJumpUP->Play(transform());
     }
-    prekidac = false;
+    aiming = false;
     radius = 0;
     setArrowScale(0);
 }
@@ -296,14 +296,14 @@ void Ball::Aim() {
         idle_circle->setActive(false);
         TutorialHand::touching = true;
         i_position = pointerWorld(0);
-        camm = false;
-        prekidac2 = true;
-        cammm2 = false;
+        restingUnaimed = false;
+        touchOnBall = true;
+        flewSinceAim = false;
     }
     // The aim waits, still held, until the ball is at rest
-    if (!prekidac2 || !(speed() < 0.01f)) return;
+    if (!touchOnBall || !(speed() < 0.01f)) return;
     rb->setIsKinematic(false);
-    prekidac = true;
+    aiming = true;
     measureDrag();
     const bool withinMax = !(radius > max);
     if (!withinMax) {
@@ -342,7 +342,7 @@ void Ball::onCollisionEnter2D(const Collision2D& collision) {
             follow->SetOffset(collision.name() == "platformaGore" ? -1.0f : 0.4f);
     }
     // A weak launch or a slow landing stops dead; a strong one rolls on
-    if (zadnjiRadius < 4 || rotiranje < 6) rb->setVelocity({0, 0});
+    if (lastLaunchDrag < 4 || flightSpeed < 6) rb->setVelocity({0, 0});
 }
 
 void Ball::onCollisionStay2D(const Collision2D& collision) {
@@ -355,7 +355,7 @@ void Ball::hardLanding() {
     HeartsManager* manager = cam ? cam->getComponent<HeartsManager>() : nullptr;
     if (!manager) return;
     manager->fall = true;
-    manager->promjena(5, false);
+    manager->takeDamage(5, false);
 }
 
 void Ball::checkJumpCountForAchievements() { Achievements::checkCounter(PrefsKeys::JumpCount); }

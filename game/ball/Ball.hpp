@@ -27,7 +27,7 @@ public:
     /// The ball accepts aiming input.
     static inline bool canMove = true;
     /// The ball rests on the ground and no aim has begun since it last landed.
-    static inline bool camm = true;
+    static inline bool restingUnaimed = true;
     /// A jump pad launched the ball and it has not landed yet.
     static inline bool jumping = false;
     /// The ball's own audio source (the falling whistle).
@@ -91,13 +91,13 @@ private:
 
     Handle<BallTrajectory::TrajectoryController> trajectoryController;
     float radius = 0;
-    bool prekidac = false;
+    bool aiming = false;
     bool onGround = false;
-    float zadnjiRadius = 0;
-    float rotiranje = 0;
+    float lastLaunchDrag = 0;
+    float flightSpeed = 0;
     Vec2 shooting;
-    bool prekidac2 = false;
-    bool cammm2 = true;
+    bool touchOnBall = false;
+    bool flewSinceAim = true;
     Handle<Animator> anim;
     bool FallingDownBool = false;
     Handle<SceneObject> idle_circle;

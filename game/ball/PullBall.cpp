@@ -79,17 +79,17 @@ void PullBall::setArrowScale(Vec3 s) {
 void PullBall::update() {
     Rigidbody2D* body = rb.get();
     if (!body) return;
-    if (!onGround) rotiranje = body->velocity().length();
+    if (!onGround) flightSpeed = body->velocity().length();
     drawCircle();
 
     if (Input::getMouseButton()) {
         // Checked in every held frame: a drag that reaches the ball starts an aim too.
         const Vec2 finger = pointerWorld();
         if (const Collider2D* hit = Physics2D::overlapPoint(finger); hit && onGround && hit->gameObject().compareTag("ball"))
-            prekidac2 = true;
-        if (prekidac2) {
+            touchOnBall = true;
+        if (touchOnBall) {
             body->setIsKinematic(false);
-            prekidac = true;
+            aiming = true;
             if (SceneObject* c = cursor.get()) c->setActive(true);
             const float d = Vec2::distance(transform().position().xy(), finger);
             radius = d;
@@ -108,13 +108,13 @@ void PullBall::update() {
         return;
     }
 
-    prekidac2 = false;
-    if (prekidac) {
+    touchOnBall = false;
+    if (aiming) {
         body->addForce(shooting.normalized() * (-radius * shootingPower), ForceMode2D::Force);
         onGround = false;
-        zadnjiRadius = radius;
+        lastLaunchDrag = radius;
     }
-    prekidac = false;
+    aiming = false;
     radius = 0;
     if (SceneObject* c = cursor.get()) c->setActive(false);
     setArrowScale({0, 0, 0});
@@ -126,7 +126,7 @@ void PullBall::onCollisionEnter2D(const Collision2D& collision) {
         onGround = true;
         // An aim makes the held body dynamic again, and it meets the ground it rests on anew:
         // that is no landing, and stopping it there would swallow the launch.
-        if (!prekidac2 && (zadnjiRadius < 4 || rotiranje < 6)) {
+        if (!touchOnBall && (lastLaunchDrag < 4 || flightSpeed < 6)) {
             if (Rigidbody2D* body = rb.get()) {
                 body->setIsKinematic(true);
                 body->setVelocity({0, 0});

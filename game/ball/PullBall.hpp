@@ -32,7 +32,7 @@ public:
 
     // Read by tests and reports.
     [[nodiscard]] float aimRadius() const { return radius; }
-    [[nodiscard]] bool armed() const { return prekidac; }
+    [[nodiscard]] bool armed() const { return aiming; }
 
 private:
     friend struct PullBallFields;
@@ -42,11 +42,11 @@ private:
     Handle<Rigidbody2D> rb;
     float radius = 0;
     Handle<LineRenderer> lineRenderer;
-    bool prekidac = false;
-    float zadnjiRadius = 0;
-    float rotiranje = 0;
+    bool aiming = false;
+    float lastLaunchDrag = 0;
+    float flightSpeed = 0;
     Vec2 shooting;
-    bool prekidac2 = false;
+    bool touchOnBall = false;
 };
 
 } // namespace bq

@@ -113,7 +113,7 @@ void ShotFeel::followTrail() {
     auto* line = t ? t->getComponent<LineRenderer>() : nullptr;
     if (!line) return;
     const auto* rb = gameObject().getComponent<Rigidbody2D>();
-    const bool flying = rb && rb->velocity().sqrLength() > 4.0f && !Ball::camm;
+    const bool flying = rb && rb->velocity().sqrLength() > 4.0f && !Ball::restingUnaimed;
     if (!flying || reduceMotion() || trailPoints < 2) {
         drops_.clear();
         line->setPositionCount(0);

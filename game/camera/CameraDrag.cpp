@@ -11,10 +11,11 @@
 namespace bq {
 
 BQ_COMPONENT(CameraDrag) {
+    type.oldFieldName("prekidac", "unusedSwitch");
     type.oldName("CameraMovementClick");
     type.field("smoothness", &CameraDrag::smoothness)
         .field("speed", &CameraDrag::speed)
-        .field("prekidac", &CameraDrag::prekidac);
+        .field("unusedSwitch", &CameraDrag::unusedSwitch);
 }
 
 namespace {
@@ -30,15 +31,15 @@ Vec2 pointerAxes(const SceneObject& object) {
 } // namespace
 
 void CameraDrag::update() {
-    if (Input::getMouseButton() && Ball::camm) {
-        FollowCamera::prekidac = false;
+    if (Input::getMouseButton() && Ball::restingUnaimed) {
+        FollowCamera::following = false;
         const Vec2 axes = pointerAxes(gameObject());
         transform().translate({-0.5f * axes.x, -0.5f * axes.y, 0});
     }
-    if (Input::touchCount() > 0 && Ball::camm) {
+    if (Input::touchCount() > 0 && Ball::restingUnaimed) {
         const Touch touch = Input::getTouch(0);
         if (touch.phase == TouchPhase::Moved) {
-            FollowCamera::prekidac = false;
+            FollowCamera::following = false;
             // Touch deltas are pixels with y down; the world's y is up.
             const Vec3 p = transform().position();
             transform().setPosition({p.x - touch.deltaPosition.x * smoothness * Time::deltaTime(),

@@ -10,7 +10,7 @@ public:
     float smoothness = 0.2f; // of a touch's movement, per second
     // Declared with the rig; its behaviour does not use them.
     float speed = 0.1f;
-    bool prekidac = true;
+    bool unusedSwitch = true;
 
     void update() override;
 };

@@ -19,16 +19,16 @@ struct FollowCameraFields {
         type.field("smooth", &FollowCamera::smooth)
             .field("smoothSpeed", &FollowCamera::smoothSpeed)
             .field("offset", &FollowCamera::offset)
-            .field("ku", &FollowCamera::ku)
+            .field("boundByRightWall", &FollowCamera::boundByRightWall)
             .field("lerpTime", &FollowCamera::lerpTime)
             .field("doorToPlayerTimeSpeed", &FollowCamera::doorToPlayerTimeSpeed)
             .field("countdownValue", &FollowCamera::countdownValue)
-            .method("TurnOnPrekidac", &FollowCamera::TurnOnPrekidac)
+            .method("ResumeFollowing", &FollowCamera::ResumeFollowing)
             .method("SetOffset", &FollowCamera::SetOffset);
     }
 };
 
-BQ_COMPONENT(FollowCamera) { type.oldName("CamF"); FollowCameraFields::describe(type); }
+BQ_COMPONENT(FollowCamera) { type.oldName("CamF"); type.oldFieldName("ku", "boundByRightWall"); type.oldMethodName("TurnOnPrekidac", "ResumeFollowing"); FollowCameraFields::describe(type); }
 
 BQ_REPORT_SECTION(report) {
     Engine* engine = Engine::tryCurrent();
@@ -56,7 +56,7 @@ bool inLevel() {
 void FollowCamera::awake() {
     Engine& engine = Engine::current();
     if (SceneObject* ball = engine.findWithTag("ball")) {
-        GledajU = Handle<SceneObject>(ball);
+        followed = Handle<SceneObject>(ball);
         ballController = Handle<Ball>(ball->getComponent<Ball>());
     }
     if (inLevel()) {
@@ -98,7 +98,7 @@ void FollowCamera::start() {
     }
     // The first frame already shows the ball where the follow would put it, not the authored
     // spot of the camera (often past the left wall) and a pan from there.
-    if (GledajU) {
+    if (followed) {
         updateBounds();
         transform().setPosition(followTarget());
     }
@@ -106,8 +106,8 @@ void FollowCamera::start() {
 
 Vec3 FollowCamera::followTarget() const {
     Vec3 target{};
-    if (SceneObject* g = GledajU.get()) target = g->transform().position() + offset + Yoffset;
-    if (L_bound < leftf || (R_bound > rightf && ku)) target.x = limit;
+    if (SceneObject* g = followed.get()) target = g->transform().position() + offset + Yoffset;
+    if (L_bound < leftf || (R_bound > rightf && boundByRightWall)) target.x = limit;
     return target;
 }
 
@@ -124,7 +124,7 @@ void FollowCamera::SetOffset(float value) {
     }
 }
 
-void FollowCamera::TurnOnPrekidac() { prekidac = true; }
+void FollowCamera::ResumeFollowing() { following = true; }
 
 void FollowCamera::startLerping() {
     lerping = false;
@@ -156,7 +156,7 @@ void FollowCamera::update() {
 }
 
 void FollowCamera::updateBounds() {
-    if (SceneObject* target = GledajU.get()) {
+    if (SceneObject* target = followed.get()) {
         const float x = target->transform().position().x;
         L_bound = x - H_bound;
         R_bound = x + H_bound;
@@ -194,7 +194,7 @@ void FollowCamera::lateUpdate() {
         }
         return;
     }
-    if (!prekidac) return;
+    if (!following) return;
     const Vec3 target = followTarget();
     const Vec3 from = t.position();
     Vec3 to = target;

@@ -16,17 +16,17 @@ class Ball;
 class FollowCamera : public Component {
 public:
     /// The camera follows the ball only while true.
-    static inline bool prekidac = true;
+    static inline bool following = true;
     /// A copy of the camera's offset, published when the camera is created.
     static inline Vec3 offsetStatic{};
 
     static constexpr float kDepth = -260.5f; // the camera's z offset: in front of the level
     static constexpr float kWallMargin = 3;  // world units inside each wall
 
-    Handle<SceneObject> GledajU; // what the camera follows
+    Handle<SceneObject> followed; // what the camera follows
     float smoothSpeed = 0.125f;  // fraction of the remaining way per frame
     Vec3 offset{0, 0.4f, kDepth};
-    bool ku = false; // also bound by the right wall
+    bool boundByRightWall = false; // also bound by the right wall
     float lerpTime = 0;                // seconds of the glide to the gate
     float doorToPlayerTimeSpeed = 20;  // world units per second of the glide back
     float countdownValue = 0;          // seconds before the glide
@@ -41,7 +41,7 @@ public:
 
     /// Re-applies the zoom for the screen and sets the vertical offset (only on wide screens).
     void SetOffset(float value);
-    void TurnOnPrekidac();
+    void ResumeFollowing();
     void startLerping();
     Task StartCountdown();
     /// Opens the level with no countdown and no glide to the gate: the ball is free at once.

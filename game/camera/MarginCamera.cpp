@@ -31,7 +31,7 @@ void MarginCamera::awake() {
 }
 
 void MarginCamera::fixedUpdate() {
-    if (!Ball::camm) TrackPlayer();
+    if (!Ball::restingUnaimed) TrackPlayer();
 }
 
 void MarginCamera::TrackPlayer() {

@@ -16,8 +16,9 @@
 namespace bq {
 
 BQ_COMPONENT(Bird) {
+    type.oldFieldName("poen", "points");
     type.oldName("coinFlay");
-    type.field("poen", &Bird::poen)
+    type.field("points", &Bird::points)
         .field("time", &Bird::time)
         .field("skeletonAnimation", &Bird::skeletonAnimation)
         .field("idle", &Bird::idle)
@@ -38,10 +39,10 @@ void Bird::start() {
 }
 
 void Bird::onTriggerEnter2D(Collider2D& other) {
-    if (other.tag() != "ball" || !usao || HeartsManager::justDead) return;
+    if (other.tag() != "ball" || !waiting || HeartsManager::justDead) return;
     if (SkeletonAnimation* s = skeletonAnimation.get(); s && !smile.empty())
         if (auto entry = s->state().setAnimation(0, smile, true)) entry->timeScale = 1;
-    usao = false;
+    waiting = false;
     if (beeCollision) beeCollision->Play(transform());
     invoke("disappear", kBurstAfter);
     Prefs& prefs = Engine::current().prefs();
@@ -49,11 +50,11 @@ void Bird::onTriggerEnter2D(Collider2D& other) {
     checkBirdAchievements();
     if (Animator* a = anim.get()) a->setEnabled(false);
     if (SceneObject* p = particle.get()) p->setActive(true);
-    GatePoints::poeni += poen;
+    GatePoints::pointsCollected += points;
 }
 
 void Bird::update() {
-    if (usao) return;
+    if (waiting) return;
     timer += Time::deltaTime();
     const float dt = Time::deltaTime();
     const Vec2 up = transform().up(), right = transform().right();

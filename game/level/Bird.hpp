@@ -18,7 +18,7 @@ class Bird : public Component {
 public:
     static constexpr float kBurstAfter = 1.5f;
 
-    int poen = 3;
+    int points = 3;
     float time = 0;
     Handle<SkeletonAnimation> skeletonAnimation;
     std::string idle, smile;
@@ -33,10 +33,10 @@ public:
     /// Achievement hook; filled when the achievements exist.
     void checkBirdAchievements();
 
-    [[nodiscard]] bool collected() const { return !usao; }
+    [[nodiscard]] bool collected() const { return !waiting; }
 
 private:
-    bool usao = true;
+    bool waiting = true;
     float timer = 0;
     Handle<Animator> anim;
 };

@@ -15,7 +15,7 @@ void Bullet::set(float speedd, Transform& targ) {
     speed = speedd;
     const Vec3 p = targ.position();
     aPosition1 = {p.x, p.y - 0.1f};
-    prekidac = true;
+    fired = true;
 }
 
 void Bullet::update() {
@@ -26,7 +26,7 @@ void Bullet::update() {
         gameObject().setActive(false);
         return;
     }
-    if (!prekidac) return;
+    if (!fired) return;
     const float step = speed * Time::deltaTime();
     if (d <= step)
         transform().setPosition({aPosition1.x, aPosition1.y, 0});

@@ -16,7 +16,7 @@ public:
 private:
     float speed = 0;
     Vec2 aa;
-    bool prekidac = false;
+    bool fired = false;
 };
 
 } // namespace bq

@@ -11,11 +11,12 @@
 namespace bq {
 
 BQ_COMPONENT(Enemy) {
+    type.oldMethodName("SetUsao", "AllowHit");
     type.field("damage", &Enemy::damage)
         .field("isSpikes", &Enemy::isSpikes)
         .field("bullet", &Enemy::bullet)
         .field("sawSound", &Enemy::sawSound)
-        .method("SetUsao", &Enemy::SetUsao);
+        .method("AllowHit", &Enemy::AllowHit);
 }
 
 void Enemy::start() {
@@ -44,18 +45,18 @@ void Enemy::touch(Collider2D& other) {
         // no input until some later respawn.
         const int lethal = damage > manager->hearts ? damage : manager->hearts;
         HeartsManager::justDead = true;
-        manager->promjena(lethal, true);
+        manager->takeDamage(lethal, true);
         // A touch the hearts manager refused (play halted, the level won) leaves the ball as it was.
         if (manager->hearts > 0 && !HeartsManager::stopGame) HeartsManager::justDead = false;
     } else {
-        if (usao) return;
-        usao = true;
-        manager->promjena(damage, false);
-        invoke("SetUsao", kRehit);
+        if (hitRecently) return;
+        hitRecently = true;
+        manager->takeDamage(damage, false);
+        invoke("AllowHit", kRehit);
     }
     if (bullet) gameObject().setActive(false);
 }
 
-void Enemy::SetUsao() { usao = false; }
+void Enemy::AllowHit() { hitRecently = false; }
 
 } // namespace bq

@@ -25,7 +25,7 @@ void GatePoints::start() {
         anim = Handle<Animator>(g->getComponent<Animator>());
         end = Handle<EndLevel>(g->getComponent<EndLevel>());
     }
-    poeni = 0;
+    pointsCollected = 0;
     NumberOfPoints_ = static_cast<int>(engine.findAllWithTag("Bird").size());
     if (!ScoreText.get())
         if (SceneObject* s = engine.find("ScoreText")) ScoreText = Handle<Text>(s->getComponent<Text>());
@@ -37,15 +37,15 @@ void GatePoints::start() {
 }
 
 void GatePoints::show() {
-    if (Text* t = ScoreText.get()) t->setText(std::to_string(poeni) + "/" + std::to_string(NumberOfPoints_));
+    if (Text* t = ScoreText.get()) t->setText(std::to_string(pointsCollected) + "/" + std::to_string(NumberOfPoints_));
 }
 
 void GatePoints::update() {
     if (Text* t = ScoreText.get()) {
-        if (poeni >= 10) t->fontSize = 39;
+        if (pointsCollected >= 10) t->fontSize = 39;
         show();
     }
-    if (poeni < NumberOfPoints_) return;
+    if (pointsCollected < NumberOfPoints_) return;
     if (Animator* a = anim.get()) a->setTrigger("ve");
     if (!levelWon) {
         levelWon = true;

@@ -17,7 +17,7 @@ class Text;
 class GatePoints : public Component {
 public:
     /// Points collected in the current level.
-    static inline int poeni = 0;
+    static inline int pointsCollected = 0;
 
     Handle<SceneObject> gate;
     Handle<Text> ScoreText;

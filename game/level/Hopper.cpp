@@ -11,8 +11,9 @@
 namespace bq {
 
 BQ_COMPONENT(Hopper) {
+    type.oldFieldName("vrijeme", "interval");
     type.oldName("JumpEnem");
-    type.field("vrijeme", &Hopper::vrijeme)
+    type.field("interval", &Hopper::interval)
         .field("Force", &Hopper::Force)
         .field("randomRange", &Hopper::randomRange)
         .field("RandomMin", &Hopper::RandomMin)
@@ -27,7 +28,7 @@ void Hopper::start() {
 
 void Hopper::update() {
     timer += Time::deltaTime();
-    if (timer <= vrijeme || !onground) return;
+    if (timer <= interval || !onground) return;
     float force = Force;
     if (randomRange) {
         static std::mt19937 random{std::random_device{}()};

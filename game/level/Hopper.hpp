@@ -6,10 +6,10 @@ namespace bq {
 
 class Rigidbody2D;
 
-/// A plain hopper: jumps straight up every `vrijeme` seconds while it stands on ground.
+/// A plain hopper: jumps straight up every `interval` seconds while it stands on ground.
 class Hopper : public Component {
 public:
-    float vrijeme = 2;
+    float interval = 2;
     float Force = 10;
     bool randomRange = false;
     float RandomMin = 0, RandomMax = 0;

@@ -25,14 +25,14 @@ BQ_COMPONENT(JumpingEnemy) {
 
 void JumpingEnemy::start() {
     timer = deSync;
-    startLokacija = transform().position();
+    startPosition = transform().position();
     rb = Handle<Rigidbody2D>(gameObject().getComponent<Rigidbody2D>());
     anim = Handle<Animator>(gameObject().getComponent<Animator>());
 }
 
 void JumpingEnemy::fixedUpdate() {
     timer += Time::deltaTime();
-    prekidac = false;
+    snappedBack = false;
     Rigidbody2D* body = rb.get();
     if (timer + Jsync > time) AddAnimation(jumping);
     if (timer > time && body) {
@@ -45,12 +45,12 @@ void JumpingEnemy::fixedUpdate() {
         hasJumped = true;
         timer = 0;
         if (Animator* a = anim.get()) a->setBool("b", true);
-        prekidac = true;
+        snappedBack = true;
     }
-    if (!prekidac && body && transform().position().y <= startLokacija.y + 0.1f) {
+    if (!snappedBack && body && transform().position().y <= startPosition.y + 0.1f) {
         body->setVelocity({0, 0});
         body->setGravityScale(0);
-        transform().setPosition(startLokacija);
+        transform().setPosition(startPosition);
         if (Animator* a = anim.get()) a->setBool("b", false);
         if (hasJumped) {
             if (enemyJumpDOWN) enemyJumpDOWN->Play(transform());

@@ -36,10 +36,10 @@ public:
 
 private:
     float timer = 0;
-    Vec3 startLokacija;
+    Vec3 startPosition;
     Handle<Rigidbody2D> rb;
     Handle<Animator> anim;
-    bool prekidac = false;
+    bool snappedBack = false;
     bool hasJumped = false;
 };
 

@@ -10,24 +10,27 @@
 namespace bq {
 
 BQ_COMPONENT(PatrolWalker) {
+    type.oldFieldName("lijevo", "leftMarker");
+    type.oldFieldName("desno", "rightMarker");
+    type.oldFieldName("minUdaljenost", "turnDistance");
     type.oldName("MoveAI");
-    type.field("lijevo", &PatrolWalker::lijevo)
-        .field("desno", &PatrolWalker::desno)
-        .field("minUdaljenost", &PatrolWalker::minUdaljenost)
+    type.field("leftMarker", &PatrolWalker::leftMarker)
+        .field("rightMarker", &PatrolWalker::rightMarker)
+        .field("turnDistance", &PatrolWalker::turnDistance)
         .field("speed", &PatrolWalker::speed)
         .field("SwapSprite", &PatrolWalker::SwapSprite);
 }
 
 void PatrolWalker::start() {
-    if (lijevo.get() && desno.get()) return;
-    Log::error("MoveAI on \"", gameObject().name(), "\": field \"", lijevo.get() ? "desno" : "lijevo",
+    if (leftMarker.get() && rightMarker.get()) return;
+    Log::error("MoveAI on \"", gameObject().name(), "\": field \"", leftMarker.get() ? "rightMarker" : "leftMarker",
                "\" is not set; it stands still");
-    kretanje = false;
+    moving = false;
 }
 
 void PatrolWalker::update() {
-    if (!kretanje) return;
-    SceneObject* marker = prekidac ? desno.get() : lijevo.get();
+    if (!moving) return;
+    SceneObject* marker = towardsRight ? rightMarker.get() : leftMarker.get();
     if (!marker) return;
     const Vec3 from = transform().position(), to = marker->transform().position();
     const float dx = to.x - from.x, dy = to.y - from.y, dz = to.z - from.z;
@@ -35,8 +38,8 @@ void PatrolWalker::update() {
     const Vec3 at = d <= step || d == 0 ? to : Vec3{from.x + dx / d * step, from.y + dy / d * step, from.z + dz / d * step};
     transform().setPosition(at);
     const float left = std::sqrt((to.x - at.x) * (to.x - at.x) + (to.y - at.y) * (to.y - at.y) + (to.z - at.z) * (to.z - at.z));
-    if (left >= minUdaljenost) return;
-    prekidac = !prekidac;
+    if (left >= turnDistance) return;
+    towardsRight = !towardsRight;
     if (SwapSprite)
         if (SceneObject* picture = gameObject().child(0)) {
             Vec3 s = picture->transform().localScale();

@@ -5,22 +5,22 @@
 
 namespace bq {
 
-/// A patrol between two markers: it heads for one, and turns once nearer than `minUdaljenost`.
+/// A patrol between two markers: it heads for one, and turns once nearer than `turnDistance`.
 class PatrolWalker : public Component {
 public:
-    Handle<SceneObject> lijevo, desno;
-    float minUdaljenost = 10;
+    Handle<SceneObject> leftMarker, rightMarker;
+    float turnDistance = 10;
     float speed = 5;
     bool SwapSprite = false;
 
     void start() override;
     void update() override;
 
-    [[nodiscard]] bool headingRight() const { return prekidac; }
+    [[nodiscard]] bool headingRight() const { return towardsRight; }
 
 private:
-    bool prekidac = true;
-    bool kretanje = true;
+    bool towardsRight = true;
+    bool moving = true;
 };
 
 } // namespace bq

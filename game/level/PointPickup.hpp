@@ -6,7 +6,7 @@ namespace bq {
 /// A plain point pick-up: the ball takes its points and it is switched off.
 class PointPickup : public Component {
 public:
-    int poen = 3;
+    int points = 3;
 
     void onTriggerEnter2D(Collider2D& other) override;
 };

@@ -40,7 +40,7 @@ void Portal::start() {
 }
 
 void Portal::onTriggerEnter2D(Collider2D& other) {
-    if (other.tag() != "ball" || prekidac) return;
+    if (other.tag() != "ball" || teleporting) return;
     // A portal that cannot let the ball out does not take it in.
     if (!exit.get()) {
         Log::error("Portal on \"", gameObject().name(), "\": field \"exit\" is not set; the ball passes through");
@@ -61,19 +61,19 @@ void Portal::onTriggerEnter2D(Collider2D& other) {
     rb->setVelocity({0, 0});
     rb->setBodyType(RigidbodyType2D::Kinematic);
     ball = Handle<SceneObject>(&entering);
-    prekidac = true;
+    teleporting = true;
     TeleportCamera::red = false;
 }
 
 void Portal::update() {
-    if (!prekidac) return;
+    if (!teleporting) return;
     if (SceneObject* p = par.get()) {
         p->setActive(false);
         p->setActive(true);
     }
     SceneObject* b = ball.get();
     if (!b) {
-        prekidac = false;
+        teleporting = false;
         HeartsManager::justDead = false;
         return;
     }
@@ -95,9 +95,9 @@ void Portal::update() {
             rb->setBodyType(RigidbodyType2D::Dynamic);
             rb->setVelocity({vel.x, vel.y});
         }
-    prekidac = false;
+    teleporting = false;
     timer = 0;
-    FollowCamera::prekidac = true;
+    FollowCamera::following = true;
 }
 
 } // namespace bq

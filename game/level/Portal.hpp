@@ -18,7 +18,7 @@ public:
 
     Handle<SceneObject> exit;
     float time = 1.4f;
-    bool prekidac = false;
+    bool teleporting = false;
     Vec3 vel;
     Handle<SceneObject> par;
     std::shared_ptr<AudioData> portalLoop, portalTeleport;

@@ -7,10 +7,10 @@ namespace bq {
 
 BQ_COMPONENT(RotationLock) { type.oldName("MovingPlatform"); }
 
-void RotationLock::start() { rotacija = transform().localEulerAngles(); }
+void RotationLock::start() { angles = transform().localEulerAngles(); }
 
 void RotationLock::update() {
-    transform().setLocalEulerAngles({transform().localEulerAngles().x, rotacija.y, rotacija.z});
+    transform().setLocalEulerAngles({transform().localEulerAngles().x, angles.y, angles.z});
 }
 
 } // namespace bq

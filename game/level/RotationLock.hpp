@@ -7,7 +7,7 @@ namespace bq {
 /// Pins the rotation about y and z to the authored angles; only the x angle may change.
 class RotationLock : public Component {
 public:
-    Vec3 rotacija; // degrees, read at start-up
+    Vec3 angles; // degrees, read at start-up
 
     void start() override;
     void update() override;

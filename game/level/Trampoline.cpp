@@ -21,9 +21,9 @@ BQ_COMPONENT(Trampoline) {
 void Trampoline::start() { anim = Handle<Animator>(gameObject().getComponent<Animator>()); }
 
 void Trampoline::onTriggerEnter2D(Collider2D& other) {
-    if (other.tag() != "ball" || !usao) return;
+    if (other.tag() != "ball" || !armed) return;
     Ball::jumping = true;
-    usao = false;
+    armed = false;
     Animator* a = anim.get();
     if (!a) {
         Log::error("jumpoff on \"", gameObject().name(), "\": field \"anim\" is empty (no Animator)");
@@ -45,11 +45,11 @@ void Trampoline::onTriggerEnter2D(Collider2D& other) {
 }
 
 void Trampoline::update() {
-    if (usao) return;
+    if (armed) return;
     timer += Time::deltaTime();
     if (timer > time) {
         timer = 0;
-        usao = true;
+        armed = true;
     }
 }
 

@@ -14,7 +14,7 @@ class Trampoline : public Component {
 public:
     float time = 0; // authored: seconds before it is armed again
     float timer = 0;
-    bool usao = true; // armed
+    bool armed = true; // armed
     float JumpPower = 20;
     Handle<Animator> anim;
     std::shared_ptr<AudioData> trampoline; // authored cue

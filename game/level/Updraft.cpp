@@ -9,22 +9,22 @@
 
 namespace bq {
 
-BQ_COMPONENT(Updraft) { type.oldName("Hover"); type.field("jacina", &Updraft::jacina); }
+BQ_COMPONENT(Updraft) { type.oldName("Hover"); type.oldFieldName("jacina", "strength"); type.field("strength", &Updraft::strength); }
 
 void Updraft::onTriggerEnter2D(Collider2D& other) {
     if (other.tag() != "ball") return;
-    o = Handle<SceneObject>(other.gameObject());
-    temp = true;
+    rider = Handle<SceneObject>(other.gameObject());
+    ballInside = true;
 }
 
 void Updraft::onTriggerExit2D(Collider2D& other) {
-    if (other.tag() == "ball") temp = false;
+    if (other.tag() == "ball") ballInside = false;
 }
 
 void Updraft::update() {
-    if (!temp) return;
+    if (!ballInside) return;
     Log::debug("HAHAH");
-    SceneObject* ball = o.get();
+    SceneObject* ball = rider.get();
     Ball* ballController = ball ? ball->getComponent<Ball>() : nullptr;
     Rigidbody2D* rb = ballController ? ballController->rb.get() : nullptr;
     if (!rb) {
@@ -32,7 +32,7 @@ void Updraft::update() {
                    !ballController ? "has no Krug" : "has a Krug whose \"rb\" is empty");
         return;
     }
-    rb->addForce({0, jacina * Time::deltaTime()});
+    rb->addForce({0, strength * Time::deltaTime()});
 }
 
 } // namespace bq

@@ -9,9 +9,9 @@ namespace bq {
 /// push over a second does not depend on the frame rate.
 class Updraft : public Component {
 public:
-    float jacina = 0; // authored: force per second of frame time
-    Handle<SceneObject> o;
-    bool temp = false;
+    float strength = 0; // authored: force per second of frame time
+    Handle<SceneObject> rider;
+    bool ballInside = false;
 
     void update() override;
     void onTriggerEnter2D(Collider2D& other) override;

@@ -49,7 +49,7 @@ struct HeartsManagerFields {
             .method("ShowAds", &HeartsManager::ShowAds)
             .method("retry", &HeartsManager::retry)
             .method("lose", &HeartsManager::lose)
-            .method("respawPlayer", &HeartsManager::respawPlayer)
+            .method("respawnBall", &HeartsManager::respawnBall)
             .method("ActiveDead", &HeartsManager::ActiveDead)
             .method("ContinueWithAds", &HeartsManager::ContinueWithAds)
             .method("AddHeart", &HeartsManager::AddHeart)
@@ -57,7 +57,7 @@ struct HeartsManagerFields {
     }
 };
 
-BQ_COMPONENT(HeartsManager) { type.oldName("GameManager1"); HeartsManagerFields::describe(type); }
+BQ_COMPONENT(HeartsManager) { type.oldName("GameManager1"); type.oldMethodName("respawPlayer", "respawnBall"); HeartsManagerFields::describe(type); }
 
 namespace {
 
@@ -158,7 +158,7 @@ void HeartsManager::setGameplaySfx(float db) {
     if (gameplaySFXVolume) gameplaySFXVolume.audioMixer().SetFloat("GameplaySFXVolume", db);
 }
 
-void HeartsManager::promjena(int damage, bool forceDead) {
+void HeartsManager::takeDamage(int damage, bool forceDead) {
     if (forceDead && canDead) timer = 3;
     // A won level takes no more damage: the gate decided it.
     if ((timer < time && !fall) || stopGame || won) return;
@@ -201,15 +201,15 @@ void HeartsManager::promjena(int damage, bool forceDead) {
             invoke("ShowAds", 2);
             AnalyticMgr::LogLevelEvent("LEVEL_DEATH", levelName());
             stopGame = true;
-            if (FollowCamera* follow = gameObject().getComponent<FollowCamera>()) follow->ku = true;
-            FollowCamera::prekidac = false;
+            if (FollowCamera* follow = gameObject().getComponent<FollowCamera>()) follow->boundByRightWall = true;
+            FollowCamera::following = false;
             hearts = 5;
             for (int i = 0; i < 5; ++i)
                 setHeartImage(i, true);
             --numberOfLifes;
             if (Text* t = lifeText.get()) t->setText(std::to_string(numberOfLifes));
             freezeBall();
-            invoke("respawPlayer", 1.5f);
+            invoke("respawnBall", 1.5f);
         } else if (chances != 0) {
             stopGame = true;
             freezeBall();
@@ -221,7 +221,7 @@ void HeartsManager::promjena(int damage, bool forceDead) {
             stopGame = true;
             freezeBall();
             AnalyticMgr::LogLevelEvent("level_lose", levelName());
-            FollowCamera::prekidac = false;
+            FollowCamera::following = false;
             invoke("lose", 2);
         }
     }
@@ -270,7 +270,7 @@ void HeartsManager::retry() {
     openContinuePanel();
     if (MusicManager* music = Engine::current().findObjectOfType<MusicManager>()) music->PlayRetryMusic();
     setGameplaySfx(-80);
-    FollowCamera::prekidac = true;
+    FollowCamera::following = true;
 }
 
 void HeartsManager::lose() {
@@ -279,11 +279,11 @@ void HeartsManager::lose() {
     openLosePanel();
     if (MusicManager* music = Engine::current().findObjectOfType<MusicManager>()) music->PlayLoseMusic();
     setGameplaySfx(-80);
-    FollowCamera::prekidac = true;
+    FollowCamera::following = true;
     lost = true;
 }
 
-void HeartsManager::respawPlayer() {
+void HeartsManager::respawnBall() {
     closeExtraHeartConfirm();
     if (SceneObject* holder = Engine::current().find("Strijela"))
         if (SceneObject* arrow = holder->child(1)) arrow->setActive(true);
@@ -307,7 +307,7 @@ void HeartsManager::respawPlayer() {
     stopGame = false;
     update_UI(false);
     if (auto* c = ball->getComponent<CircleCollider2D>()) c->setEnabled(true);
-    FollowCamera::prekidac = true;
+    FollowCamera::following = true;
     justDead = false;
     ++respawns;
 }
@@ -328,14 +328,14 @@ void HeartsManager::ContinueWithAds() {
         if (!paid || !g) return;
         Log::info("Play Ad");
         AnalyticMgr::LogLevelEvent("retry_continue", levelName());
-        FollowCamera::prekidac = true;
+        FollowCamera::following = true;
         g->setGameplaySfx(0);
         g->hearts = 5;
         g->numberOfLifes = 3;
         g->update_UI(false);
         --g->chances;
         if (SceneObject* panel = g->retryUI.get()) panel->setActive(false);
-        g->respawPlayer();
+        g->respawnBall();
         ToastManager::Instance().Show("Reward activated: You gained 3 more lives!");
         stopGame = false;
     });

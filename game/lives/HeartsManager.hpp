@@ -54,12 +54,12 @@ public:
     void start() override;
     void update() override;
 
-    void promjena(int damage, bool forceDead = false);
+    void takeDamage(int damage, bool forceDead = false);
     void ResetAllFallDownPlatform();
     void ShowAds();
     void retry();
     void lose();
-    void respawPlayer();
+    void respawnBall();
     void ActiveDead();
     void ContinueWithAds();
     void AddHeart(Handle<SceneObject> panel);

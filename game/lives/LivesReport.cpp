@@ -23,7 +23,7 @@ BQ_REPORT_SECTION(report) {
         report["respawns"] = g->respawns;
     }
     if (GatePoints* p = engine->findObjectOfType<GatePoints>()) report["pointsNeeded"] = p->pointsNeeded();
-    report["points"] = GatePoints::poeni;
+    report["points"] = GatePoints::pointsCollected;
     const auto birds = engine->findObjectsOfType<Bird>(true);
     int freed = 0;
     for (const Bird* b : birds)

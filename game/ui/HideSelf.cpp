@@ -5,8 +5,8 @@
 
 namespace bq {
 
-BQ_COMPONENT(HideSelf) { type.oldName("DeActive"); type.method("DeActiveMe", &HideSelf::DeActiveMe); }
+BQ_COMPONENT(HideSelf) { type.oldName("DeActive"); type.oldMethodName("DeActiveMe", "Hide"); type.method("Hide", &HideSelf::Hide); }
 
-void HideSelf::DeActiveMe() { gameObject().setActive(false); }
+void HideSelf::Hide() { gameObject().setActive(false); }
 
 } // namespace bq

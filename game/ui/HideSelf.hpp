@@ -6,7 +6,7 @@ namespace bq {
 /// A control's way to hide the object it sits on (a panel's close control).
 class HideSelf : public Component {
 public:
-    void DeActiveMe();
+    void Hide();
 };
 
 } // namespace bq

@@ -11,8 +11,9 @@
 namespace bq {
 
 BQ_COMPONENT(LevelButton) {
+    type.oldFieldName("levelIndex", "buildIndex");
     type.oldName("levelSelection");
-    type.field("levelIndex", &LevelButton::levelIndex).method("LoadLevel", &LevelButton::LoadLevel);
+    type.field("buildIndex", &LevelButton::buildIndex).method("LoadLevel", &LevelButton::LoadLevel);
 }
 
 void LevelButton::start() {
@@ -22,7 +23,7 @@ void LevelButton::start() {
 void LevelButton::LoadLevel() {
     Transition* t = transition.get();
     if (!t) {
-        Log::error("levelSelection on \"", gameObject().name(), "\": no Transition in the scene; level ", levelIndex - 1,
+        Log::error("levelSelection on \"", gameObject().name(), "\": no Transition in the scene; level ", buildIndex - 1,
                    " is not loaded");
         return;
     }
@@ -32,7 +33,7 @@ void LevelButton::LoadLevel() {
     if (AudioSource* menu = music.mainMenuMusic.get()) menu->Stop();
     if (AudioSource* game = music.inGameMusic.get()) game->Play();
     Log::info("Flag");
-    t->LoadScene(levelIndex);
+    t->LoadScene(buildIndex);
     Time::setTimeScale(1);
 }
 

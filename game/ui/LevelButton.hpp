@@ -10,7 +10,7 @@ class Transition;
 /// overlay's business (it takes the press), not this component's.
 class LevelButton : public Component {
 public:
-    int levelIndex = 2; // the build index this button loads (level n: n + 1)
+    int buildIndex = 2; // the build index this button loads (level n: n + 1)
     Handle<Transition> transition;
 
     void LoadLevel();

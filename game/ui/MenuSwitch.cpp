@@ -8,17 +8,20 @@
 namespace bq {
 
 BQ_COMPONENT(MenuSwitch) {
+    type.oldFieldName("_menu", "menuObject");
+    type.oldMethodName("upaliMenu", "ShowMenu");
+    type.oldMethodName("promjeniLevel", "LoadSceneNow");
     type.oldName("menu");
-    type.field("_menu", &MenuSwitch::_menu).method("upaliMenu", &MenuSwitch::upaliMenu).method("promjeniLevel", &MenuSwitch::promjeniLevel);
+    type.field("menuObject", &MenuSwitch::menuObject).method("ShowMenu", &MenuSwitch::ShowMenu).method("LoadSceneNow", &MenuSwitch::LoadSceneNow);
 }
 
-void MenuSwitch::upaliMenu() {
-    if (SceneObject* m = _menu.get())
+void MenuSwitch::ShowMenu() {
+    if (SceneObject* m = menuObject.get())
         m->setActive(true);
     else
         Log::error("menu on \"", gameObject().name(), "\": field \"_menu\" is not set");
 }
 
-void MenuSwitch::promjeniLevel(int broj) { Engine::current().loadScene(broj); }
+void MenuSwitch::LoadSceneNow(int buildIndex) { Engine::current().loadScene(buildIndex); }
 
 } // namespace bq

@@ -7,10 +7,10 @@ namespace bq {
 /// Shows a MenuSwitch object, or loads a scene by build index at once (no covering animation).
 class MenuSwitch : public Component {
 public:
-    Handle<SceneObject> _menu;
+    Handle<SceneObject> menuObject;
 
-    void upaliMenu();
-    void promjeniLevel(int broj);
+    void ShowMenu();
+    void LoadSceneNow(int buildIndex);
 };
 
 } // namespace bq

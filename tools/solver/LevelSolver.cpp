@@ -195,7 +195,7 @@ bool LevelSolver::settle(double limitSeconds) {
 LevelSolver::Outcome LevelSolver::observe(Outcome::Kind kind) const {
     Outcome o;
     o.kind = kind;
-    o.points = GatePoints::poeni;
+    o.points = GatePoints::pointsCollected;
     o.frame = frame_;
     if (const auto* input = engine_.system<InputSystem>()) o.time = input->scriptTime();
     SceneObject* ball = engine_.findWithTag("ball");
@@ -225,7 +225,7 @@ LevelSolver::Outcome LevelSolver::observe(Outcome::Kind kind) const {
         return d;
     };
     const GatePoints* manager = engine_.findObjectOfType<GatePoints>();
-    const bool gateShut = manager && GatePoints::poeni < manager->pointsNeeded();
+    const bool gateShut = manager && GatePoints::pointsCollected < manager->pointsNeeded();
     float nearest = 1e9f;
     if (gateShut) {
         for (Bird* bird : engine_.findObjectsOfType<Bird>())
@@ -511,7 +511,7 @@ LevelSolver::Result LevelSolver::solve() {
     const GatePoints* manager = engine_.findObjectOfType<GatePoints>();
     result.pointsNeeded = manager ? manager->pointsNeeded() : 0;
     if (!settled) {
-        result.best.points = GatePoints::poeni;
+        result.best.points = GatePoints::pointsCollected;
         result.seconds = std::chrono::duration<double>(Clock::now() - started_).count();
         return result;
     }

@@ -26,9 +26,9 @@ public:
     explicit BallRig(const std::string& fixture, EngineConfig config = {})
         : t_({"InputSystem", "PhysicsSystem", "AnimSystem", "AudioSystem"}, config) {
         Ball::canMove = true;
-        Ball::camm = true;
+        Ball::restingUnaimed = true;
         Ball::jumping = false;
-        FollowCamera::prekidac = true;
+        FollowCamera::following = true;
         HeartsManager::justDead = false;
         HeartsManager::stopGame = false;
         TutorialHand::touching = false;

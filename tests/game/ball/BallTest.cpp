@@ -56,7 +56,7 @@ class BallShots : public testing::TestWithParam<Shot> {};
 
 TEST_P(BallShots, ForceIsTheReversedDragClampedPerAxis) {
     const Shot& s = GetParam();
-    BallRig r(BallRig::data("krug.json"));
+    BallRig r(BallRig::data("ball.json"));
     r.ballController().shootingPower = s.shootingPower;
     r.ballController().max = s.max;
     r.seconds(0.2f);
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The drag is the finger's place against the ball: a camera gliding past a resting ball (the
 // level's opening) leaves the shot alone, and a ball carried along takes its aim with it.
 TEST(Ball, TheShotIsTheDragFromTheBallWhateverTheCameraDoes) {
-    BallRig r(BallRig::data("krug.json"));
+    BallRig r(BallRig::data("ball.json"));
     r.seconds(0.2f);
     const Vec2 finger = r.ballAt() + Vec2{-2, -1};
     r.drag(finger, 2.0f);
@@ -122,7 +122,7 @@ TEST(Ball, TheShotIsTheDragFromTheBallWhateverTheCameraDoes) {
 }
 
 TEST(Ball, AReleaseWithoutDragStillCountsAsALaunch) {
-    BallRig r(BallRig::data("krug.json"));
+    BallRig r(BallRig::data("ball.json"));
     r.engine().engine().prefs().setInt(PrefsKeys::JumpCount, 7);
     r.seconds(0.2f);
     const Vec2 at = r.ballAt();
@@ -131,11 +131,11 @@ TEST(Ball, AReleaseWithoutDragStillCountsAsALaunch) {
     EXPECT_EQ(r.engine().engine().prefs().getInt(PrefsKeys::JumpCount), 8);
     EXPECT_LT(Vec2::distance(r.ballAt(), at), 0.01f) << "a zero force leaves the ball where it is";
     EXPECT_FALSE(BallInspector::onGround(r.ballController()));
-    EXPECT_FALSE(Ball::camm);
+    EXPECT_FALSE(Ball::restingUnaimed);
 }
 
 TEST(Ball, ATouchThatSlidesOntoTheCatchAreaNeverAims) {
-    BallRig r(BallRig::data("krug.json"));
+    BallRig r(BallRig::data("ball.json"));
     r.seconds(0.2f);
     const Vec2 at = r.ballAt();
     r.play({{0.05f, "down", at + Vec2{3, 0}},
@@ -152,7 +152,7 @@ TEST(Ball, ATouchThatSlidesOntoTheCatchAreaNeverAims) {
 }
 
 TEST(Ball, ATouchThatBeganOnTheMovingBallArmsOnceItRests) {
-    BallRig r(BallRig::data("krug.json"));
+    BallRig r(BallRig::data("ball.json"));
     r.seconds(0.2f);
     r.body().setVelocity({3, 0}); // sliding on the ground: friction brings it to rest
     const Vec2 at = r.ballAt();
@@ -165,7 +165,7 @@ TEST(Ball, ATouchThatBeganOnTheMovingBallArmsOnceItRests) {
 }
 
 TEST(Ball, ClampsTheVelocityEveryFrame) {
-    BallRig r(BallRig::data("krug.json"));
+    BallRig r(BallRig::data("ball.json"));
     r.ball().transform().setPosition({0, 40, 0});
     r.body().setVelocity({-35, 80}); // what a jump pad may give
     r.frames(1);
@@ -179,7 +179,7 @@ struct FallCase {
 TEST(Ball, AFallKeepsTheLongestRecord) {
     for (const FallCase c : {FallCase{100, 450}, FallCase{600, 600}}) {
         SCOPED_TRACE(c.storedRecord);
-        BallRig r(BallRig::data("krug.json"));
+        BallRig r(BallRig::data("ball.json"));
         Prefs& prefs = r.engine().engine().prefs();
         prefs.setFloat(PrefsKeys::TotalFallLength, c.storedRecord);
         // From y 12 to a rest at y 3 (the ground's top at 2.6 under a 0.4 ball).
@@ -218,7 +218,7 @@ TEST(Ball, TheBodySpinsThroughTheFlightAndSquashesOnLanding) {
 }
 
 TEST(Ball, TheWhistlePlaysOncePerLaunchAtAPitchFromItsRange) {
-    BallRig r(BallRig::data("krug.json"));
+    BallRig r(BallRig::data("ball.json"));
     r.ballController().shootingPower = 120;
     r.seconds(0.2f);
     r.drag(r.ballAt() + Vec2{1, -4});
@@ -248,7 +248,7 @@ class BallLandings : public testing::TestWithParam<Landing> {};
 
 TEST_P(BallLandings, WeakOrSlowLandingsStopDead) {
     const Landing& l = GetParam();
-    BallRig r(BallRig::data("krug.json"));
+    BallRig r(BallRig::data("ball.json"));
     auto& probe = r.ball().addComponent<LandingProbe>();
     r.ballController().shootingPower = l.shootingPower;
     r.seconds(0.2f);
@@ -270,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(Ball, BallLandings,
                          [](const testing::TestParamInfo<Landing>& i) { return std::string(i.param.name); });
 
 TEST(Ball, TheArrowSoundFollowsTheStretchAndFallsSilentOnRelease) {
-    BallRig r(BallRig::data("krug.json"));
+    BallRig r(BallRig::data("ball.json"));
     r.seconds(0.2f);
     AudioMixer& mixer = AudioMixer::current();
     float volume = 0, pitch = 0;
@@ -289,7 +289,7 @@ TEST(Ball, TheArrowSoundFollowsTheStretchAndFallsSilentOnRelease) {
 
 TEST(Ball, MissingPartsAreLoggedAndTheBallTakesNoInput) {
     test::LogCapture log;
-    BallRig r(BallRig::data("krug.json"));
+    BallRig r(BallRig::data("ball.json"));
     r.ballController().circle.reset();
     r.ballController().arrowBus = {}; // one the ball plays on without, reported all the same
     r.frames(2);

@@ -11,7 +11,7 @@ namespace {
 using test::BallRig;
 
 struct PullBallRig : BallRig {
-    PullBallRig() : BallRig(data("krug2.json")) { seconds(0.3f); } // settled on the ground
+    PullBallRig() : BallRig(data("pull_ball.json")) { seconds(0.3f); } // settled on the ground
     PullBall& pullBall() { return *ball().getComponent<PullBall>(); }
     /// Runs until the first physics step after the release has moved the ball.
     Vec2 velocityAfterLaunch() {

@@ -32,7 +32,7 @@ struct CameraRig {
               c.height = height;
               return c;
           }()) {
-        FollowCamera::prekidac = true;
+        FollowCamera::following = true;
         HeartsManager::stopGame = false;
         ball = &t.make("Ball");
         ball->setTag("ball");
@@ -81,14 +81,14 @@ TEST(FollowCamera, TheLeftWallAlwaysBoundsTheRightOnlyWithKu) {
     const float half = 5.0f * 1280 / 720;
     struct Case {
         float ballX;
-        bool ku;
+        bool boundByRightWall;
         float expectedX;
     };
     for (const Case c : {Case{-15, false, -17 + half - 4.5f}, Case{15, false, 15}, Case{15, true, 17 - half + 4.5f},
                          Case{0, true, 0}}) {
-        SCOPED_TRACE(std::to_string(c.ballX) + (c.ku ? " ku" : ""));
+        SCOPED_TRACE(std::to_string(c.ballX) + (c.boundByRightWall ? " ku" : ""));
         CameraRig r(1280, 720, c.ballX);
-        r.follow->ku = c.ku;
+        r.follow->boundByRightWall = c.boundByRightWall;
         r.t.seconds(4);
         EXPECT_NEAR(r.at().x, c.expectedX, 1e-3f);
         EXPECT_NEAR(r.at().y, 1 + 0.4f, 1e-3f);
@@ -113,10 +113,10 @@ TEST(FollowCamera, StandsStillWhileTheGameIsStoppedOrTheSwitchIsOff) {
     r.t.seconds(3);
     const Vec3 before = r.at();
     r.ball->transform().setPosition({5, 6, 0});
-    FollowCamera::prekidac = false;
+    FollowCamera::following = false;
     r.t.seconds(0.5f);
     EXPECT_EQ(r.at(), before);
-    FollowCamera::prekidac = true;
+    FollowCamera::following = true;
     HeartsManager::stopGame = true;
     r.t.seconds(0.5f);
     EXPECT_EQ(r.at(), before);
@@ -177,7 +177,7 @@ TEST(FollowCamera, TheCountdownStandsStillWhilePaused) {
 TEST(FollowCamera, ALevelWithoutAGateIsReportedAndHoldsStill) {
     test::LogCapture log;
     test::TestEngine t;
-    FollowCamera::prekidac = true;
+    FollowCamera::following = true;
     HeartsManager::stopGame = false;
     t.scene().setBuildIndex(3);
     SceneObject& ball = t.make("Ball");

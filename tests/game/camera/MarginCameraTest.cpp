@@ -18,7 +18,7 @@ TEST(MarginCamera, RestsWithTheBallAndTracksItInsideItsRectangle) {
     s.t.seconds(1);
     EXPECT_EQ(s.cam.transform().position(), (Vec3{0, 0, -260.5f})) << "a resting ball leaves the camera still";
 
-    Ball::camm = false; // an aim began
+    Ball::restingUnaimed = false; // an aim began
     s.t.seconds(1);
     EXPECT_NEAR(s.cam.transform().position().x, 2, 0.1f) << "it stops a margin short of the ball";
     EXPECT_NEAR(s.cam.transform().position().y, 0.5f, 0.1f);
@@ -26,7 +26,7 @@ TEST(MarginCamera, RestsWithTheBallAndTracksItInsideItsRectangle) {
     s.ball.transform().setPosition({40, -30, 0});
     s.t.seconds(2);
     EXPECT_EQ(s.cam.transform().position(), (Vec3{5, -2, -260.5f})) << "clamped to the rectangle, z kept";
-    Ball::camm = true;
+    Ball::restingUnaimed = true;
 }
 
 } // namespace

@@ -6,13 +6,13 @@
 
 namespace bq::test {
 
-/// A ball with no gravity moved by hand, and a camera; `Ball.camm` as a resting ball has it.
+/// A ball with no gravity moved by hand, and a camera; `Ball::restingUnaimed` as a resting ball has it.
 struct RigScene {
     TestEngine t{{"PhysicsSystem"}};
     SceneObject& ball = t.make("Ball");
     SceneObject& cam = t.make("Main Camera");
     RigScene() {
-        Ball::camm = true;
+        Ball::restingUnaimed = true;
         ball.setTag("ball");
         ball.addComponent<Rigidbody2D>().setGravityScale(0);
         ball.addComponent<CircleCollider2D>();

@@ -22,17 +22,17 @@ TEST(Bird, AFreedBirdCountsOnceFliesDiagonallyBurstsAtOneAndAHalfAndGoesAtItsTim
     SceneObject& flash = r.t.make("flash", &o);
     flash.setActive(false);
     auto& bird = o.addComponent<Bird>();
-    bird.poen = 4;
+    bird.points = 4;
     bird.time = 2;
     bird.flash = Handle<SceneObject>(flash);
     r.t.frames(1);
     r.ball.transform().setPosition({0, 0, 0});
     r.t.frames(2);
     EXPECT_TRUE(bird.collected());
-    EXPECT_EQ(GatePoints::poeni, 4);
+    EXPECT_EQ(GatePoints::pointsCollected, 4);
     EXPECT_EQ(r.t.engine().prefs().getInt("BirdsCollected"), 1) << "one bird, whatever its points";
     r.t.frames(5); // the ball still touches it
-    EXPECT_EQ(GatePoints::poeni, 4);
+    EXPECT_EQ(GatePoints::pointsCollected, 4);
     r.t.seconds(1.45f);
     EXPECT_TRUE(flash.activeSelf());
     EXPECT_TRUE(o.activeSelf());
@@ -52,7 +52,7 @@ TEST(Bird, ABallOutOfPlayFreesNoBird) {
     r.ball.transform().setPosition({0, 0, 0});
     r.t.frames(2);
     EXPECT_FALSE(bird.collected());
-    EXPECT_EQ(GatePoints::poeni, 0);
+    EXPECT_EQ(GatePoints::pointsCollected, 0);
 }
 
 TEST(Portal, TheBallComesOutAtTheExitWithTheVelocityItEnteredWith) {
@@ -69,11 +69,11 @@ TEST(Portal, TheBallComesOutAtTheExitWithTheVelocityItEnteredWith) {
     auto& rb = *r.ball.getComponent<Rigidbody2D>();
     rb.setVelocity({0, -8});
     r.t.frames(30);
-    ASSERT_TRUE(portal.prekidac);
+    ASSERT_TRUE(portal.teleporting);
     EXPECT_TRUE(HeartsManager::justDead);
     EXPECT_TRUE(rb.isKinematic());
     r.t.seconds(1.45f);
-    EXPECT_FALSE(portal.prekidac);
+    EXPECT_FALSE(portal.teleporting);
     EXPECT_FALSE(HeartsManager::justDead);
     EXPECT_NEAR(rb.velocity().y, -8, 0.2f);
     EXPECT_NEAR(rb.velocity().x, 0, 1e-3);
@@ -88,7 +88,7 @@ TEST(Portal, WithoutAnExitItIsAnErrorNamingTheFieldAndTheBallPassesThrough) {
     r.t.frames(1);
     r.ball.transform().setPosition({0, 0, 0});
     r.t.frames(2);
-    EXPECT_FALSE(portal.prekidac);
+    EXPECT_FALSE(portal.teleporting);
     EXPECT_FALSE(HeartsManager::justDead);
     EXPECT_TRUE(log.contains("Portal on \"portal\": field \"exit\""));
 }

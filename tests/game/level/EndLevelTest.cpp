@@ -43,7 +43,7 @@ TEST(EndLevel, TheGateOpensWhenThePointsReachTheBirdsAndTheBallInsideWinsTheLeve
     EXPECT_FALSE(HeartsManager::won) << "a shut gate only shows its message";
     g.ball.transform().setPosition({0, 0, 0});
     g.t.frames(2);
-    GatePoints::poeni = 2;
+    GatePoints::pointsCollected = 2;
     g.t.frames(1);
     EXPECT_TRUE(g.end->win);
     g.enterGate();
@@ -74,7 +74,7 @@ TEST(EndLevel, TheReachedLevelOnlyRises) {
 
 TEST(EndLevel, ABurstingBallIsNotTakenInAndAWonLevelTakesNoDamage) {
     GateRig g(0);
-    g.gm().promjena(5, true);
+    g.gm().takeDamage(5, true);
     g.enterGate();
     EXPECT_FALSE(HeartsManager::won) << "the burst decided first";
     g.t.seconds(1.6f);
@@ -83,7 +83,7 @@ TEST(EndLevel, ABurstingBallIsNotTakenInAndAWonLevelTakesNoDamage) {
     g.t.frames(2);
     g.enterGate();
     EXPECT_TRUE(HeartsManager::won);
-    g.gm().promjena(5, true);
+    g.gm().takeDamage(5, true);
     EXPECT_EQ(g.gm().hearts, 5);
     EXPECT_FALSE(HeartsManager::lost);
 }
@@ -136,11 +136,11 @@ TEST(PointPickup, APickUpAddsItsPointsOnceAndGoes) {
     auto& c = o.addComponent<CircleCollider2D>();
     c.setRadius(0.4f);
     c.setIsTrigger(true);
-    o.addComponent<PointPickup>().poen = 2;
+    o.addComponent<PointPickup>().points = 2;
     r.t.frames(1);
     r.ball.transform().setPosition({5, 0, 0});
     r.t.frames(3);
-    EXPECT_EQ(GatePoints::poeni, 2);
+    EXPECT_EQ(GatePoints::pointsCollected, 2);
     EXPECT_FALSE(o.activeSelf());
 }
 

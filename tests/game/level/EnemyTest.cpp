@@ -28,7 +28,7 @@ TEST(Enemy, SpikesWhoseDamageLeavesHeartsStillBurstTheBallAndBlockEveryHazardUnt
     EXPECT_TRUE(HeartsManager::stopGame) << "the spike touch burst the ball";
     EXPECT_EQ(r.gm().numberOfLifes, 2);
     EXPECT_EQ(r.gm().hearts, 5);
-    saw.SetUsao();
+    saw.AllowHit();
     r.t.seconds(1);
     EXPECT_EQ(r.gm().hearts, 5) << "no hazard hurts a burst ball";
     r.t.seconds(0.6f);
@@ -37,7 +37,7 @@ TEST(Enemy, SpikesWhoseDamageLeavesHeartsStillBurstTheBallAndBlockEveryHazardUnt
 
 TEST(Enemy, ASpikeTouchInTheGraceAfterARespawnLeavesALivingBallThatTakesInput) {
     test::LivesRig r({0, 0});
-    r.gm().promjena(5, true);
+    r.gm().takeDamage(5, true);
     r.t.seconds(1.6f); // respawned, 0.9 below: still inside the spikes' reach
     makeHazard(r.t, {0, -0.9f}, 1, true);
     r.t.frames(3);

@@ -45,7 +45,7 @@ TEST(Trampoline, ThrowsAlongItsUpAndReArmsAfterItsTime) {
     t.frames(2);
     EXPECT_NEAR(rb.velocity().y, -3, 1e-4);
     t.seconds(0.3f);
-    EXPECT_TRUE(j.usao);
+    EXPECT_TRUE(j.armed);
     Ball::jumping = false;
 }
 
@@ -96,7 +96,7 @@ TEST(Updraft, PushesWhileTheBallIsInsideAndStopsTheFrameAfterItLeaves) {
     addBall(ball, &rb);
     SceneObject& zone = t.make("updraft");
     auto& h = zone.addComponent<Updraft>();
-    h.jacina = 600;
+    h.strength = 600;
     t.frames(1);
     test::LogCapture log;
     h.onTriggerEnter2D(*ball.getComponent<CircleCollider2D>());
@@ -108,7 +108,7 @@ TEST(Updraft, PushesWhileTheBallIsInsideAndStopsTheFrameAfterItLeaves) {
     }
     EXPECT_GE(log.count(LogLevel::Debug), 50);
     const float pushed = rb.velocity().y;
-    // Scaled by frame time: about jacina × step ÷ mass over a second, whatever the frame rate.
+    // Scaled by frame time: about strength × step ÷ mass over a second, whatever the frame rate.
     EXPECT_NEAR(pushed, 600 * Time::fixedDeltaTime() / rb.mass(), 0.5f);
     h.onTriggerExit2D(*ball.getComponent<CircleCollider2D>());
     t.frames(1); // a force added before the exit may still land in this frame's step
@@ -127,7 +127,7 @@ TEST(Updraft, PushesOnlyThroughTheBallControllersBody) {
         if (withBall) addBall(ball, nullptr);
         SceneObject& zone = t.make("updraft");
         auto& h = zone.addComponent<Updraft>();
-        h.jacina = 600;
+        h.strength = 600;
         t.frames(1);
         test::LogCapture log;
         h.onTriggerEnter2D(*ball.getComponent<CircleCollider2D>());

@@ -122,9 +122,9 @@ TEST(PatrolWalker, APatrolTurnsAtEachMarkerAndMirrorsItsPicture) {
     SceneObject& o = t.make("patrol");
     SceneObject& picture = t.make("picture", &o);
     auto& m = o.addComponent<PatrolWalker>();
-    m.lijevo = Handle<SceneObject>(left);
-    m.desno = Handle<SceneObject>(right);
-    m.minUdaljenost = 0.1f;
+    m.leftMarker = Handle<SceneObject>(left);
+    m.rightMarker = Handle<SceneObject>(right);
+    m.turnDistance = 0.1f;
     m.speed = 2;
     m.SwapSprite = true;
     t.seconds(0.9f);
@@ -135,7 +135,7 @@ TEST(PatrolWalker, APatrolTurnsAtEachMarkerAndMirrorsItsPicture) {
     t.seconds(1.0f);
     EXPECT_TRUE(m.headingRight());
 
-    m.minUdaljenost = 10; // markers nearer than the turning distance: a turn every frame
+    m.turnDistance = 10; // markers nearer than the turning distance: a turn every frame
     const bool before = m.headingRight();
     t.frames(1);
     EXPECT_NE(m.headingRight(), before);

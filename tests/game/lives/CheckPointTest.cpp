@@ -102,7 +102,7 @@ TEST(CheckPoint, ARespawnComes0Point9BelowTheLastCheckpoint) {
     r.t.frames(3);
     r.ball.transform().setPosition({20, 0, 0});
     r.t.frames(1);
-    r.gm().promjena(5, true);
+    r.gm().takeDamage(5, true);
     r.t.seconds(1.6f);
     EXPECT_NEAR(r.ball.transform().position().x, 0, 1e-4);
     EXPECT_NEAR(r.ball.transform().position().y, 1.1f, 1e-4);

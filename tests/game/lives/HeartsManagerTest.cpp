@@ -7,18 +7,18 @@ namespace {
 
 TEST(HeartsManager, AHitInsideTheSecondIsRefusedButAHardLandingIsNot) {
     test::LivesRig r;
-    r.gm().promjena(1);
+    r.gm().takeDamage(1);
     EXPECT_EQ(r.gm().hearts, 4);
     r.t.seconds(0.5f);
-    r.gm().promjena(1);
+    r.gm().takeDamage(1);
     EXPECT_EQ(r.gm().hearts, 4);
     r.gm().fall = true; // what the ball sets for a hard landing
-    r.gm().promjena(5);
+    r.gm().takeDamage(5);
     EXPECT_TRUE(HeartsManager::justDead);
     EXPECT_EQ(r.gm().numberOfLifes, 2);
     EXPECT_FALSE(r.gm().fall);
     r.t.seconds(1.1f);
-    r.gm().promjena(1);
+    r.gm().takeDamage(1);
     EXPECT_EQ(r.gm().hearts, 5) << "no damage while the ball is burst";
 }
 
@@ -26,7 +26,7 @@ TEST(HeartsManager, AHitOfTwoWithThreeHeartsBlinksTheLastOffersAHeartAndFadesOne
     test::LivesRig r;
     r.gm().hearts = 3;
     r.gm().update_UI();
-    r.gm().promjena(2);
+    r.gm().takeDamage(2);
     EXPECT_EQ(r.gm().hearts, 1);
     EXPECT_TRUE(r.gm().extraHeartOffered());
     EXPECT_TRUE(r.heartShown(0));
@@ -76,12 +76,12 @@ TEST(HeartsManager, TheLastLifeWithNoContinueLosesTheLevel) {
     EXPECT_TRUE(r.losePanel.activeSelf());
     EXPECT_TRUE(HeartsManager::lost);
     EXPECT_TRUE(log.contains("level_lose"));
-    EXPECT_FALSE(FollowCamera::prekidac == false) << "the lose panel gives the camera back";
+    EXPECT_FALSE(FollowCamera::following == false) << "the lose panel gives the camera back";
 }
 
 TEST(HeartsManager, ARespawnComes0Point9BelowTheSpotAndHurtsNothingForHalfASecond) {
     test::LivesRig r({3, 4});
-    r.gm().promjena(5, true);
+    r.gm().takeDamage(5, true);
     r.t.seconds(1.6f);
     const Vec3 p = r.ball.transform().position();
     EXPECT_NEAR(p.x, 3, 1e-4);
@@ -89,14 +89,14 @@ TEST(HeartsManager, ARespawnComes0Point9BelowTheSpotAndHurtsNothingForHalfASecon
     EXPECT_FALSE(HeartsManager::justDead);
     EXPECT_FALSE(HeartsManager::stopGame);
     EXPECT_FALSE(r.gm().canDie());
-    r.gm().promjena(5, true);
+    r.gm().takeDamage(5, true);
     EXPECT_EQ(r.gm().hearts, 5) << "the grace after a respawn";
     r.t.seconds(0.5f);
     EXPECT_TRUE(r.gm().canDie());
-    r.gm().promjena(1);
+    r.gm().takeDamage(1);
     EXPECT_EQ(r.gm().hearts, 5) << "the cooldown stood still while play was halted";
     r.t.seconds(0.5f);
-    r.gm().promjena(1);
+    r.gm().takeDamage(1);
     EXPECT_EQ(r.gm().hearts, 4);
 }
 
@@ -115,7 +115,7 @@ TEST(HeartsManager, ADestroyedSubscriberIsNotCalledWhenTheBallDies) {
     HeartsManager::subscribeOnDie(goes.addComponent<Image>(), [&] { ++gone; });
     goes.destroy();
     r.t.frames(1);
-    r.gm().promjena(5, true);
+    r.gm().takeDamage(5, true);
     EXPECT_EQ(kept, 1);
     EXPECT_EQ(gone, 0);
     EXPECT_EQ(HeartsManager::OnDie.size(), 1u);

@@ -31,8 +31,8 @@ struct LivesRig {
         HeartsManager::respawn = {};
         HeartsManager::OnDie.clear();
         Ball::canMove = true;
-        FollowCamera::prekidac = true;
-        GatePoints::poeni = 0;
+        FollowCamera::following = true;
+        GatePoints::pointsCollected = 0;
         t.scene().setBuildIndex(2);
         for (int i = 0; i < 5; ++i)
             t.make("Heart" + std::to_string(i), &container).addComponent<Image>();
@@ -50,7 +50,7 @@ struct LivesRig {
     [[nodiscard]] float heartAlpha(int i) const { return container.child(i)->getComponent<Image>()->alpha(); }
     /// A lethal touch, then the time the burst needs to play out.
     void burst(float wait = 2.1f) {
-        gm().promjena(5, true);
+        gm().takeDamage(5, true);
         t.seconds(wait);
     }
 };

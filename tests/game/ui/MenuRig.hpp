@@ -52,7 +52,7 @@ public:
         GameRemote::justOpen = GameRemote::HasInited = false;
         Transition::useReplaySound = false;
         Ball::canMove = true;
-        FollowCamera::prekidac = true;
+        FollowCamera::following = true;
         HeartsManager::justDead = false;
         HeartsManager::stopGame = false;
         Input::reset();
