@@ -112,7 +112,7 @@ bool Ball::wired() const {
                                          : nullptr;
     if (!missing) return true;
     if (!wiredLogged_) {
-        Log::error("Krug on \"", gameObject().name(), "\": ", missing, " is missing; the ball takes no input");
+        Log::error("Ball on \"", gameObject().name(), "\": ", missing, " is missing; the ball takes no input");
         const_cast<Ball*>(this)->wiredLogged_ = true;
     }
     return false;
@@ -122,7 +122,7 @@ void Ball::start() {
     if (SceneObject* strijela = Engine::current().find("Strijela"); strijela && strijela->childCount() >= 2)
         strijela->child(1)->setActive(true);
     else
-        Log::error("Krug on \"", gameObject().name(), "\": \"Strijela\" with at least two children is missing");
+        Log::error("Ball on \"", gameObject().name(), "\": \"Strijela\" with at least two children is missing");
     FollowCamera::following = true;
     if (SceneObject* c = circle.get()) anim = Handle<Animator>(c->getComponent<Animator>());
     camera = Handle<SceneObject>(Engine::current().find("Main Camera"));
@@ -142,10 +142,10 @@ void Ball::start() {
     CheckAudio();
     (void)wired();
     // Parts the ball plays on without, but a level should have: say which, once.
-    if (!audioSource) Log::error("Krug on \"", gameObject().name(), "\": no AudioSource (the falling whistle)");
+    if (!audioSource) Log::error("Ball on \"", gameObject().name(), "\": no AudioSource (the falling whistle)");
     if (!gameObject().getComponent<LineRenderer>())
-        Log::error("Krug on \"", gameObject().name(), "\": no LineRenderer");
-    if (!arrowBus) Log::error("Krug on \"", gameObject().name(), "\": field \"arrowBus\" is not set");
+        Log::error("Ball on \"", gameObject().name(), "\": no LineRenderer");
+    if (!arrowBus) Log::error("Ball on \"", gameObject().name(), "\": field \"arrowBus\" is not set");
 }
 
 void Ball::CheckAudio() {

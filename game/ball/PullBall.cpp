@@ -56,7 +56,7 @@ void PullBall::start() {
     lineRenderer = Handle<LineRenderer>(gameObject().getComponent<LineRenderer>());
     if (LineRenderer* line = lineRenderer.get()) line->useWorldSpace = false;
     rb = Handle<Rigidbody2D>(gameObject().getComponent<Rigidbody2D>());
-    if (!rb) Log::error("Krug2 on \"", gameObject().name(), "\": field \"rb\": no Rigidbody2D; the ball takes no input");
+    if (!rb) Log::error("PullBall on \"", gameObject().name(), "\": field \"rb\": no Rigidbody2D; the ball takes no input");
     drawCircle();
 }
 

@@ -40,7 +40,7 @@ bool ShotFeel::reduceMotion() const { return Engine::current().prefs().getInt(Pr
 void ShotFeel::start() {
     drops_.reserve(static_cast<std::size_t>(std::max(trailPoints, 1)));
     ballController_ = Handle<Ball>(gameObject().getComponent<Ball>());
-    if (!ballController_) Log::error("ShotFeel on \"", gameObject().name(), "\": no Krug beside it; the arrow keeps its colour");
+    if (!ballController_) Log::error("ShotFeel on \"", gameObject().name(), "\": no Ball beside it; the arrow keeps its colour");
     if (Ball* k = ballController_.get(); k && k->Arrow) {
         if (SceneObject* strijela = SceneObjectExtensions::GetChild(*k->Arrow, "Strijela")) {
             if (SceneObject* s = SceneObjectExtensions::GetChild(*strijela, "Shaft"))

@@ -61,7 +61,7 @@ void FollowCamera::awake() {
     }
     if (inLevel()) {
         door = Handle<SceneObject>(engine.findWithTag("Gate"));
-        if (!door) Log::error("CamF on \"", gameObject().name(), "\": door: the level has no object tagged \"Gate\"");
+        if (!door) Log::error("FollowCamera on \"", gameObject().name(), "\": door: the level has no object tagged \"Gate\"");
     }
     if (SceneObject* left = engine.find("wallmiddle (3)")) leftf = left->transform().position().x + kWallMargin;
     if (SceneObject* right = engine.find("wallmiddle (12)")) rightf = right->transform().position().x - kWallMargin;
@@ -81,7 +81,7 @@ void FollowCamera::start() {
     A = screenAspect();
     // The bound is the view's half-width at the authored size, before the zoom below
     cam = Handle<Camera>(gameObject().getComponent<Camera>());
-    if (!cam) Log::error("CamF on \"", gameObject().name(), "\": cam: no Camera on the object");
+    if (!cam) Log::error("FollowCamera on \"", gameObject().name(), "\": cam: no Camera on the object");
     const Engine& e = Engine::current();
     H_bound = (cam ? cam->orthographicSize : 0.0f) * static_cast<float>(e.screenWidth()) /
               static_cast<float>(std::max(e.screenHeight(), 1));

@@ -11,17 +11,17 @@ namespace bq {
 
 BQ_COMPONENT(Bullet) { type.oldName("bullet"); }
 
-void Bullet::set(float speedd, Transform& targ) {
-    speed = speedd;
-    const Vec3 p = targ.position();
-    aPosition1 = {p.x, p.y - 0.1f};
+void Bullet::set(float newSpeed, Transform& target) {
+    speed = newSpeed;
+    const Vec3 p = target.position();
+    targetPoint = {p.x, p.y - 0.1f};
     fired = true;
 }
 
 void Bullet::update() {
     const Vec3 p = transform().position();
-    aa = {p.x, p.y};
-    const float dx = aPosition1.x - aa.x, dy = aPosition1.y - aa.y, d = std::hypot(dx, dy);
+    currentPoint = {p.x, p.y};
+    const float dx = targetPoint.x - currentPoint.x, dy = targetPoint.y - currentPoint.y, d = std::hypot(dx, dy);
     if (d < 0.00001f) {
         gameObject().setActive(false);
         return;
@@ -29,9 +29,9 @@ void Bullet::update() {
     if (!fired) return;
     const float step = speed * Time::deltaTime();
     if (d <= step)
-        transform().setPosition({aPosition1.x, aPosition1.y, 0});
+        transform().setPosition({targetPoint.x, targetPoint.y, 0});
     else
-        transform().setPosition({aa.x + dx / d * step, aa.y + dy / d * step, 0});
+        transform().setPosition({currentPoint.x + dx / d * step, currentPoint.y + dy / d * step, 0});
 }
 
 } // namespace bq

@@ -8,14 +8,14 @@ namespace bq {
 /// to the pool on the next frame.
 class Bullet : public Component {
 public:
-    Vec2 aPosition1;
+    Vec2 targetPoint;
 
     void update() override;
-    void set(float speedd, Transform& targ);
+    void set(float newSpeed, Transform& target);
 
 private:
     float speed = 0;
-    Vec2 aa;
+    Vec2 currentPoint;
     bool fired = false;
 };
 

@@ -37,7 +37,7 @@ void Enemy::touch(Collider2D& other) {
     HeartsManager* manager = cam ? cam->getComponent<HeartsManager>() : nullptr;
     if (!manager) {
         Log::error("Enemy on \"", gameObject().name(), "\": field \"camera\" ",
-                   cam ? "(\"Main Camera\") has no GameManager1" : "found no \"Main Camera\"", "; no hit");
+                   cam ? "(\"Main Camera\") has no HeartsManager" : "found no \"Main Camera\"", "; no hit");
         return;
     }
     if (isSpikes) {

@@ -23,7 +23,7 @@ BQ_COMPONENT(PatrolWalker) {
 
 void PatrolWalker::start() {
     if (leftMarker.get() && rightMarker.get()) return;
-    Log::error("MoveAI on \"", gameObject().name(), "\": field \"", leftMarker.get() ? "rightMarker" : "leftMarker",
+    Log::error("PatrolWalker on \"", gameObject().name(), "\": field \"", leftMarker.get() ? "rightMarker" : "leftMarker",
                "\" is not set; it stands still");
     moving = false;
 }

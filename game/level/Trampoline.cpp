@@ -26,19 +26,19 @@ void Trampoline::onTriggerEnter2D(Collider2D& other) {
     armed = false;
     Animator* a = anim.get();
     if (!a) {
-        Log::error("jumpoff on \"", gameObject().name(), "\": field \"anim\" is empty (no Animator)");
+        Log::error("Trampoline on \"", gameObject().name(), "\": field \"anim\" is empty (no Animator)");
         return;
     }
     a->setTrigger("jump");
     auto* rb = other.gameObject().getComponent<Rigidbody2D>();
     if (!rb) {
-        Log::error("jumpoff on \"", gameObject().name(), "\": \"", other.gameObject().name(), "\" has no Rigidbody2D");
+        Log::error("Trampoline on \"", gameObject().name(), "\": \"", other.gameObject().name(), "\" has no Rigidbody2D");
         return;
     }
     rb->setVelocity({0, 0});
     rb->addForce(transform().up() * JumpPower);
     if (!trampoline) {
-        Log::error("jumpoff on \"", gameObject().name(), "\": field \"trampoline\" is not set");
+        Log::error("Trampoline on \"", gameObject().name(), "\": field \"trampoline\" is not set");
         return;
     }
     trampoline->Play(transform());

@@ -28,8 +28,8 @@ void Updraft::update() {
     Ball* ballController = ball ? ball->getComponent<Ball>() : nullptr;
     Rigidbody2D* rb = ballController ? ballController->rb.get() : nullptr;
     if (!rb) {
-        Log::error("Hover on \"", gameObject().name(), "\": field \"o\" ",
-                   !ballController ? "has no Krug" : "has a Krug whose \"rb\" is empty");
+        Log::error("Updraft on \"", gameObject().name(), "\": field \"rider\" ",
+                   !ballController ? "has no Ball" : "has a Ball whose \"rb\" is empty");
         return;
     }
     rb->addForce({0, strength * Time::deltaTime()});

@@ -16,15 +16,19 @@ namespace bq {
 
 struct CheckPointFields {
     static void describe(TypeBuilder<CheckPoint>& type) {
-        type.field("b", &CheckPoint::b)
-            .field("r", &CheckPoint::r)
+        type.field("unpassedLook", &CheckPoint::unpassedLook)
+            .field("passedLook", &CheckPoint::passedLook)
             .field("particle", &CheckPoint::particle)
             .field("checkpoint", &CheckPoint::checkpoint)
             .field("startPoint", &CheckPoint::startPoint);
     }
 };
 
-BQ_COMPONENT(CheckPoint) { CheckPointFields::describe(type); }
+BQ_COMPONENT(CheckPoint) {
+    type.oldFieldName("r", "passedLook");
+    type.oldFieldName("b", "unpassedLook");
+    CheckPointFields::describe(type);
+}
 
 void CheckPoint::onTriggerEnter2D(Collider2D& other) {
     if (other.tag() != "ball" || pass) return;
@@ -34,7 +38,7 @@ void CheckPoint::onTriggerEnter2D(Collider2D& other) {
         if (ballController && ballController->area.get())
             startCoroutine(ShowInter(ballController->area));
         else
-            Log::error("CheckPoint on \"", gameObject().name(), "\": the ball has no Krug with an \"area\"; aiming is not held");
+            Log::error("CheckPoint on \"", gameObject().name(), "\": the ball has no Ball with an \"area\"; aiming is not held");
         Prefs& prefs = Engine::current().prefs();
         prefs.setInt(PrefsKeys::CheckpointCount, prefs.getInt(PrefsKeys::CheckpointCount, 0) + 1);
         checkCheckpointAchievements();
@@ -45,8 +49,8 @@ void CheckPoint::onTriggerEnter2D(Collider2D& other) {
     }
     HeartsManager::respawn = Handle<SceneObject>(&gameObject());
     pass = true;
-    if (SceneObject* o = b.get()) o->setActive(false);
-    if (SceneObject* o = r.get()) o->setActive(true);
+    if (SceneObject* o = unpassedLook.get()) o->setActive(false);
+    if (SceneObject* o = passedLook.get()) o->setActive(true);
     if (checkpoint) checkpoint->Play(transform());
 }
 

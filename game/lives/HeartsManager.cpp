@@ -86,7 +86,7 @@ void HeartsManager::subscribeOnDie(Component& owner, std::function<void()> handl
 }
 
 void HeartsManager::awake() {
-    numberOfLifes = 3;
+    lives = 3;
     time = 1;
     justDead = false;
     lost = false;
@@ -118,7 +118,7 @@ void HeartsManager::start() {
     }
     if (SceneObject* ball = ballObject.get()) respawn = Handle<SceneObject>(ball);
     timer = time;
-    if (Text* t = lifeText.get()) t->setText(std::to_string(numberOfLifes));
+    if (Text* t = lifeText.get()) t->setText(std::to_string(lives));
     fall = false;
     stopGame = false;
     Time::setTimeScale(1);
@@ -196,7 +196,7 @@ void HeartsManager::takeDamage(int damage, bool forceDead) {
         prefs.setInt(PrefsKeys::DiedCount, prefs.getInt(PrefsKeys::DiedCount, 0) + 1);
         ResetAllFallDownPlatform();
         checkDeathAchievements();
-        if (numberOfLifes >= 2) {
+        if (lives >= 2) {
             canDead = false;
             invoke("ShowAds", 2);
             AnalyticMgr::LogLevelEvent("LEVEL_DEATH", levelName());
@@ -206,8 +206,8 @@ void HeartsManager::takeDamage(int damage, bool forceDead) {
             hearts = 5;
             for (int i = 0; i < 5; ++i)
                 setHeartImage(i, true);
-            --numberOfLifes;
-            if (Text* t = lifeText.get()) t->setText(std::to_string(numberOfLifes));
+            --lives;
+            if (Text* t = lifeText.get()) t->setText(std::to_string(lives));
             freezeBall();
             invoke("respawnBall", 1.5f);
         } else if (chances != 0) {
@@ -247,7 +247,7 @@ void HeartsManager::update_UI(bool isLostheart) {
             });
         }
     }
-    if (Text* t = lifeText.get()) t->setText(std::to_string(numberOfLifes));
+    if (Text* t = lifeText.get()) t->setText(std::to_string(lives));
 }
 
 void HeartsManager::ResetAllFallDownPlatform() {
@@ -292,7 +292,7 @@ void HeartsManager::respawnBall() {
             if (Image* img = icon->getComponent<Image>()) img->setColor({255, 255, 255, 255});
     SceneObject* ball = ballObject.get();
     if (!ball) {
-        Log::error("GameManager1 on \"", gameObject().name(), "\": field \"Ball\" is not set; no respawn");
+        Log::error("HeartsManager on \"", gameObject().name(), "\": field \"Ball\" is not set; no respawn");
         return;
     }
     if (auto* rb = ball->getComponent<Rigidbody2D>()) rb->setBodyType(RigidbodyType2D::Dynamic);
@@ -319,7 +319,7 @@ void HeartsManager::ContinueWithAds() {
         if (auto* c = ball->getComponent<CircleCollider2D>()) c->setEnabled(true);
     AdService* ads = Engine::current().findObjectOfType<AdService>();
     if (!ads) {
-        Log::warning("GameManager1 on \"", gameObject().name(), "\": no advert service in this run; no continue");
+        Log::warning("HeartsManager on \"", gameObject().name(), "\": no advert service in this run; no continue");
         return;
     }
     Handle<HeartsManager> self(this);
@@ -331,7 +331,7 @@ void HeartsManager::ContinueWithAds() {
         FollowCamera::following = true;
         g->setGameplaySfx(0);
         g->hearts = 5;
-        g->numberOfLifes = 3;
+        g->lives = 3;
         g->update_UI(false);
         --g->chances;
         if (SceneObject* panel = g->retryUI.get()) panel->setActive(false);
@@ -345,7 +345,7 @@ void HeartsManager::AddHeart(Handle<SceneObject> panel) {
     AnalyticMgr::LogEvent("add_heart");
     AdService* ads = Engine::current().findObjectOfType<AdService>();
     if (!ads) {
-        Log::warning("GameManager1 on \"", gameObject().name(), "\": no advert service in this run; no extra heart");
+        Log::warning("HeartsManager on \"", gameObject().name(), "\": no advert service in this run; no extra heart");
         return;
     }
     Handle<HeartsManager> self(this);

@@ -35,7 +35,7 @@ public:
 
     bool fall = false;
     int hearts = 5;
-    int numberOfLifes = 3;
+    int lives = 3;
     int chances = 2;
     Handle<SceneObject> ballObject;
     std::vector<Handle<SceneObject>> heart;

@@ -18,7 +18,7 @@ BQ_REPORT_SECTION(report) {
     if (!engine) return;
     if (HeartsManager* g = engine->findObjectOfType<HeartsManager>()) {
         report["hearts"] = g->hearts;
-        report["lives"] = g->numberOfLifes;
+        report["lives"] = g->lives;
         report["chances"] = g->chances;
         report["respawns"] = g->respawns;
     }

@@ -23,7 +23,7 @@ void LevelButton::start() {
 void LevelButton::LoadLevel() {
     Transition* t = transition.get();
     if (!t) {
-        Log::error("levelSelection on \"", gameObject().name(), "\": no Transition in the scene; level ", buildIndex - 1,
+        Log::error("LevelButton on \"", gameObject().name(), "\": no Transition in the scene; level ", buildIndex - 1,
                    " is not loaded");
         return;
     }

@@ -28,7 +28,7 @@ void LevelPlaylist::update() {
 void LevelPlaylist::load(int position) {
     // The engine reports a build index outside its list; a position outside ours has no index.
     if (position < 0 || position >= static_cast<int>(LevelNames.size())) {
-        Log::error("LevelManagerUI: no level at position ", position, " of ", LevelNames.size());
+        Log::error("LevelPlaylist: no level at position ", position, " of ", LevelNames.size());
         return;
     }
     Engine::current().loadScene(LevelNames[position]);

@@ -39,7 +39,7 @@ void LevelUnlocker::start() {
         const int j = static_cast<int>(at);
         SceneObject* button = levelButtons[at].get();
         if (!button) {
-            Log::error("LevelsManager on \"", gameObject().name(), "\": field \"levelButtons\" has no object at ", j);
+            Log::error("LevelUnlocker on \"", gameObject().name(), "\": field \"levelButtons\" has no object at ", j);
             continue;
         }
         SceneObject* selected = SceneObjectExtensions::GetChild(*button, "Selected");

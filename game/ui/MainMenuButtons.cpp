@@ -52,7 +52,7 @@ void MainMenuButtons::showPopup() {
     if (SceneObject* p = linkPopup.get())
         p->setActive(true);
     else
-        Log::error("MainMenuBuittons on \"", gameObject().name(), "\": field \"linkPopup\" is not set");
+        Log::error("MainMenuButtons on \"", gameObject().name(), "\": field \"linkPopup\" is not set");
 }
 
 void MainMenuButtons::OpenSocialPage() {
@@ -79,7 +79,7 @@ void MainMenuButtons::OpenAchievements() {
     for (const auto& o : Engine::current().activeScene().objects())
         if (o->name() == "AchievementsPanel") panel = o.get();
     if (!panel) {
-        Log::error("MainMenuBuittons on \"", gameObject().name(),
+        Log::error("MainMenuButtons on \"", gameObject().name(),
                    "\": the start scene has no object \"AchievementsPanel\"; nothing is shown");
         return;
     }

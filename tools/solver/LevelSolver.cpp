@@ -35,8 +35,8 @@
 #include "game/common/PrefsKeys.hpp"
 #include "game/level/BitingPlant.hpp"
 #include "game/level/EndLevel.hpp"
-#include "game/level/JumpingEnemy.hpp"
 #include "game/level/Hopper.hpp"
+#include "game/level/JumpingEnemy.hpp"
 #include "game/level/PatrolWalker.hpp"
 #include "game/level/PathTraveller.hpp"
 #include "game/level/PointPickup.hpp"
@@ -523,8 +523,8 @@ LevelSolver::Result LevelSolver::solve() {
     // Where things move, a player waits for the moment as often as shooting at once.
     if (settings_.waits.empty()) {
         const bool moving = engine_.findObjectOfType<PathTraveller>() || engine_.findObjectOfType<PatrolWalker>() ||
-                            engine_.findObjectOfType<ShootingManager>() || engine_.findObjectOfType<Hopper>() ||
-                            engine_.findObjectOfType<JumpingEnemy>() || engine_.findObjectOfType<BitingPlant>();
+                            engine_.findObjectOfType<ShootingManager>() || engine_.findObjectOfType<JumpingEnemy>() ||
+                            engine_.findObjectOfType<Hopper>() || engine_.findObjectOfType<BitingPlant>();
         settings_.waits = moving ? std::vector<double>{0, 0.75, 1.5} : std::vector<double>{0};
     }
     search(result);

@@ -293,8 +293,8 @@ TEST(Ball, MissingPartsAreLoggedAndTheBallTakesNoInput) {
     r.ballController().circle.reset();
     r.ballController().arrowBus = {}; // one the ball plays on without, reported all the same
     r.frames(2);
-    EXPECT_TRUE(log.contains("Krug on \"Ball\": circle is missing"));
-    EXPECT_TRUE(log.contains("Krug on \"Ball\": field \"arrowBus\" is not set"));
+    EXPECT_TRUE(log.contains("Ball on \"Ball\": circle is missing"));
+    EXPECT_TRUE(log.contains("Ball on \"Ball\": field \"arrowBus\" is not set"));
 }
 
 } // namespace

@@ -189,7 +189,7 @@ TEST(FollowCamera, ALevelWithoutAGateIsReportedAndHoldsStill) {
     FollowCamera& follow = cam.addComponent<FollowCamera>();
     follow.countdownValue = 0;
     follow.lerpTime = 1;
-    EXPECT_TRUE(log.contains("CamF on \"Main Camera\": door"));
+    EXPECT_TRUE(log.contains("FollowCamera on \"Main Camera\": door"));
     t.frames(1);
     const Vec3 start = follow.transform().position();
     for (int i = 0; i < 50; ++i) {

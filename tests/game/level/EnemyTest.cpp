@@ -26,7 +26,7 @@ TEST(Enemy, SpikesWhoseDamageLeavesHeartsStillBurstTheBallAndBlockEveryHazardUnt
     r.t.frames(2);
     EXPECT_TRUE(HeartsManager::justDead);
     EXPECT_TRUE(HeartsManager::stopGame) << "the spike touch burst the ball";
-    EXPECT_EQ(r.gm().numberOfLifes, 2);
+    EXPECT_EQ(r.gm().lives, 2);
     EXPECT_EQ(r.gm().hearts, 5);
     saw.AllowHit();
     r.t.seconds(1);

@@ -122,7 +122,7 @@ TEST(Updraft, PushesWhileTheBallIsInsideAndStopsTheFrameAfterItLeaves) {
 TEST(Updraft, PushesOnlyThroughTheBallControllersBody) {
     test::TestEngine t({"PhysicsSystem"});
     for (const bool withBall : {false, true}) {
-        SCOPED_TRACE(withBall ? "Krug with no rb" : "no Krug");
+        SCOPED_TRACE(withBall ? "Ball with no rb" : "no Ball");
         SceneObject& ball = test::makeBall(t, {0, 0}, 0);
         if (withBall) addBall(ball, nullptr);
         SceneObject& zone = t.make("updraft");
@@ -136,8 +136,8 @@ TEST(Updraft, PushesOnlyThroughTheBallControllersBody) {
         ASSERT_GE(log.count(LogLevel::Error), 1);
         bool named = false;
         for (const auto& [level, line] : log.lines())
-            named |= level == LogLevel::Error && line.find("Hover on \"updraft\"") != std::string::npos &&
-                     line.find(withBall ? "\"rb\"" : "no Krug") != std::string::npos;
+            named |= level == LogLevel::Error && line.find("Updraft on \"updraft\"") != std::string::npos &&
+                     line.find(withBall ? "\"rb\"" : "no Ball") != std::string::npos;
         EXPECT_TRUE(named);
         zone.destroy();
         ball.destroy();
@@ -153,7 +153,7 @@ TEST(Platform, CarriesTheBallOnlyWhileItsContactChildIsInside) {
     carrier.setActive(false);
     SceneObject& trigger = t.make("trigger");
     auto& p = trigger.addComponent<Platform>();
-    p.plat = Handle<SceneObject>(carrier);
+    p.rideParent = Handle<SceneObject>(carrier);
     p.parentsBall = true;
     t.frames(1);
 
@@ -188,7 +188,7 @@ TEST(Platform, ARideStartsNoSequenceOnceTheBallIsCarried) {
     auto& contact = *ball.child(0)->getComponent<CircleCollider2D>();
     SceneObject& carrier = t.make("carrier");
     auto& p = carrier.addComponent<Platform>();
-    p.plat = Handle<SceneObject>(carrier);
+    p.rideParent = Handle<SceneObject>(carrier);
     p.parentsBall = true;
     p.onTriggerEnter2D(contact);
     t.frames(1);

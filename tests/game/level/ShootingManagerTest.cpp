@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/level/JumpingEnemy.hpp"
+#include "game/level/Hopper.hpp"
 #include "game/level/PatrolWalker.hpp"
 #include "game/level/PoolingObject.hpp"
 #include "game/level/ShootingManager.hpp"
@@ -84,23 +84,23 @@ TEST(ShootingManager, WithoutItsAimPointItIsAnErrorNamingTheFieldAndItNeverShoot
         EXPECT_FALSE(h.get()->activeSelf());
 }
 
-TEST(JumpingEnemy, TwoHoppersOutOfStepJumpOneSecondApart) {
+TEST(Hopper, TwoHoppersOutOfStepJumpOneSecondApart) {
     test::TestEngine t({"PhysicsSystem"});
-    auto make = [&](float x, float deSync) -> JumpingEnemy& {
+    auto make = [&](float x, float deSync) -> Hopper& {
         SceneObject& o = t.make("hopper");
         o.transform().setPosition({x, 0, 0});
         o.addComponent<Rigidbody2D>().setGravityScale(0);
         auto& c = o.addComponent<CircleCollider2D>();
         c.setRadius(0.45f);
         c.setIsTrigger(true);
-        auto& j = o.addComponent<JumpingEnemy>();
+        auto& j = o.addComponent<Hopper>();
         j.time = 2;
         j.deSync = deSync;
         j.jump = 250;
         return j;
     };
-    JumpingEnemy& a = make(0, 0);
-    JumpingEnemy& b = make(5, 1);
+    Hopper& a = make(0, 0);
+    Hopper& b = make(5, 1);
     float firstA = -1, firstB = -1;
     for (int i = 0; i < 200; ++i) {
         t.frames(1);

@@ -24,8 +24,8 @@ Flag makeCheckpoint(test::TestEngine& t, Vec2 at) {
     SceneObject& r = t.make("r", &o);
     r.setActive(false);
     auto& c = o.addComponent<CheckPoint>();
-    c.b = Handle<SceneObject>(b);
-    c.r = Handle<SceneObject>(r);
+    c.unpassedLook = Handle<SceneObject>(b);
+    c.passedLook = Handle<SceneObject>(r);
     return {o, c, b, r};
 }
 

@@ -15,7 +15,7 @@ TEST(HeartsManager, AHitInsideTheSecondIsRefusedButAHardLandingIsNot) {
     r.gm().fall = true; // what the ball sets for a hard landing
     r.gm().takeDamage(5);
     EXPECT_TRUE(HeartsManager::justDead);
-    EXPECT_EQ(r.gm().numberOfLifes, 2);
+    EXPECT_EQ(r.gm().lives, 2);
     EXPECT_FALSE(r.gm().fall);
     r.t.seconds(1.1f);
     r.gm().takeDamage(1);
@@ -45,18 +45,18 @@ TEST(HeartsManager, ThreeBurstsWithTwoChancesRespawnTwiceThenOfferTheContinue) {
     test::LivesRig r;
     test::LogCapture log;
     r.burst();
-    EXPECT_EQ(r.gm().numberOfLifes, 2);
+    EXPECT_EQ(r.gm().lives, 2);
     EXPECT_FALSE(HeartsManager::justDead);
     r.t.seconds(1); // past the grace and the cooldown
     r.burst();
-    EXPECT_EQ(r.gm().numberOfLifes, 1);
+    EXPECT_EQ(r.gm().lives, 1);
     r.t.seconds(1);
     r.burst(1.9f);
     EXPECT_FALSE(r.retryPanel.activeSelf()) << "the continue panel comes 2 s after the burst";
     r.t.seconds(0.2f);
     EXPECT_TRUE(r.retryPanel.activeSelf());
     EXPECT_FALSE(r.losePanel.activeSelf());
-    EXPECT_EQ(r.gm().numberOfLifes, 1);
+    EXPECT_EQ(r.gm().lives, 1);
     EXPECT_EQ(r.gm().respawns, 2);
     EXPECT_TRUE(HeartsManager::stopGame);
     int deaths = 0;
@@ -71,7 +71,7 @@ TEST(HeartsManager, TheLastLifeWithNoContinueLosesTheLevel) {
     test::LivesRig r;
     test::LogCapture log;
     r.gm().chances = 0;
-    r.gm().numberOfLifes = 1;
+    r.gm().lives = 1;
     r.burst();
     EXPECT_TRUE(r.losePanel.activeSelf());
     EXPECT_TRUE(HeartsManager::lost);
