@@ -189,7 +189,7 @@ void Ball::update() {
             prefs.setFloat(PrefsKeys::TotalFallLength, fallLength * 50);
         isStartingFallPointFound = false;
         calculatingFall = false;
-        checkFallAchievments();
+        checkFallAchievements();
     }
 
     AudioListenerManager::SetAudioListenerPos(t);
@@ -360,6 +360,6 @@ void Ball::hardLanding() {
 
 void Ball::checkJumpCountForAchievements() { Achievements::checkCounter(PrefsKeys::JumpCount); }
 
-void Ball::checkFallAchievments() { Achievements::checkFall(); }
+void Ball::checkFallAchievements() { Achievements::checkFall(); }
 
 } // namespace bq

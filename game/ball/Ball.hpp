@@ -72,7 +72,7 @@ public:
 
     // Achievement checks; filled when the achievements exist.
     void checkJumpCountForAchievements();
-    void checkFallAchievments();
+    void checkFallAchievements();
 
 private:
     friend struct BallFields;

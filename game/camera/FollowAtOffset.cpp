@@ -4,10 +4,13 @@
 
 namespace bq {
 
-BQ_COMPONENT(FollowAtOffset) { type.oldName("Follow"); type.field("something", &FollowAtOffset::something).field("offset", &FollowAtOffset::offset); }
+BQ_COMPONENT(FollowAtOffset) {
+    type.oldFieldName("something", "target");
+    type.oldName("Follow"); type.field("target", &FollowAtOffset::target).field("offset", &FollowAtOffset::offset);
+}
 
 void FollowAtOffset::update() {
-    if (const SceneObject* s = something.get()) transform().setPosition(s->transform().position() + offset);
+    if (const SceneObject* s = target.get()) transform().setPosition(s->transform().position() + offset);
 }
 
 } // namespace bq

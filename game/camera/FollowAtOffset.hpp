@@ -9,7 +9,7 @@ namespace bq {
 /// Keeps its object at a fixed offset from another.
 class FollowAtOffset : public Component {
 public:
-    Handle<SceneObject> something;
+    Handle<SceneObject> target;
     Vec3 offset;
 
     void update() override;

@@ -45,7 +45,7 @@ void MainMenuButtons::start() {
     twitterURL = configured(twitterURL, socialSetting("second"));
     androidSharerURL = configured(androidSharerURL, Services::settings().storeUrl);
     if (Services::isReachable())
-        LocalizationSettings::setSelectedIndex(Engine::current().prefs().getInt(PrefsKeys::langueIndex, 0));
+        LocalizationSettings::setSelectedIndex(Engine::current().prefs().getInt(PrefsKeys::languageIndex, 0));
 }
 
 void MainMenuButtons::showPopup() {

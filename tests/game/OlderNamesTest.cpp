@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/camera/CameraDrag.hpp"
+#include "game/camera/FollowAtOffset.hpp"
 #include "game/camera/FollowCamera.hpp"
 #include "game/level/Bird.hpp"
 #include "game/level/JumpingEnemy.hpp"
@@ -113,7 +114,8 @@ TEST(OlderNames, AnOlderSceneSetsTheRenamedFields) {
         {"name": "ride", "components": [{"type": "Platform", "plat": {"ref": 1}, "MovingPlatform": true}]},
         {"name": "switch", "components": [{"type": "menu", "_menu": {"ref": 2}}]},
         {"name": "drag", "components": [{"type": "CameraMovementClick", "prekidac": false}]},
-        {"name": "camera", "components": [{"type": "CamF", "ku": true}]}
+        {"name": "camera", "components": [{"type": "CamF", "ku": true}]},
+        {"name": "follower", "components": [{"type": "Follow", "something": {"ref": 1}}]}
     ])");
     const auto roots = SceneFile::build(t.scene(), objects, nullptr, std::make_shared<LoadContext>(), "older.json");
     const auto get = [&](const char* name) -> SceneObject& {
@@ -141,6 +143,7 @@ TEST(OlderNames, AnOlderSceneSetsTheRenamedFields) {
     EXPECT_EQ(get("switch").getComponent<MenuSwitch>()->menuObject.get(), &right);
     EXPECT_FALSE(get("drag").getComponent<CameraDrag>()->unusedSwitch);
     EXPECT_TRUE(get("camera").getComponent<FollowCamera>()->boundByRightWall);
+    EXPECT_EQ(get("follower").getComponent<FollowAtOffset>()->target.get(), &left);
 }
 
 // An older copy of level 28 (an updraft's "jacina", a patrol's "lijevo" and "desno") still loads

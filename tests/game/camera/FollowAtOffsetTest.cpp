@@ -11,7 +11,7 @@ using test::RigScene;
 TEST(FollowAtOffset, KeepsItsOffsetFromTheTarget) {
     RigScene s;
     FollowAtOffset& f = s.cam.addComponent<FollowAtOffset>();
-    f.something = s.ball;
+    f.target = s.ball;
     f.offset = {1, 2, -10};
     s.ball.transform().setPosition({4, -1, 0});
     s.t.frames(1);

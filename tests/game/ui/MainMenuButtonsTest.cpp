@@ -30,7 +30,7 @@ TEST(StartScene, TheSettingsPanelIsShownOffScreenForHalfASecondAndSetsTheLanguag
     EXPECT_TRUE(panel.activeSelf());
     EXPECT_EQ(rect->anchoredPosition.x, 10000);
     EXPECT_EQ(LocalizationSettings::selectedLocale().code, "en");
-    g.prefs().setInt(PrefsKeys::langueIndex, 1);
+    g.prefs().setInt(PrefsKeys::languageIndex, 1);
     g.engine().loadSceneNow(SceneManager::kStartScene);
     g.seconds(0.4f);
     EXPECT_TRUE(g.object("SettingsPanel").activeSelf());
