@@ -240,8 +240,8 @@ void Ball::update() {
     if (Input::getMouseButtonDown()) {
         // The drag is measured against the ball, not the screen: a camera gliding past a resting
         // ball must not bend the shot, and a ball carried by a platform takes its aim along.
-        old_x = t.position().x;
-        old_y = t.position().y;
+        touchDownBallX = t.position().x;
+        touchDownBallY = t.position().y;
     }
     if (!Input::getMouseButton())
         Release();
@@ -279,13 +279,13 @@ void Ball::Release() {
 }
 
 void Ball::measureDrag() {
-    pz = pointerWorld(0);
-    new_x = transform().position().x;
-    new_y = transform().position().y;
+    pointerNow = pointerWorld(0);
+    ballNowX = transform().position().x;
+    ballNowY = transform().position().y;
     // Less the ball's own movement since touch-down (a carrying platform), so only the finger's counts.
-    calx = old_x - new_x;
-    caly = old_y - new_y;
-    shooting = pz - i_position + Vec2{calx, caly};
+    ballMovedX = touchDownBallX - ballNowX;
+    ballMovedY = touchDownBallY - ballNowY;
+    shooting = pointerNow - touchDownPoint + Vec2{ballMovedX, ballMovedY};
     radius = std::clamp(shooting.length(), 0.0f, kMaxAim);
 }
 
@@ -295,7 +295,7 @@ void Ball::Aim() {
     if (hit && hit->gameObject().compareTag("area") && Input::getMouseButtonDown()) {
         idle_circle->setActive(false);
         TutorialHand::touching = true;
-        i_position = pointerWorld(0);
+        touchDownPoint = pointerWorld(0);
         restingUnaimed = false;
         touchOnBall = true;
         flewSinceAim = false;

@@ -54,8 +54,8 @@ public:
     std::shared_ptr<AudioData> ballJumpUP, ballJumpDOWN, arrowStretchSound;
     AudioMixerGroup arrowBus;
     // Correction of the aim for the ball's movement since touch-down (its position then minus now).
-    float calx = 0, caly = 0;
-    float new_x = 0, new_y = 0;
+    float ballMovedX = 0, ballMovedY = 0;
+    float ballNowX = 0, ballNowY = 0;
 
     void start() override;
     void update() override;
@@ -105,9 +105,9 @@ private:
     bool hasJumped = false;
     bool fallFlag = false;
     float a = 0;
-    Vec2 pz;
-    Vec2 i_position;
-    float old_x = 0, old_y = 0; // the ball's position at touch-down
+    Vec2 pointerNow;
+    Vec2 touchDownPoint;
+    float touchDownBallX = 0, touchDownBallY = 0; // the ball's position at touch-down
     float fallLength = 0;
     bool isStartingFallPointFound = false, calculatingFall = false;
     float fallStartPoint = 0;

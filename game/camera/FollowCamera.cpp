@@ -63,8 +63,8 @@ void FollowCamera::awake() {
         door = Handle<SceneObject>(engine.findWithTag("Gate"));
         if (!door) Log::error("FollowCamera on \"", gameObject().name(), "\": door: the level has no object tagged \"Gate\"");
     }
-    if (SceneObject* left = engine.find("wallmiddle (3)")) leftf = left->transform().position().x + kWallMargin;
-    if (SceneObject* right = engine.find("wallmiddle (12)")) rightf = right->transform().position().x - kWallMargin;
+    if (SceneObject* left = engine.find("wallmiddle (3)")) leftLimit = left->transform().position().x + kWallMargin;
+    if (SceneObject* right = engine.find("wallmiddle (12)")) rightLimit = right->transform().position().x - kWallMargin;
     offsetStatic = offset;
 }
 
@@ -78,21 +78,21 @@ void FollowCamera::applyZoom(float orthographicSize) {
 }
 
 void FollowCamera::start() {
-    A = screenAspect();
+    aspect = screenAspect();
     // The bound is the view's half-width at the authored size, before the zoom below
     cam = Handle<Camera>(gameObject().getComponent<Camera>());
     if (!cam) Log::error("FollowCamera on \"", gameObject().name(), "\": cam: no Camera on the object");
     const Engine& e = Engine::current();
-    H_bound = (cam ? cam->orthographicSize : 0.0f) * static_cast<float>(e.screenWidth()) /
+    halfViewWidth = (cam ? cam->orthographicSize : 0.0f) * static_cast<float>(e.screenWidth()) /
               static_cast<float>(std::max(e.screenHeight(), 1));
-    if (A > 1.75f) {
-        CF = 4.5f;
+    if (aspect > 1.75f) {
+        wallCorrection = 4.5f;
         applyZoom(kWideSize);
-    } else if (A > 1.55f) {
-        CF = -1;
+    } else if (aspect > 1.55f) {
+        wallCorrection = -1;
         applyZoom(kNarrowSize);
     } else {
-        CF = 0;
+        wallCorrection = 0;
         offset = {0, kNarrowOffsetY, kDepth};
         applyZoom(kNarrowSize);
     }
@@ -106,19 +106,19 @@ void FollowCamera::start() {
 
 Vec3 FollowCamera::followTarget() const {
     Vec3 target{};
-    if (SceneObject* g = followed.get()) target = g->transform().position() + offset + Yoffset;
-    if (L_bound < leftf || (R_bound > rightf && boundByRightWall)) target.x = limit;
+    if (SceneObject* g = followed.get()) target = g->transform().position() + offset + verticalOffset;
+    if (viewLeft < leftLimit || (viewRight > rightLimit && boundByRightWall)) target.x = heldX;
     return target;
 }
 
 void FollowCamera::SetOffset(float value) {
-    if (A == 0) A = screenAspect(); // a landing before the first frame
-    if (A > 1.75f) {
-        CF = 4.5f;
+    if (aspect == 0) aspect = screenAspect(); // a landing before the first frame
+    if (aspect > 1.75f) {
+        wallCorrection = 4.5f;
         offset = {0, value, kDepth};
         applyZoom(kWideSize);
     } else {
-        CF = A > 1.55f ? -1.0f : 0.0f;
+        wallCorrection = aspect > 1.55f ? -1.0f : 0.0f;
         offset = {0, kNarrowOffsetY, kDepth};
         applyZoom(kNarrowSize);
     }
@@ -158,11 +158,11 @@ void FollowCamera::update() {
 void FollowCamera::updateBounds() {
     if (SceneObject* target = followed.get()) {
         const float x = target->transform().position().x;
-        L_bound = x - H_bound;
-        R_bound = x + H_bound;
+        viewLeft = x - halfViewWidth;
+        viewRight = x + halfViewWidth;
     }
-    if (L_bound < leftf) limit = leftf + H_bound - CF;
-    if (R_bound > rightf) limit = rightf - H_bound + CF; // tested second: wins when both hold
+    if (viewLeft < leftLimit) heldX = leftLimit + halfViewWidth - wallCorrection;
+    if (viewRight > rightLimit) heldX = rightLimit - halfViewWidth + wallCorrection; // tested second: wins when both hold
 }
 
 void FollowCamera::lateUpdate() {
@@ -181,7 +181,7 @@ void FollowCamera::lateUpdate() {
         if (inLevel()) {
             // A level without a gate (logged at creation) holds still rather than sweep to the origin.
             SceneObject* d = door.get();
-            target = d ? d->transform().position() + offset + Yoffset : startPosition;
+            target = d ? d->transform().position() + offset + verticalOffset : startPosition;
         }
         timeSince = Time::time() - startTime;
         percentageComplete = lerpTime > 0 ? timeSince / lerpTime : 1.0f;

@@ -52,7 +52,7 @@ public:
     [[nodiscard]] bool countingDown() const { return first; }
     [[nodiscard]] bool glidingToDoor() const { return toDoor; }
     [[nodiscard]] float remainingCountdown() const { return countdown; }
-    [[nodiscard]] float boundCorrection() const { return CF; }
+    [[nodiscard]] float boundCorrection() const { return wallCorrection; }
 
 private:
     friend struct FollowCameraFields;
@@ -63,7 +63,7 @@ private:
     [[nodiscard]] Vec3 followTarget() const;
 
     bool smooth = true;
-    Vec3 Yoffset{};
+    Vec3 verticalOffset{};
     float countdown = 0;
     bool toDoor = false;
     bool lerping = true;
@@ -73,12 +73,12 @@ private:
     Vec3 startPosition{};
     bool first = true;
     Handle<Camera> cam;
-    float leftf = 0, rightf = 0;
-    float H_bound = 0;
-    float R_bound = 0, L_bound = 0;
-    float CF = 0;
-    float limit = 0;
-    float A = 0; // screen width ÷ height, read once at start
+    float leftLimit = 0, rightLimit = 0;
+    float halfViewWidth = 0;
+    float viewRight = 0, viewLeft = 0;
+    float wallCorrection = 0;
+    float heldX = 0;
+    float aspect = 0; // screen width ÷ height, read once at start
     bool countdownStarted_ = false;
 };
 
