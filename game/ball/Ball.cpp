@@ -107,7 +107,7 @@ bool Ball::wired() const {
                           : !Arrow       ? "Arrow"
                           : !rb          ? "rb (the ball's Rigidbody2D)"
                           : !anim        ? "anim (the Animator on circle)"
-                          : !idle_circle ? "idle_circle (child \"Circle\" of circle)"
+                          : !idleCircle ? "idleCircle (child \"Circle\" of circle)"
                           : !camera      ? "camera (\"Main Camera\")"
                                          : nullptr;
     if (!missing) return true;
@@ -129,7 +129,7 @@ void Ball::start() {
     if (SceneObject* c = circle.get()) {
         c->setParent(&gameObject(), true);
         c->transform().setLocalPosition({0, 0, 0});
-        idle_circle = Handle<SceneObject>(SceneObjectExtensions::GetChild(*c, "Circle"));
+        idleCircle = Handle<SceneObject>(SceneObjectExtensions::GetChild(*c, "Circle"));
     }
     if (SceneObject* arrow = Arrow.get()) {
         arrow->setParent(&gameObject(), true);
@@ -138,7 +138,7 @@ void Ball::start() {
     if (auto* line = gameObject().getComponent<LineRenderer>()) line->useWorldSpace = false;
     rb = Handle<Rigidbody2D>(gameObject().getComponent<Rigidbody2D>());
     audioSource = Handle<AudioSource>(gameObject().getComponent<AudioSource>());
-    OZ = transform().position().z;
+    startZ = transform().position().z;
     CheckAudio();
     (void)wired();
     // Parts the ball plays on without, but a level should have: say which, once.
@@ -196,13 +196,13 @@ void Ball::update() {
 
     const AnimatorStateInfo state = anim->getCurrentAnimatorStateInfo(0);
     if (!state.isName("Idle") || speed() > 5) {
-        idle_circle->setActive(false);
+        idleCircle->setActive(false);
     } else if (!jumping && speed() <= 0.01f) {
-        idle_circle->setActive(true);
+        idleCircle->setActive(true);
         anim->setBool("jump", false);
     }
 
-    if (const Vec3 p = t.position(); p.z != OZ) t.setPosition({p.x, p.y, OZ});
+    if (const Vec3 p = t.position(); p.z != startZ) t.setPosition({p.x, p.y, startZ});
 
     if (v.y < -FallingDown) FallingDownBool = true;
 
@@ -293,7 +293,7 @@ void Ball::Aim() {
     const Vec2 w = pointerWorld(10);
     const Collider2D* hit = Physics2D::overlapPoint(w);
     if (hit && hit->gameObject().compareTag("area") && Input::getMouseButtonDown()) {
-        idle_circle->setActive(false);
+        idleCircle->setActive(false);
         TutorialHand::touching = true;
         touchDownPoint = pointerWorld(0);
         restingUnaimed = false;
@@ -328,7 +328,7 @@ void Ball::onCollisionEnter2D(const Collision2D& collision) {
     if (collision.tag() != tagName) return;
     if (!wired()) return;
     jumping = false;
-    if (hasJumped && !idle_circle->activeSelf() && ballJumpDOWN) ballJumpDOWN->Play(transform());
+    if (hasJumped && !idleCircle->activeSelf() && ballJumpDOWN) ballJumpDOWN->Play(transform());
     anim->setBool("jump", false);
     if (FallingDownBool) {
         FallingDownBool = false;

@@ -100,8 +100,8 @@ private:
     bool flewSinceAim = true;
     Handle<Animator> anim;
     bool FallingDownBool = false;
-    Handle<SceneObject> idle_circle;
-    float OZ = 0;
+    Handle<SceneObject> idleCircle;
+    float startZ = 0;
     bool hasJumped = false;
     bool fallFlag = false;
     float a = 0;

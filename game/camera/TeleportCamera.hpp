@@ -9,7 +9,7 @@ namespace bq {
 class TeleportCamera : public Component {
 public:
     /// The camera has been snapped to the ball since the last portal entry.
-    static inline bool red = false;
+    static inline bool used = false;
 
     Handle<SceneObject> _camera;
     Handle<SceneObject> ballObject;

@@ -18,9 +18,10 @@
 namespace bq {
 
 BQ_COMPONENT(Portal) {
+    type.oldFieldName("par", "particles");
     type.field("exit", &Portal::exit)
         .field("time", &Portal::time)
-        .field("par", &Portal::par)
+        .field("particles", &Portal::particles)
         .field("portalLoop", &Portal::portalLoop)
         .field("portalTeleport", &Portal::portalTeleport);
 }
@@ -62,12 +63,12 @@ void Portal::onTriggerEnter2D(Collider2D& other) {
     rb->setBodyType(RigidbodyType2D::Kinematic);
     ball = Handle<SceneObject>(&entering);
     teleporting = true;
-    TeleportCamera::red = false;
+    TeleportCamera::used = false;
 }
 
 void Portal::update() {
     if (!teleporting) return;
-    if (SceneObject* p = par.get()) {
+    if (SceneObject* p = particles.get()) {
         p->setActive(false);
         p->setActive(true);
     }

@@ -20,7 +20,7 @@ public:
     float time = 1.4f;
     bool teleporting = false;
     Vec3 vel;
-    Handle<SceneObject> par;
+    Handle<SceneObject> particles;
     std::shared_ptr<AudioData> portalLoop, portalTeleport;
 
     void start() override;

@@ -18,7 +18,7 @@ TEST(TeleportCamera, SnapsOncePerPortalTrip) {
     TeleportCamera& tp = zone.addComponent<TeleportCamera>();
     tp._camera = s.cam;
     tp.ballObject = s.ball;
-    TeleportCamera::red = false;
+    TeleportCamera::used = false;
     s.ball.transform().setPosition({20, 0, 0});
     s.t.frames(3);
 
@@ -30,13 +30,13 @@ TEST(TeleportCamera, SnapsOncePerPortalTrip) {
     };
     enter(0.2f);
     EXPECT_NEAR(s.cam.transform().position().y, 0.6f, 1e-3f);
-    EXPECT_TRUE(TeleportCamera::red);
+    EXPECT_TRUE(TeleportCamera::used);
     enter(-0.2f);
     EXPECT_NEAR(s.cam.transform().position().y, 0.6f, 1e-3f) << "a second entry before a portal does nothing";
-    TeleportCamera::red = false; // the ball went through a portal
+    TeleportCamera::used = false; // the ball went through a portal
     enter(-0.2f);
     EXPECT_NEAR(s.cam.transform().position().y, 0.2f, 1e-3f);
-    TeleportCamera::red = false;
+    TeleportCamera::used = false;
 }
 
 } // namespace
