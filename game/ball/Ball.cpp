@@ -119,8 +119,8 @@ bool Ball::wired() const {
 }
 
 void Ball::start() {
-    if (SceneObject* strijela = Engine::current().find("Strijela"); strijela && strijela->childCount() >= 2)
-        strijela->child(1)->setActive(true);
+    if (SceneObject* arrowHolder = Engine::current().find("Strijela"); arrowHolder && arrowHolder->childCount() >= 2)
+        arrowHolder->child(1)->setActive(true);
     else
         Log::error("Ball on \"", gameObject().name(), "\": \"Strijela\" with at least two children is missing");
     FollowCamera::following = true;

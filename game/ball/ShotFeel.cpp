@@ -42,10 +42,10 @@ void ShotFeel::start() {
     ballController_ = Handle<Ball>(gameObject().getComponent<Ball>());
     if (!ballController_) Log::error("ShotFeel on \"", gameObject().name(), "\": no Ball beside it; the arrow keeps its colour");
     if (Ball* k = ballController_.get(); k && k->Arrow) {
-        if (SceneObject* strijela = SceneObjectExtensions::GetChild(*k->Arrow, "Strijela")) {
-            if (SceneObject* s = SceneObjectExtensions::GetChild(*strijela, "Shaft"))
+        if (SceneObject* arrowHolder = SceneObjectExtensions::GetChild(*k->Arrow, "Strijela")) {
+            if (SceneObject* s = SceneObjectExtensions::GetChild(*arrowHolder, "Shaft"))
                 shaft_ = Handle<SpriteRenderer>(s->getComponent<SpriteRenderer>());
-            if (SceneObject* h = SceneObjectExtensions::GetChild(*strijela, "Head"))
+            if (SceneObject* h = SceneObjectExtensions::GetChild(*arrowHolder, "Head"))
                 head_ = Handle<SpriteRenderer>(h->getComponent<SpriteRenderer>());
         }
     }
