@@ -11,7 +11,7 @@ namespace bq {
 class Platform : public Component {
 public:
     Handle<SceneObject> rideParent;    // authored: switched on when the ball settles; the ball's parent
-    bool parentsBall = false; // authored: parent the ball to `carrier`
+    bool parentsBall = false; // authored: parent the ball to `rideParent`
     bool onStay = false;
 
     void onTriggerEnter2D(Collider2D& other) override;

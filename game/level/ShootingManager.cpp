@@ -18,7 +18,7 @@
 namespace bq {
 
 BQ_COMPONENT(ShootingManager) {
-    type.field("bullet", &ShootingManager::Bullet)
+    type.field("bullet", &ShootingManager::projectile)
         .field("firePoint", &ShootingManager::firePoint)
         .field("speed", &ShootingManager::speed)
         .field("time", &ShootingManager::time)
@@ -94,7 +94,7 @@ void ShootingManager::OnSkeletonAnimationComplete(TrackEntry&) {
 }
 
 void ShootingManager::shootprojectile() {
-    if (!Bullet.get() || !firePoint.get()) return;
+    if (!projectile.get() || !firePoint.get()) return;
     SceneObject* shot = PoolingObject::Instance().GetPooledObject();
     if (!shot) return; // every copy is in flight
     SceneObject* aim = staticShooting ? staticShootingPosition.get() : target.get();

@@ -18,7 +18,7 @@ class ShootingManager : public Component {
 public:
     static constexpr float kFireDelay = 0.5f;
 
-    Handle<SceneObject> Bullet;
+    Handle<SceneObject> projectile;
     Handle<SceneObject> firePoint;
     float speed = 2;
     float time = 2;

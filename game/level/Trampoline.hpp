@@ -14,7 +14,7 @@ class Trampoline : public Component {
 public:
     float time = 0; // authored: seconds before it is armed again
     float timer = 0;
-    bool armed = true; // armed
+    bool armed = true; // ready to throw
     float JumpPower = 20;
     Handle<Animator> anim;
     std::shared_ptr<AudioData> trampoline; // authored cue

@@ -4,7 +4,7 @@
 
 namespace bq {
 
-/// Shows a MenuSwitch object, or loads a scene by build index at once (no covering animation).
+/// Shows a menu object, or loads a scene by build index at once (no covering animation).
 class MenuSwitch : public Component {
 public:
     Handle<SceneObject> menuObject;

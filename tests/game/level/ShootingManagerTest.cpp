@@ -16,7 +16,7 @@ namespace {
 PoolingObject& makePool(test::TestEngine& t, int n) {
     // Built from a description, as the pool copies what an object was loaded from.
     const nlohmann::json shots = nlohmann::json::array(
-        {{{"name", "projectile"}, {"active", false}, {"components", {{{"type", "bullet"}}}}}});
+        {{{"name", "projectile"}, {"active", false}, {"components", {{{"type", "Bullet"}}}}}});
     SceneObject& shot = *SceneFile::build(t.scene(), shots, nullptr, std::make_shared<LoadContext>(), "test").front();
     auto& pool = t.make("pool").addComponent<PoolingObject>();
     pool.objectToPool = Handle<SceneObject>(shot);
@@ -47,7 +47,7 @@ TEST(ShootingManager, AStaticShooterFiresAtOnceThenEveryTimeAndItsShotLands0Poin
     SceneObject& o = r.t.make("shooter");
     SceneObject& fire = r.t.make("firePoint", &o);
     auto& s = o.addComponent<ShootingManager>();
-    s.Bullet = pool.objectToPool;
+    s.projectile = pool.objectToPool;
     s.firePoint = Handle<SceneObject>(fire);
     s.staticShootingPosition = Handle<SceneObject>(aim);
     s.speed = 4;
@@ -76,7 +76,7 @@ TEST(ShootingManager, WithoutItsAimPointItIsAnErrorNamingTheFieldAndItNeverShoot
     PoolingObject& pool = makePool(r.t, 10);
     SceneObject& o = r.t.make("shooter");
     auto& s = o.addComponent<ShootingManager>();
-    s.Bullet = pool.objectToPool;
+    s.projectile = pool.objectToPool;
     s.firePoint = Handle<SceneObject>(o);
     r.t.seconds(3);
     EXPECT_TRUE(log.contains("ShootingManager on \"shooter\": field \"staticShootingPosition\""));
