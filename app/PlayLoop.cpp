@@ -6,7 +6,7 @@
 #include "app/Launch.hpp"
 #include "app/RunReport.hpp"
 #include "game/level/EndLevel.hpp"
-#include "game/lives/GameManager1.hpp"
+#include "game/lives/HeartsManager.hpp"
 #include "platform/audio/AudioClip.hpp"
 #include "platform/core/Engine.hpp"
 
@@ -35,7 +35,7 @@ long PlayLoop::play() {
         ++done;
         if (paced) pacer.wait();
         // A headless level with no frame limit ends once the level is decided.
-        if (headless && !frames && (EndLevel::winShown || GameManager1::lost)) break;
+        if (headless && !frames && (EndLevel::winShown || HeartsManager::lost)) break;
         if (afterFrame) afterFrame();
     }
     return done;

@@ -13,7 +13,7 @@
 #include "game/audio/AudioPoolManager.hpp"
 #include "game/audio/AudioSourceController.hpp"
 #include "game/ball/TrajectoryController.hpp"
-#include "game/camera/CamF.hpp"
+#include "game/camera/FollowCamera.hpp"
 #include "game/common/PrefsKeys.hpp"
 #include "game/ui/PauseMenu.hpp"
 #include "platform/audio/AudioSystem.hpp"
@@ -101,7 +101,7 @@ void BM_LongestFrameInPlay(benchmark::State& state) {
     {
         bq::Engine e(config);
         e.loadSceneNow(std::filesystem::path(BONQUIL_SOURCE_ASSETS) / "scenes/course.json");
-        if (auto* follow = e.find("Main Camera")->getComponent<bq::CamF>()) {
+        if (auto* follow = e.find("Main Camera")->getComponent<bq::FollowCamera>()) {
             follow->countdownValue = 0;
             follow->lerpTime = 0;
         }

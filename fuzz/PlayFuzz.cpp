@@ -7,10 +7,10 @@
 #include <map>
 
 #include "fuzz/FuzzSupport.hpp"
-#include "game/ball/Krug.hpp"
+#include "game/ball/Ball.hpp"
 #include "game/ball/TutorialHand.hpp"
-#include "game/camera/CamF.hpp"
-#include "game/lives/GameManager1.hpp"
+#include "game/camera/FollowCamera.hpp"
+#include "game/lives/HeartsManager.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/SceneFile.hpp"
 #include "platform/core/TiledMap.hpp"
@@ -71,12 +71,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto file = bq::fuzz::inputFile(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), "play.tmj");
     if (!bq::TiledMap::check(file).empty()) return 0; // refused with a message, as the game would
 
-    bq::Krug::canMove = true;
-    bq::Krug::camm = true;
-    bq::Krug::jumping = false;
-    bq::CamF::prekidac = true;
-    bq::GameManager1::justDead = false;
-    bq::GameManager1::stopGame = false;
+    bq::Ball::canMove = true;
+    bq::Ball::restingUnaimed = true;
+    bq::Ball::jumping = false;
+    bq::FollowCamera::following = true;
+    bq::HeartsManager::justDead = false;
+    bq::HeartsManager::stopGame = false;
     bq::TutorialHand::touching = false;
     bq::Input::reset();
     e.loadSceneNow(file, 2);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/ball/Krug.hpp"
+#include "game/ball/Ball.hpp"
 #include "game/common/PrefsKeys.hpp"
 #include "game/common/SceneObjectExtensions.hpp"
 #include "platform/core/Engine.hpp"
@@ -39,13 +39,13 @@ bool ShotFeel::reduceMotion() const { return Engine::current().prefs().getInt(Pr
 
 void ShotFeel::start() {
     drops_.reserve(static_cast<std::size_t>(std::max(trailPoints, 1)));
-    krug_ = Handle<Krug>(gameObject().getComponent<Krug>());
-    if (!krug_) Log::error("ShotFeel on \"", gameObject().name(), "\": no Krug beside it; the arrow keeps its colour");
-    if (Krug* k = krug_.get(); k && k->Arrow) {
-        if (SceneObject* strijela = SceneObjectExtensions::GetChild(*k->Arrow, "Strijela")) {
-            if (SceneObject* s = SceneObjectExtensions::GetChild(*strijela, "Shaft"))
+    ballController_ = Handle<Ball>(gameObject().getComponent<Ball>());
+    if (!ballController_) Log::error("ShotFeel on \"", gameObject().name(), "\": no Ball beside it; the arrow keeps its colour");
+    if (Ball* k = ballController_.get(); k && k->Arrow) {
+        if (SceneObject* arrowHolder = SceneObjectExtensions::GetChild(*k->Arrow, "Strijela")) {
+            if (SceneObject* s = SceneObjectExtensions::GetChild(*arrowHolder, "Shaft"))
                 shaft_ = Handle<SpriteRenderer>(s->getComponent<SpriteRenderer>());
-            if (SceneObject* h = SceneObjectExtensions::GetChild(*strijela, "Head"))
+            if (SceneObject* h = SceneObjectExtensions::GetChild(*arrowHolder, "Head"))
                 head_ = Handle<SpriteRenderer>(h->getComponent<SpriteRenderer>());
         }
     }
@@ -98,9 +98,9 @@ void ShotFeel::lateUpdate() {
 }
 
 void ShotFeel::tintArrow() {
-    const Krug* k = krug_.get();
+    const Ball* k = ballController_.get();
     if (!k || !k->Arrow) return;
-    const float reach = k->max > 0 ? k->max : Krug::kMaxAim;
+    const float reach = k->max > 0 ? k->max : Ball::kMaxAim;
     const float pull = std::clamp(k->Arrow->transform().localScale().x * k->ScaleArrow / reach, 0.0f, 1.0f);
     // Calm for most of the pull, tense in its last third.
     const Color c = Color::lerp(calm, tense, std::clamp((pull - 0.55f) / 0.45f, 0.0f, 1.0f));
@@ -113,7 +113,7 @@ void ShotFeel::followTrail() {
     auto* line = t ? t->getComponent<LineRenderer>() : nullptr;
     if (!line) return;
     const auto* rb = gameObject().getComponent<Rigidbody2D>();
-    const bool flying = rb && rb->velocity().sqrLength() > 4.0f && !Krug::camm;
+    const bool flying = rb && rb->velocity().sqrLength() > 4.0f && !Ball::restingUnaimed;
     if (!flying || reduceMotion() || trailPoints < 2) {
         drops_.clear();
         line->setPositionCount(0);

@@ -10,12 +10,12 @@
 
 namespace bq {
 
-class Krug;
+class Ball;
 class ParticleBurst;
 class LineRenderer;
 class SpriteRenderer;
 
-/// How a shot feels, on the ball beside `Krug`: a dust puff sized by the landing speed, a slight
+/// How a shot feels, on the ball beside `Ball`: a dust puff sized by the landing speed, a slight
 /// shake of the picture after a hard landing, a faint trail in flight and an arrow that turns from
 /// calm to tense as the drag nears its longest. It only draws: it reads the ball and never changes
 /// it, and the shake moves the drawing, not the camera the aim goes through. With the saved
@@ -46,7 +46,7 @@ private:
     void tintArrow();
     void followTrail();
 
-    Handle<Krug> krug_;
+    Handle<Ball> ballController_;
     Handle<SpriteRenderer> shaft_, head_;
     Vec2 lastVelocity_;
     float shakeLeft_ = 0, shakeClock_ = 0;

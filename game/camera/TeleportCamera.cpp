@@ -1,24 +1,24 @@
 #include "game/camera/TeleportCamera.hpp"
 
-#include "game/camera/CamF.hpp"
+#include "game/camera/FollowCamera.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Registry.hpp"
 #include "platform/physics/Collider2D.hpp"
 
 namespace bq {
 
-BQ_COMPONENT(TeleportCamera) { type.field("_camera", &TeleportCamera::_camera).field("Ball", &TeleportCamera::Ball); }
+BQ_COMPONENT(TeleportCamera) { type.field("_camera", &TeleportCamera::_camera).field("Ball", &TeleportCamera::ballObject); }
 
 void TeleportCamera::onTriggerEnter2D(Collider2D& other) {
-    if (!other.gameObject().compareTag("ball") || red) return;
+    if (!other.gameObject().compareTag("ball") || used) return;
     SceneObject* cam = _camera.get();
-    SceneObject* ball = Ball.get();
+    SceneObject* ball = ballObject.get();
     if (!cam || !ball) {
         Log::error("TeleportCamera on \"", gameObject().name(), "\": field \"", !cam ? "_camera" : "Ball", "\" is not set");
         return;
     }
-    red = true;
-    cam->transform().setPosition(ball->transform().position() + CamF::offsetStatic);
+    used = true;
+    cam->transform().setPosition(ball->transform().position() + FollowCamera::offsetStatic);
 }
 
 } // namespace bq

@@ -9,10 +9,10 @@ namespace bq {
 class TeleportCamera : public Component {
 public:
     /// The camera has been snapped to the ball since the last portal entry.
-    static inline bool red = false;
+    static inline bool used = false;
 
     Handle<SceneObject> _camera;
-    Handle<SceneObject> Ball;
+    Handle<SceneObject> ballObject;
 
     void onTriggerEnter2D(Collider2D& other) override;
 };

@@ -10,13 +10,13 @@ namespace {
     using T = Prefs::Type;
     for (const char* k : {PrefsKeys::levelReached, PrefsKeys::JumpCount, PrefsKeys::DiedCount,
                           PrefsKeys::BrokeHeartCount, PrefsKeys::BirdsCollected, PrefsKeys::CheckpointCount,
-                          PrefsKeys::CloudLandOn, PrefsKeys::langueIndex, PrefsKeys::SessionCount, PrefsKeys::HasRate,
-                          PrefsKeys::HasDenyRate, PrefsKeys::LastDayShowSoft, PrefsKeys::DelineLoggin_,
+                          PrefsKeys::CloudLandOn, PrefsKeys::languageIndex, PrefsKeys::SessionCount, PrefsKeys::HasRate,
+                          PrefsKeys::HasDenyRate, PrefsKeys::LastDayShowSoft, PrefsKeys::declinedLogin,
                           PrefsKeys::IsRemoveAds, PrefsKeys::IsFirstTimeLoadingVideo, PrefsKeys::WasAskedToChangeMode,
                           PrefsKeys::ReduceMotion})
         Prefs::declare(k, T::Int);
     Prefs::declare(PrefsKeys::TotalFallLength, T::Float);
-    Prefs::declare(PrefsKeys::scroll_Reached, T::Float);
+    Prefs::declare(PrefsKeys::scrollReached, T::Float);
     Prefs::declare(PrefsKeys::SFX_State, T::String);
     Prefs::declare(PrefsKeys::MUSIC_State, T::String);
     Prefs::declare(PrefsKeys::TrajectoryStatePrefix, T::Int, true);

@@ -14,18 +14,18 @@ struct PrefsKeys {
     static constexpr const char* CloudLandOn = "CloudLandOn";
     static constexpr const char* SFX_State = "SFX_State";
     static constexpr const char* MUSIC_State = "MUSIC_State";
-    static constexpr const char* langueIndex = "langueIndex";
+    static constexpr const char* languageIndex = "langueIndex";
     static constexpr const char* SessionCount = "SessionCount";
     static constexpr const char* HasRate = "HasRate";
     static constexpr const char* HasDenyRate = "HasDenyRate";
     static constexpr const char* LastDayShowSoft = "LastDayShowSoft";
-    static constexpr const char* DelineLoggin_ = "DelineLoggin_";
+    static constexpr const char* declinedLogin = "DelineLoggin_";
     static constexpr const char* IsRemoveAds = "IsRemoveAds";
     static constexpr const char* IsFirstTimeLoadingVideo = "IsFirstTimeLoadingVideo";
     static constexpr const char* WasAskedToChangeMode = "PauseMenuActivityChecker_WasAskedToChangeMode";
     /// Followed by the build index in decimal: the easy mode of one level.
     static constexpr const char* TrajectoryStatePrefix = "TRAJECTORY_State_";
-    static constexpr const char* scroll_Reached = "scroll_Reached";
+    static constexpr const char* scrollReached = "scroll_Reached";
     /// 1: no view shake and no flight trail, for players who need a calmer screen.
     static constexpr const char* ReduceMotion = "ReduceMotion";
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "game/level/Doodle.hpp"
+#include "game/level/TrianglePicture.hpp"
 #include "platform/core/Color.hpp"
 #include "platform/render/Renderer.hpp"
 
@@ -26,7 +26,7 @@ public:
 
 private:
     void bake();
-    Doodle doodle_;
+    TrianglePicture doodle_;
     float reach_ = 1;
 };
 

@@ -6,10 +6,10 @@
 
 #include "game/audio/AudioData.hpp"
 #include "game/audio/MusicManager.hpp"
-#include "game/ball/Krug.hpp"
+#include "game/ball/Ball.hpp"
 #include "game/common/PrefsKeys.hpp"
 #include "game/common/SceneObjectExtensions.hpp"
-#include "game/lives/GameManager1.hpp"
+#include "game/lives/HeartsManager.hpp"
 #include "game/services/Achievements.hpp"
 #include "game/services/AnalyticMgr.hpp"
 #include "game/services/GameRemote.hpp"
@@ -132,9 +132,9 @@ void EndLevel::HideGateText() {
 
 void EndLevel::complete(SceneObject& entering) {
     // One decision per level: a ball that is bursting, or already in the gate, is not taken in.
-    if (winning || GameManager1::justDead || GameManager1::stopGame || GameManager1::lost) return;
-    GameManager1::justDead = true;
-    GameManager1::won = true;
+    if (winning || HeartsManager::justDead || HeartsManager::stopGame || HeartsManager::lost) return;
+    HeartsManager::justDead = true;
+    HeartsManager::won = true;
     const std::string scene = Engine::current().activeScene().name();
     AnalyticMgr::LogLevelEvent("LEVEL_COMPLETE", scene);
     const int n = Engine::current().activeScene().buildIndex() - 1;
@@ -147,9 +147,9 @@ void EndLevel::complete(SceneObject& entering) {
     Log::info(levelToUnlock);
     bool damaged = false;
     if (SceneObject* cam = Engine::current().find("Main Camera"))
-        if (auto* g = cam->getComponent<GameManager1>()) damaged = g->isDamaged;
+        if (auto* g = cam->getComponent<HeartsManager>()) damaged = g->isDamaged;
     checkCompletionAchievements(damaged);
-    if (AudioSource* whistle = Krug::audioSource.get()) whistle->Stop();
+    if (AudioSource* whistle = Ball::audioSource.get()) whistle->Stop();
     if (doorSpin) doorSpin->Play(transform());
     Prefs& prefs = Engine::current().prefs();
     if (prefs.getInt(PrefsKeys::levelReached, 0) < levelToUnlock) {

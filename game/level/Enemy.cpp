@@ -1,7 +1,7 @@
 #include "game/level/Enemy.hpp"
 
 #include "game/audio/AudioData.hpp"
-#include "game/lives/GameManager1.hpp"
+#include "game/lives/HeartsManager.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Registry.hpp"
@@ -11,11 +11,12 @@
 namespace bq {
 
 BQ_COMPONENT(Enemy) {
+    type.oldMethodName("SetUsao", "AllowHit");
     type.field("damage", &Enemy::damage)
         .field("isSpikes", &Enemy::isSpikes)
         .field("bullet", &Enemy::bullet)
         .field("sawSound", &Enemy::sawSound)
-        .method("SetUsao", &Enemy::SetUsao);
+        .method("AllowHit", &Enemy::AllowHit);
 }
 
 void Enemy::start() {
@@ -30,32 +31,32 @@ void Enemy::onTriggerEnter2D(Collider2D& other) { touch(other); }
 void Enemy::onTriggerStay2D(Collider2D& other) { touch(other); }
 
 void Enemy::touch(Collider2D& other) {
-    if (GameManager1::justDead) return;
+    if (HeartsManager::justDead) return;
     if (other.tag() != "ball") return;
     SceneObject* cam = camera.get();
-    GameManager1* manager = cam ? cam->getComponent<GameManager1>() : nullptr;
+    HeartsManager* manager = cam ? cam->getComponent<HeartsManager>() : nullptr;
     if (!manager) {
         Log::error("Enemy on \"", gameObject().name(), "\": field \"camera\" ",
-                   cam ? "(\"Main Camera\") has no GameManager1" : "found no \"Main Camera\"", "; no hit");
+                   cam ? "(\"Main Camera\") has no HeartsManager" : "found no \"Main Camera\"", "; no hit");
         return;
     }
     if (isSpikes) {
         // Spikes are lethal whatever their authored damage: a living ball marked dead would take
         // no input until some later respawn.
         const int lethal = damage > manager->hearts ? damage : manager->hearts;
-        GameManager1::justDead = true;
-        manager->promjena(lethal, true);
+        HeartsManager::justDead = true;
+        manager->takeDamage(lethal, true);
         // A touch the hearts manager refused (play halted, the level won) leaves the ball as it was.
-        if (manager->hearts > 0 && !GameManager1::stopGame) GameManager1::justDead = false;
+        if (manager->hearts > 0 && !HeartsManager::stopGame) HeartsManager::justDead = false;
     } else {
-        if (usao) return;
-        usao = true;
-        manager->promjena(damage, false);
-        invoke("SetUsao", kRehit);
+        if (hitRecently) return;
+        hitRecently = true;
+        manager->takeDamage(damage, false);
+        invoke("AllowHit", kRehit);
     }
     if (bullet) gameObject().setActive(false);
 }
 
-void Enemy::SetUsao() { usao = false; }
+void Enemy::AllowHit() { hitRecently = false; }
 
 } // namespace bq

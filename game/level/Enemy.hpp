@@ -25,11 +25,11 @@ public:
     void onTriggerEnter2D(Collider2D& other) override;
     void onTriggerStay2D(Collider2D& other) override;
 
-    void SetUsao();
+    void AllowHit();
 
 private:
     void touch(Collider2D& other);
-    bool usao = false;
+    bool hitRecently = false;
 };
 
 } // namespace bq

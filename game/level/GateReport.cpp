@@ -2,7 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/level/EndLevel.hpp"
-#include "game/lives/GameManager1.hpp"
+#include "game/lives/HeartsManager.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/core/Transform.hpp"
@@ -17,7 +17,7 @@ BQ_REPORT_SECTION(report) {
     report["gate"] = {{"x", p.x}, {"y", p.y}};
     const EndLevel* end = gate->getComponent<EndLevel>();
     report["gate"]["open"] = end && end->win;
-    report["gate"]["won"] = GameManager1::won;
+    report["gate"]["won"] = HeartsManager::won;
 }
 
 } // namespace bq

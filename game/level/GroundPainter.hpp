@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "game/level/Doodle.hpp"
+#include "game/level/TrianglePicture.hpp"
 #include "platform/core/Color.hpp"
 #include "platform/core/Vec2.hpp"
 #include "platform/render/Renderer.hpp"
@@ -38,7 +38,7 @@ private:
 
     Vec2 size_{0, 0};
     std::vector<Band> bands_;
-    Doodle bits_; // pebbles, roots and tufts, in drawing order
+    TrianglePicture bits_; // pebbles, roots and tufts, in drawing order
     std::vector<Vec2> pixels_;
 };
 

@@ -1,6 +1,6 @@
 #include "game/level/InfoPlankText.hpp"
 
-#include "game/level/Info.hpp"
+#include "game/level/InfoPlank.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Registry.hpp"
 #include "platform/locale/LocalizeStringEvent.hpp"
@@ -21,7 +21,7 @@ LocalizeStringEvent* labelBelow(const SceneObject& o) {
 } // namespace
 
 void InfoPlankText::awake() {
-    Info* info = gameObject().getComponent<Info>();
+    InfoPlank* info = gameObject().getComponent<InfoPlank>();
     SceneObject* panel = info ? info->InfoText.get() : nullptr;
     LocalizeStringEvent* label = panel ? labelBelow(*panel) : nullptr;
     if (!label) {

@@ -5,7 +5,7 @@
 namespace bq {
 
 /// What a level map says of a text plank: its message as a string-table key, and whether its
-/// arrow shows. Applied to the plank's `Info` and message panel when the plank is created.
+/// arrow shows. Applied to the plank's `InfoPlank` and message panel when the plank is created.
 class InfoPlankText : public Component {
 public:
     LocalizedString message;

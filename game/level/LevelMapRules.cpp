@@ -23,7 +23,7 @@ TiledMapRules LevelMapRules::rules() {
     r.references = {
         {"TravellingPlatform", "path", "Path", 2, true}, {"Shooter", "staticShootingPosition", "Marker", 0, true},
         {"Shooter", "firePoint", "Marker", 0, false},    {"Portal", "exit", "Marker", 0, true},
-        {"Patrol", "lijevo", "Marker", 0, true},         {"Patrol", "desno", "Marker", 0, true}};
+        {"Patrol", "leftMarker", "Marker", 0, true},     {"Patrol", "rightMarker", "Marker", 0, true}};
     r.stated = {{"Checkpoint", "startPoint", "true for the level's starting checkpoint, else false"}};
     return r;
 }

@@ -53,7 +53,7 @@ void PathTraveller::fixedUpdate() {
         }
     }
     // Moved as a transform, so the body has no velocity of its own: the ball riding it is carried as
-    // its child (Platform, Movingplatform) and stays at rest, ready to aim; friction would carry it twice.
+    // its child (Platform, CarryOnContact) and stays at rest, ready to aim; friction would carry it twice.
     transform().setPosition({at.x, at.y, transform().position().z});
 }
 

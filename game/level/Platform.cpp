@@ -7,8 +7,10 @@
 namespace bq {
 
 BQ_COMPONENT(Platform) {
-    type.field("plat", &Platform::plat)
-        .field("MovingPlatform", &Platform::MovingPlatform)
+    type.oldFieldName("MovingPlatform", "parentsBall");
+    type.oldFieldName("plat", "rideParent");
+    type.field("rideParent", &Platform::rideParent)
+        .field("parentsBall", &Platform::parentsBall)
         .method("disablePlatform", &Platform::disablePlatform);
 }
 
@@ -21,22 +23,22 @@ void Platform::settle(Collider2D& other) {
     onStay = true;
     // A ball already carried needs nothing more: every step of a ride would start a sequence
     // (two, with the platform's solid box also touching the contact child) to do nothing.
-    const SceneObject* carrier = plat.get();
+    const SceneObject* carrier = rideParent.get();
     const SceneObject* ball = other.gameObject().parent();
-    if (carrier && carrier->activeSelf() && (!MovingPlatform || (ball && ball->parent() == carrier))) return;
+    if (carrier && carrier->activeSelf() && (!parentsBall || (ball && ball->parent() == carrier))) return;
     startCoroutine(MakeChild(Handle<Collider2D>(other)));
 }
 
 Task Platform::MakeChild(Handle<Collider2D> collider) {
     co_await WaitForSeconds{0};
     if (!onStay) co_return;
-    SceneObject* carrier = plat.get();
+    SceneObject* carrier = rideParent.get();
     if (!carrier) {
-        Log::error("Platform on \"", gameObject().name(), "\": field \"plat\" is not set");
+        Log::error("Platform on \"", gameObject().name(), "\": field \"rideParent\" is not set");
         co_return;
     }
     carrier->setActive(true);
-    if (MovingPlatform) {
+    if (parentsBall) {
         Collider2D* c = collider.get();
         SceneObject* ball = c ? c->gameObject().parent() : nullptr;
         if (ball && ball->parent() != carrier) ball->setParent(carrier, true);
@@ -46,9 +48,9 @@ Task Platform::MakeChild(Handle<Collider2D> collider) {
 void Platform::onTriggerExit2D(Collider2D& other) {
     if (other.tag() != "ballchild") return;
     onStay = false;
-    SceneObject* carrier = plat.get();
+    SceneObject* carrier = rideParent.get();
     if (!carrier) {
-        Log::error("Platform on \"", gameObject().name(), "\": field \"plat\" is not set");
+        Log::error("Platform on \"", gameObject().name(), "\": field \"rideParent\" is not set");
         return;
     }
     const std::vector<SceneObject*> children = carrier->children(); // a copy: detaching changes the list
@@ -56,8 +58,8 @@ void Platform::onTriggerExit2D(Collider2D& other) {
 }
 
 void Platform::disablePlatform() {
-    if (SceneObject* carrier = plat.get()) carrier->setActive(false);
-    else Log::error("Platform on \"", gameObject().name(), "\": field \"plat\" is not set");
+    if (SceneObject* carrier = rideParent.get()) carrier->setActive(false);
+    else Log::error("Platform on \"", gameObject().name(), "\": field \"rideParent\" is not set");
 }
 
 } // namespace bq

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "game/audio/AudioData.hpp"
-#include "game/ball/Krug.hpp"
-#include "game/camera/CamF.hpp"
+#include "game/ball/Ball.hpp"
+#include "game/camera/FollowCamera.hpp"
 #include "game/camera/TeleportCamera.hpp"
-#include "game/lives/GameManager1.hpp"
+#include "game/lives/HeartsManager.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Registry.hpp"
@@ -18,9 +18,10 @@
 namespace bq {
 
 BQ_COMPONENT(Portal) {
+    type.oldFieldName("par", "particles");
     type.field("exit", &Portal::exit)
         .field("time", &Portal::time)
-        .field("par", &Portal::par)
+        .field("particles", &Portal::particles)
         .field("portalLoop", &Portal::portalLoop)
         .field("portalTeleport", &Portal::portalTeleport);
 }
@@ -28,8 +29,8 @@ BQ_COMPONENT(Portal) {
 namespace {
 
 void setRotation(SceneObject& ball, bool on) {
-    Krug* krug = ball.getComponentInParent<Krug>();
-    SceneObject* circle = krug ? krug->circle.get() : nullptr;
+    Ball* ballController = ball.getComponentInParent<Ball>();
+    SceneObject* circle = ballController ? ballController->circle.get() : nullptr;
     if (Animator* a = circle ? circle->getComponent<Animator>() : nullptr) a->setBool("rotation", on);
 }
 
@@ -40,20 +41,20 @@ void Portal::start() {
 }
 
 void Portal::onTriggerEnter2D(Collider2D& other) {
-    if (other.tag() != "ball" || prekidac) return;
+    if (other.tag() != "ball" || teleporting) return;
     // A portal that cannot let the ball out does not take it in.
     if (!exit.get()) {
         Log::error("Portal on \"", gameObject().name(), "\": field \"exit\" is not set; the ball passes through");
         return;
     }
     SceneObject& entering = other.gameObject();
-    Krug* krug = entering.getComponentInParent<Krug>();
-    Rigidbody2D* rb = krug ? krug->rb.get() : nullptr;
+    Ball* ballController = entering.getComponentInParent<Ball>();
+    Rigidbody2D* rb = ballController ? ballController->rb.get() : nullptr;
     if (!rb) {
-        Log::error("Portal on \"", gameObject().name(), "\": the ball has no Krug with its \"rb\"; the ball passes through");
+        Log::error("Portal on \"", gameObject().name(), "\": the ball has no Ball with its \"rb\"; the ball passes through");
         return;
     }
-    GameManager1::justDead = true;
+    HeartsManager::justDead = true;
     if (portalTeleport) portalTeleport->Play(transform());
     setRotation(entering, true);
     const Vec2 v = rb->velocity();
@@ -61,20 +62,20 @@ void Portal::onTriggerEnter2D(Collider2D& other) {
     rb->setVelocity({0, 0});
     rb->setBodyType(RigidbodyType2D::Kinematic);
     ball = Handle<SceneObject>(&entering);
-    prekidac = true;
-    TeleportCamera::red = false;
+    teleporting = true;
+    TeleportCamera::used = false;
 }
 
 void Portal::update() {
-    if (!prekidac) return;
-    if (SceneObject* p = par.get()) {
+    if (!teleporting) return;
+    if (SceneObject* p = particles.get()) {
         p->setActive(false);
         p->setActive(true);
     }
     SceneObject* b = ball.get();
     if (!b) {
-        prekidac = false;
-        GameManager1::justDead = false;
+        teleporting = false;
+        HeartsManager::justDead = false;
         return;
     }
     const Vec3 from = b->transform().position(), to = transform().position();
@@ -86,18 +87,18 @@ void Portal::update() {
         b->transform().setPosition({from.x + dx / d * step, from.y + dy / d * step, 0});
     timer += Time::deltaTime();
     if (timer <= time) return;
-    GameManager1::justDead = false;
+    HeartsManager::justDead = false;
     setRotation(*b, false);
     const Vec3 out = exit.get() ? exit.get()->transform().position() : to;
     b->transform().setPosition({out.x, out.y, 0});
-    if (Krug* krug = b->getComponentInParent<Krug>())
-        if (Rigidbody2D* rb = krug->rb.get()) {
+    if (Ball* ballController = b->getComponentInParent<Ball>())
+        if (Rigidbody2D* rb = ballController->rb.get()) {
             rb->setBodyType(RigidbodyType2D::Dynamic);
             rb->setVelocity({vel.x, vel.y});
         }
-    prekidac = false;
+    teleporting = false;
     timer = 0;
-    CamF::prekidac = true;
+    FollowCamera::following = true;
 }
 
 } // namespace bq

@@ -18,9 +18,9 @@ public:
 
     Handle<SceneObject> exit;
     float time = 1.4f;
-    bool prekidac = false;
+    bool teleporting = false;
     Vec3 vel;
-    Handle<SceneObject> par;
+    Handle<SceneObject> particles;
     std::shared_ptr<AudioData> portalLoop, portalTeleport;
 
     void start() override;

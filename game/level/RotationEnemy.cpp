@@ -8,8 +8,9 @@
 namespace bq {
 
 BQ_COMPONENT(RotationEnemy) {
+    type.oldFieldName("promjena", "reversed");
     type.field("rotateSpeed", &RotationEnemy::rotateSpeed)
-        .field("promjena", &RotationEnemy::promjena)
+        .field("reversed", &RotationEnemy::reversed)
         .field("timeChange", &RotationEnemy::timeChange)
         .field("time", &RotationEnemy::time)
         .field("rotationSFX", &RotationEnemy::rotationSFX);
@@ -25,10 +26,10 @@ void RotationEnemy::update() {
         timer += Time::deltaTime();
         if (timer > time) {
             timer = 0;
-            promjena = !promjena;
+            reversed = !reversed;
         }
     }
-    transform().rotate((promjena ? -1.0f : 1.0f) * rotateSpeed * Time::deltaTime());
+    transform().rotate((reversed ? -1.0f : 1.0f) * rotateSpeed * Time::deltaTime());
 }
 
 } // namespace bq

@@ -11,7 +11,7 @@ class AudioData;
 class RotationEnemy : public Component {
 public:
     float rotateSpeed = 25;
-    bool promjena = false;
+    bool reversed = false;
     bool timeChange = false;
     float time = 0;
     std::shared_ptr<AudioData> rotationSFX;

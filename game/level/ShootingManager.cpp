@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "game/audio/AudioData.hpp"
-#include "game/ball/Krug.hpp"
+#include "game/ball/Ball.hpp"
 #include "game/level/PoolingObject.hpp"
-#include "game/level/bullet.hpp"
+#include "game/level/Bullet.hpp"
 #include "platform/anim/SkeletonAnimation.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
@@ -18,7 +18,7 @@
 namespace bq {
 
 BQ_COMPONENT(ShootingManager) {
-    type.field("bullet", &ShootingManager::bullet)
+    type.field("bullet", &ShootingManager::projectile)
         .field("firePoint", &ShootingManager::firePoint)
         .field("speed", &ShootingManager::speed)
         .field("time", &ShootingManager::time)
@@ -32,7 +32,7 @@ BQ_COMPONENT(ShootingManager) {
 }
 
 void ShootingManager::start() {
-    if (Krug* k = Engine::current().findObjectOfType<Krug>()) krug = Handle<SceneObject>(&k->gameObject());
+    if (Ball* k = Engine::current().findObjectOfType<Ball>()) ballController = Handle<SceneObject>(&k->gameObject());
     timer = time;
     // Every shot reads the aim point: a shooter without one stays still rather than fail each shot.
     if (!staticShootingPosition.get()) {
@@ -72,7 +72,7 @@ void ShootingManager::update() {
     invoke("shootprojectile", kFireDelay);
     timer = 0;
     if (snailSpit && visible())
-        if (SceneObject* ball = krug.get()) snailSpit->Play(ball->transform().position());
+        if (SceneObject* ball = ballController.get()) snailSpit->Play(ball->transform().position());
 }
 
 void ShootingManager::AddAnimation(const std::string& animation) {
@@ -94,14 +94,14 @@ void ShootingManager::OnSkeletonAnimationComplete(TrackEntry&) {
 }
 
 void ShootingManager::shootprojectile() {
-    if (!bullet.get() || !firePoint.get()) return;
+    if (!projectile.get() || !firePoint.get()) return;
     SceneObject* shot = PoolingObject::Instance().GetPooledObject();
     if (!shot) return; // every copy is in flight
     SceneObject* aim = staticShooting ? staticShootingPosition.get() : target.get();
     if (!aim) return;
     shot->transform().setPosition(firePoint.get()->transform().position());
     shot->setActive(true);
-    if (auto* b = shot->getComponent<bq::bullet>()) b->set(speed, aim->transform());
+    if (auto* b = shot->getComponent<bq::Bullet>()) b->set(speed, aim->transform());
 }
 
 } // namespace bq

@@ -18,7 +18,7 @@ class ShootingManager : public Component {
 public:
     static constexpr float kFireDelay = 0.5f;
 
-    Handle<SceneObject> bullet;
+    Handle<SceneObject> projectile;
     Handle<SceneObject> firePoint;
     float speed = 2;
     float time = 2;
@@ -46,7 +46,7 @@ private:
     float timer = 0;
     bool shoot = false;
     bool broken = false;
-    Handle<SceneObject> krug;
+    Handle<SceneObject> ballController;
 };
 
 } // namespace bq

@@ -1,9 +1,9 @@
 #include "game/lives/CheckPoint.hpp"
 
 #include "game/audio/AudioData.hpp"
-#include "game/ball/Krug.hpp"
+#include "game/ball/Ball.hpp"
 #include "game/common/PrefsKeys.hpp"
-#include "game/lives/GameManager1.hpp"
+#include "game/lives/HeartsManager.hpp"
 #include "game/services/Achievements.hpp"
 #include "game/services/AdService.hpp"
 #include "game/services/GameRemote.hpp"
@@ -16,25 +16,29 @@ namespace bq {
 
 struct CheckPointFields {
     static void describe(TypeBuilder<CheckPoint>& type) {
-        type.field("b", &CheckPoint::b)
-            .field("r", &CheckPoint::r)
+        type.field("unpassedLook", &CheckPoint::unpassedLook)
+            .field("passedLook", &CheckPoint::passedLook)
             .field("particle", &CheckPoint::particle)
             .field("checkpoint", &CheckPoint::checkpoint)
             .field("startPoint", &CheckPoint::startPoint);
     }
 };
 
-BQ_COMPONENT(CheckPoint) { CheckPointFields::describe(type); }
+BQ_COMPONENT(CheckPoint) {
+    type.oldFieldName("r", "passedLook");
+    type.oldFieldName("b", "unpassedLook");
+    CheckPointFields::describe(type);
+}
 
 void CheckPoint::onTriggerEnter2D(Collider2D& other) {
     if (other.tag() != "ball" || pass) return;
     if (!startPoint) {
-        Krug* krug = other.gameObject().getComponent<Krug>();
-        if (!krug) krug = other.gameObject().getComponentInParent<Krug>();
-        if (krug && krug->area.get())
-            startCoroutine(ShowInter(krug->area));
+        Ball* ballController = other.gameObject().getComponent<Ball>();
+        if (!ballController) ballController = other.gameObject().getComponentInParent<Ball>();
+        if (ballController && ballController->area.get())
+            startCoroutine(ShowInter(ballController->area));
         else
-            Log::error("CheckPoint on \"", gameObject().name(), "\": the ball has no Krug with an \"area\"; aiming is not held");
+            Log::error("CheckPoint on \"", gameObject().name(), "\": the ball has no Ball with an \"area\"; aiming is not held");
         Prefs& prefs = Engine::current().prefs();
         prefs.setInt(PrefsKeys::CheckpointCount, prefs.getInt(PrefsKeys::CheckpointCount, 0) + 1);
         checkCheckpointAchievements();
@@ -43,10 +47,10 @@ void CheckPoint::onTriggerEnter2D(Collider2D& other) {
         p->setActive(false);
         p->setActive(true);
     }
-    GameManager1::respawn = Handle<SceneObject>(&gameObject());
+    HeartsManager::respawn = Handle<SceneObject>(&gameObject());
     pass = true;
-    if (SceneObject* o = b.get()) o->setActive(false);
-    if (SceneObject* o = r.get()) o->setActive(true);
+    if (SceneObject* o = unpassedLook.get()) o->setActive(false);
+    if (SceneObject* o = passedLook.get()) o->setActive(true);
     if (checkpoint) checkpoint->Play(transform());
 }
 

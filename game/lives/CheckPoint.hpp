@@ -13,7 +13,7 @@ class AudioData;
 /// checkpoint (`startPoint`) only moves the respawn point and switches its look.
 class CheckPoint : public Component {
 public:
-    Handle<SceneObject> b, r, particle;
+    Handle<SceneObject> unpassedLook, passedLook, particle;
     std::shared_ptr<AudioData> checkpoint;
 
     void onTriggerEnter2D(Collider2D& other) override;

@@ -42,17 +42,21 @@ struct GameRemoteFields {
             .method("UpdateGameNow", &GameRemote::UpdateGameNow)
             .method("RequestReview", &GameRemote::RequestReview)
             .method("ClickPlayWhileLoading", &GameRemote::ClickPlayWhileLoading)
-            .method("CleasrData", &GameRemote::CleasrData)
+            .method("ClearData", &GameRemote::ClearData)
             .method("level_win_continue_Event", &GameRemote::level_win_continue_Event)
             .method("CheckForUpdateGame", &GameRemote::CheckForUpdateGame)
             .method("DelayShowSoft", &GameRemote::DelayShowSoft)
-            .method("GetNotifi", &GameRemote::GetNotifi)
+            .method("SubscribeToMessages", &GameRemote::SubscribeToMessages)
             .method("SignIn", &GameRemote::SignIn)
             .method("CloseSoftPrompt", &GameRemote::CloseSoftPrompt);
     }
 };
 
-BQ_COMPONENT(GameRemote) { GameRemoteFields::describe(type); }
+BQ_COMPONENT(GameRemote) {
+    type.oldMethodName("GetNotifi", "SubscribeToMessages");
+    type.oldMethodName("CleasrData", "ClearData");
+    GameRemoteFields::describe(type);
+}
 
 namespace {
 
@@ -128,7 +132,7 @@ Task GameRemote::WaitSetDataForS() {
     cloud.loadCloud();
     reconcileLevel();
     releasePlayControl();
-    prefs().setInt(PrefsKeys::DelineLoggin_, 0);
+    prefs().setInt(PrefsKeys::declinedLogin, 0);
 }
 
 void GameRemote::start() {
@@ -137,12 +141,12 @@ void GameRemote::start() {
     if (remoteKey.empty()) remoteKey = Services::settings().remoteKey;
 
     fetch_ = std::make_unique<RemoteRecordFetch>(remoteKey);
-    // GetNotifi runs on the worker: the messaging service, made here on the main thread, takes
+    // SubscribeToMessages runs on the worker: the messaging service, made here on the main thread, takes
     // subscriptions from any thread, and outlives the configuration service's worker.
     MessagingService& messaging = Services::messaging();
     fetch_->begin(Services::remoteConfig(), [&messaging] { subscribeMessages(messaging); });
 
-    if (prefs().getInt(PrefsKeys::DelineLoggin_) != 0) {
+    if (prefs().getInt(PrefsKeys::declinedLogin) != 0) {
         releasePlayControl();
         canSaveData = false;
     } else {
@@ -216,7 +220,7 @@ void GameRemote::OnCloudInited() {
 
 void GameRemote::FailedSign() {
     Time::setTimeScale(1);
-    prefs().setInt(PrefsKeys::DelineLoggin_, 1);
+    prefs().setInt(PrefsKeys::declinedLogin, 1);
     releasePlayControl();
     canSaveData = false;
 }
@@ -226,7 +230,7 @@ void GameRemote::OnCloudLoaded(bool) {
     canSaveData = true;
     reconcileLevel();
     releasePlayControl();
-    prefs().setInt(PrefsKeys::DelineLoggin_, 0);
+    prefs().setInt(PrefsKeys::declinedLogin, 0);
 }
 
 void GameRemote::CheckForUpdateGame() {
@@ -274,7 +278,7 @@ void GameRemote::DelayShowSoft() {
     }
 }
 
-void GameRemote::GetNotifi() { subscribeMessages(Services::messaging()); }
+void GameRemote::SubscribeToMessages() { subscribeMessages(Services::messaging()); }
 
 void GameRemote::subscribeMessages(MessagingService& messaging) {
     messaging.subscribeToken([](const std::string& token) { CrashReportMgr::OnTokenReceived(token); });
@@ -308,7 +312,7 @@ void GameRemote::CloseSoftPrompt() {
 
 void GameRemote::ClickPlayWhileLoading() { hasClickPlayWhileLoading = true; }
 
-void GameRemote::CleasrData() { prefs().deleteAll(); }
+void GameRemote::ClearData() { prefs().deleteAll(); }
 
 void GameRemote::level_win_continue_Event() {
     AnalyticMgr::LogLevelEvent("level_win_continue", Engine::current().activeScene().name());

@@ -40,11 +40,11 @@ public:
     void UpdateGameNow();
     void RequestReview();
     void ClickPlayWhileLoading();
-    void CleasrData();
+    void ClearData();
     void level_win_continue_Event();
     void CheckForUpdateGame();
     void DelayShowSoft();
-    void GetNotifi();
+    void SubscribeToMessages();
     /// The sign-in control: asks the cloud game services to sign in.
     void SignIn();
     /// The optional prompt's dismissal.

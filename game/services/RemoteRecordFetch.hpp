@@ -20,7 +20,7 @@ class RemoteRecordFetch {
 public:
     explicit RemoteRecordFetch(std::string remoteKey);
 
-    /// Asks for the dependency check; `onFetched` (GetNotifi) runs on the worker after a fetch
+    /// Asks for the dependency check; `onFetched` (SubscribeToMessages) runs on the worker after a fetch
     /// that completed.
     void begin(RemoteConfigService& service, std::function<void()> onFetched);
     /// Main thread: the record read since the last call, once.

@@ -21,9 +21,9 @@ BQ_REPORT_SECTION(report) {
     // The panel's own position while the start scene has one (a choice not yet applied shows
     // here); elsewhere the saved one, -1 when the player never applied a language.
     if (const SettingPanel* panel = engine->findObjectOfType<SettingPanel>(true))
-        report["langueIndex"] = panel->langueIndex;
+        report["langueIndex"] = panel->languageIndex;
     else
-        report["langueIndex"] = prefs.getInt(PrefsKeys::langueIndex, -1);
+        report["langueIndex"] = prefs.getInt(PrefsKeys::languageIndex, -1);
 }
 
 } // namespace bq

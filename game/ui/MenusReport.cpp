@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/common/PrefsKeys.hpp"
-#include "game/ui/LevelsManager.hpp"
+#include "game/ui/LevelUnlocker.hpp"
 #include "game/ui/PauseMenu.hpp"
 #include "game/ui/UISlider.hpp"
 #include "platform/audio/AudioMixer.hpp"
@@ -17,7 +17,7 @@ BQ_REPORT_SECTION(report) {
     if (!engine) return;
     PauseMenu* menu = engine->findObjectOfType<PauseMenu>(true);
     UISlider* slider = engine->findObjectOfType<UISlider>(true);
-    LevelsManager* levels = engine->findObjectOfType<LevelsManager>(true);
+    LevelUnlocker* levels = engine->findObjectOfType<LevelUnlocker>(true);
     if (!menu && !slider && !levels) return;
 
     nlohmann::json out;

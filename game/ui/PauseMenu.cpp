@@ -4,9 +4,9 @@
 
 #include "game/audio/AudioData.hpp"
 #include "game/audio/MusicManager.hpp"
-#include "game/ball/Krug.hpp"
+#include "game/ball/Ball.hpp"
 #include "game/common/PrefsKeys.hpp"
-#include "game/lives/GameManager1.hpp"
+#include "game/lives/HeartsManager.hpp"
 #include "game/services/AdService.hpp"
 #include "game/services/AnalyticMgr.hpp"
 #include "game/services/GameRemote.hpp"
@@ -18,7 +18,6 @@
 #include "platform/core/Time.hpp"
 #include "platform/core/Transform.hpp"
 #include "platform/input/Input.hpp"
-#include "platform/locale/LocalizationSettings.hpp"
 #include "platform/locale/LocalizeStringEvent.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Text.hpp"
@@ -93,31 +92,9 @@ struct PauseMenuFields {
 
 BQ_COMPONENT(PauseMenu) { PauseMenuFields::describe(type); }
 
-namespace {
-constexpr float kLowPassPaused = 3000; // Hz
-constexpr float kLowPassOpen = 22000;  // Hz
-constexpr float kSilent = -80;         // dB
-constexpr float kFullLevel = 0;        // dB
-const Color kLabelOn{255, 255, 255, 255};
-const Color kLabelOff{60, 60, 60, 255};
+Prefs& PauseMenu::prefs() { return Engine::current().prefs(); }
 
-// The key is asked for every frame and changes only with the scene: built once per level.
-const std::string& easyModeKey() {
-    static int builtFor = -1;
-    static std::string key;
-    if (const int index = Transition::LevelIndex(); index != builtFor || key.empty()) {
-        key = PrefsKeys::TrajectoryStatePrefix + std::to_string(index);
-        builtFor = index;
-    }
-    return key;
-}
-Prefs& prefs() { return Engine::current().prefs(); }
-bool stored(const char* key, const char* value) { return prefs().getString(key, PrefsKeys::On) == value; }
-} // namespace
-
-bool PauseMenu::EasyMode() { return prefs().getInt(easyModeKey(), 0) > 0; }
-
-void PauseMenu::setEasyMode(bool on) { prefs().setInt(easyModeKey(), on ? 1 : 0); }
+bool PauseMenu::stored(const char* key, const char* value) { return prefs().getString(key, PrefsKeys::On) == value; }
 
 int PauseMenu::levelNumber() const { return Transition::LevelIndex() - 1; }
 
@@ -126,13 +103,13 @@ std::string PauseMenu::sceneName() const { return Engine::current().activeScene(
 void PauseMenu::start() {
     const bool restarted = isRestart;
     isRestart = false;
-    Krug::canMove = true;
+    Ball::canMove = true;
 
     setEasyMode(restarted ? lastEasyModeValue : defaultEasyModeValue);
     lastEasyModeValue = EasyMode();
 
     Engine& engine = Engine::current();
-    if (auto* gm = engine.findObjectOfType<GameManager1>()) gameManager = Handle<GameManager1>(gm);
+    if (auto* gm = engine.findObjectOfType<HeartsManager>()) heartsManager = Handle<HeartsManager>(gm);
     if (auto* t = engine.findObjectOfType<Transition>()) transition = Handle<Transition>(t);
     const auto wire = [this](const Handle<Button>& b, const char* field, std::function<void()> fn) {
         if (Button* button = b.get())
@@ -140,7 +117,7 @@ void PauseMenu::start() {
         else
             Log::error("PauseMenu on \"", gameObject().name(), "\": field \"", field, "\" is not set");
     };
-    wire(continueRetry, "continueRetry", [this] { callGameManager("ContinueWithAds"); });
+    wire(continueRetry, "continueRetry", [this] { callHeartsManager("ContinueWithAds"); });
     wire(continueNothanks, "continueNothanks", [this] { leaveToStart(false); });
     wire(homeLose, "homeLose", [this] { leaveToStart(false); });
     wire(homeWin, "homeWin", [this] { leaveToStart(false); });
@@ -202,14 +179,6 @@ void PauseMenu::leaveToStart(bool replaySound) {
     if (replaySound) Transition::useReplaySound = true;
 }
 
-void PauseMenu::update_colors() {
-    for (const Handle<Text>* label : {&music, &sfx, &easyMode})
-        if (Text* t = label->get()) t->color = kLabelOn;
-    if (Text* t = music.get(); t && stored(PrefsKeys::MUSIC_State, PrefsKeys::Off)) t->color = kLabelOff;
-    if (Text* t = sfx.get(); t && stored(PrefsKeys::SFX_State, PrefsKeys::Off)) t->color = kLabelOff;
-    if (Text* t = easyMode.get(); t && !EasyMode()) t->color = kLabelOff;
-}
-
 void PauseMenu::toggle_Pause() {
     if (!canPause) return;
     show(tutorialTrajectoryFinger, "tutorialTrajectoryFinger", false);
@@ -221,206 +190,18 @@ void PauseMenu::toggle_Pause() {
     panel->setActive(!panel->activeSelf());
     if (panel->activeSelf()) {
         Time::setTimeScale(0);
-        Krug::canMove = false;
+        Ball::canMove = false;
         play(button1);
         PauseLowpass();
         setParam(gameplaySFX, "gameplaySFX", "GameplaySFXVolume", kSilent);
     } else {
-        Krug::canMove = true;
+        Ball::canMove = true;
         Time::setTimeScale(1);
         UnpauseLowpass();
         play(button1);
         setParam(gameplaySFX, "gameplaySFX", "GameplaySFXVolume", kFullLevel);
     }
 }
-
-void PauseMenu::restart() {
-    play(button1);
-    show(retryUI, "retryUI", true);
-}
-
-void PauseMenu::mainMenu() {
-    play(button1);
-    show(menuUI, "menuUI", true);
-}
-
-void PauseMenu::no() {
-    show(menuUI, "menuUI", false);
-    show(retryUI, "retryUI", false);
-    play(button2);
-}
-
-void PauseMenu::yesRetry() {
-    isRestart = true;
-    setParam(gameplaySFX, "gameplaySFX", "GameplaySFXVolume", kFullLevel);
-    auto retry = [this] {
-        MusicManager::Instance().PlayRetryBtn();
-        show(pauseUI, "pauseUI", false);
-        Time::setTimeScale(1);
-        UnpauseLowpass();
-        AnalyticMgr::LogLevelEvent("level_retry_pause", sceneName());
-        SceneManager::loadScene(Transition::LevelIndex());
-    };
-    if (levelNumber() < canShowAdsRetryPause())
-        retry();
-    else
-        showInterstitial(retry);
-}
-
-void PauseMenu::next(Handle<SceneObject> pressed) {
-    play(button1);
-    UnpauseLowpass();
-    if (Button* b = pressed ? pressed->getComponent<Button>() : nullptr) b->setInteractable(false);
-    MusicManager::Instance().PlayAuxButton();
-    setParam(gameplaySFX, "gameplaySFX", "GameplaySFXVolume", kFullLevel);
-    if (levelNumber() < canShowAdsNext())
-        loadNext();
-    else
-        showInterstitial([this] { loadNext(); });
-}
-
-void PauseMenu::loadNext() {
-    const int nextIndex = Transition::LevelIndex() + 1;
-    // After the last level made so far there is no next scene: the level selection shows its page.
-    SceneManager::loadScene(SceneManager::isMade(nextIndex) ? nextIndex : SceneManager::kLevelSelection);
-    Time::setTimeScale(1);
-}
-
-void PauseMenu::HomeWin() {
-    if (levelNumber() >= canShowAdsHome()) showInterstitial([] {});
-    AnalyticMgr::LogLevelEvent("level_home_win", sceneName());
-}
-
-void PauseMenu::QuitEvent() {
-    if (levelNumber() >= canShowAdsHome()) showInterstitial([] {});
-    AnalyticMgr::LogLevelEvent("LEVEL_QUIT", sceneName());
-}
-
-void PauseMenu::LevelWinContinue() { AnalyticMgr::LogLevelEvent("level_win_continue", sceneName()); }
-void PauseMenu::LevelRetryWin() { AnalyticMgr::LogLevelEvent("level_retry_wiin", sceneName()); }
-void PauseMenu::LevelRetryLose() { AnalyticMgr::LogLevelEvent("level_retry_lose", sceneName()); }
-void PauseMenu::level_retry_no() { AnalyticMgr::LogLevelEvent("level_retry_no", sceneName()); }
-
-void PauseMenu::toggle_sfx() {
-    if (stored(PrefsKeys::SFX_State, PrefsKeys::Off)) {
-        bind(sfx, "sfx", onString);
-        SFXisOn = true;
-        play(buttonSFXTgl);
-        prefs().setString(PrefsKeys::SFX_State, PrefsKeys::On);
-        (MusicIsOn ? SFXEnbldMusicEnbld : SFXEnbldMusicDisbld).TransitionTo(0);
-        if (SceneObject* ball = Engine::current().findWithTag("ball"))
-            if (Krug* krug = ball->getComponent<Krug>()) krug->CheckAudio();
-    } else {
-        bind(sfx, "sfx", offString);
-        SFXisOn = false;
-        play(buttonSFXTgl);
-        prefs().setString(PrefsKeys::SFX_State, PrefsKeys::Off);
-        (MusicIsOn ? SFXDisbldMusicEnbld : SFXDisbldMusicDisbld).TransitionTo(0);
-    }
-    MusicManager::Instance().PauseSFX();
-    update_colors();
-}
-
-void PauseMenu::toggle_music() {
-    const AudioMixerSnapshot* snapshot = nullptr;
-    if (stored(PrefsKeys::MUSIC_State, PrefsKeys::Off)) {
-        bind(music, "music", onString);
-        MusicIsOn = true;
-        play(buttonMusicTgl);
-        prefs().setString(PrefsKeys::MUSIC_State, PrefsKeys::On);
-        snapshot = SFXisOn ? &SFXEnbldMusicEnbld : &SFXDisbldMusicEnbld;
-    } else {
-        bind(music, "music", offString);
-        MusicIsOn = false;
-        play(buttonMusicTgl);
-        prefs().setString(PrefsKeys::MUSIC_State, PrefsKeys::Off);
-        snapshot = SFXisOn ? &SFXEnbldMusicDisbld : &SFXDisbldMusicDisbld;
-    }
-    snapshot->TransitionTo(0);
-    MusicManager::Instance().PauseInGamemusic();
-    update_colors();
-}
-
-void PauseMenu::toggle_TrajectoryMode() {
-    if (EasyMode()) {
-        setEasyMode(false);
-        lastEasyModeValue = EasyMode();
-        bind(easyMode, "easyMode", ezOffString);
-        update_colors();
-    } else {
-        // Turning easy mode on always costs a rewarded video.
-        show(confirmEasyModeUI, "confirmEasyModeUI", true);
-    }
-    if (OnTrajectoryToggleClick.size() > 0) OnTrajectoryToggleClick.raise();
-}
-
-void PauseMenu::ConfirmTrajectory_No() { show(confirmEasyModeUI, "confirmEasyModeUI", false); }
-
-void PauseMenu::ConfirmTrajectory_Yes() {
-    showRewardedVideo([this](bool paid) {
-        if (!paid) return; // the video opened; the reward comes with a second call
-        canPause = true;
-        show(confirmEasyModeUI, "confirmEasyModeUI", false);
-        AnalyticMgr::LogEvent("easymode_enabled_level_" + std::to_string(levelNumber()));
-        AnalyticMgr::LogEvent("EasyReward_completion");
-        setEasyMode(!EasyMode());
-        lastEasyModeValue = EasyMode();
-        // "Easy mode activated for this level", in the player's language.
-        ToastManager::Instance().Show(LocalizationSettings::getString("Toasts", "easyModeOn"));
-        bind(easyMode, "easyMode", EasyMode() ? ezOnString : ezOffString);
-        update_colors();
-    });
-}
-
-void PauseMenu::Trajectory_Yes() {
-    AnalyticMgr::LogEvent("easymode_prompt_yes");
-    Time::setTimeScale(1);
-    Krug::canMove = true;
-    canPause = true;
-    OnTrajectoryAnswer.raise(true);
-}
-
-void PauseMenu::Trajectory_No() {
-    AnalyticMgr::LogEvent("easymode_prompt_no");
-    OnTrajectoryAnswer.raise(false);
-}
-
-void PauseMenu::OpenConfirmHeart() {
-    Time::setTimeScale(0);
-    setParam(gameplaySFX, "gameplaySFX", "GameplaySFXVolume", kSilent);
-    canPause = false;
-    Krug::canMove = false;
-    show(confirmHeartUI, "confirmHeartUI", true);
-}
-
-void PauseMenu::CloseConfirmHeart() {
-    setParam(gameplaySFX, "gameplaySFX", "GameplaySFXVolume", kFullLevel);
-    Time::setTimeScale(1);
-    canPause = true;
-    Krug::canMove = true;
-    show(confirmHeartUI, "confirmHeartUI", false);
-}
-
-void PauseMenu::AddHeart() { callGameManager("AddHeart", confirmHeartUI); }
-
-void PauseMenu::Rateyes() {
-    prefs().setInt(PrefsKeys::HasRate, 1);
-    updateGameNow();
-    show(rateUI, "rateUI", false);
-    AnalyticMgr::LogEvent("rate_us_yes");
-}
-
-void PauseMenu::RateNo() {
-    show(rateUI, "rateUI", false);
-    const int sessions = prefs().getInt(PrefsKeys::SessionCount, 0);
-    prefs().setInt(PrefsKeys::HasDenyRate, sessions);
-    AnalyticMgr::LogEvent("rate_us_no");
-    Log::info("ss count ", sessions);
-}
-
-void PauseMenu::PauseLowpass() { setParam(busMusic, "busMusic", "MusicLowPass", kLowPassPaused); }
-
-void PauseMenu::UnpauseLowpass() { setParam(busMusic, "busMusic", "MusicLowPass", kLowPassOpen); }
 
 void PauseMenu::play(const std::shared_ptr<AudioData>& cue) {
     if (cue) cue->Play(transform().position());
@@ -453,8 +234,8 @@ void PauseMenu::show(const Handle<SceneObject>& panel, const char* field, bool s
         Log::error("PauseMenu on \"", gameObject().name(), "\": field \"", field, "\" is not set");
 }
 
-void PauseMenu::callGameManager(const char* method, MethodArg arg) {
-    GameManager1* gm = gameManager.get();
+void PauseMenu::callHeartsManager(const char* method, MethodArg arg) {
+    HeartsManager* gm = heartsManager.get();
     const ComponentType* type = gm ? gm->type() : nullptr;
     const MethodInfo* m = type ? type->method(method) : nullptr;
     if (!m) {

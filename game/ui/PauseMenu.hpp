@@ -13,7 +13,8 @@ namespace bq {
 
 class AudioData;
 class Button;
-class GameManager1;
+class HeartsManager;
+class Prefs;
 class Text;
 class Transition;
 
@@ -35,7 +36,7 @@ public:
     AudioMixerSnapshot SFXEnbldMusicEnbld, SFXDisbldMusicEnbld, SFXEnbldMusicDisbld, SFXDisbldMusicDisbld;
     Handle<Button> continueRetry, continueNothanks, homeLose, homeWin, yesMenuPause;
     bool defaultEasyModeValue = false; // easy mode at a fresh start of the level
-    Handle<GameManager1> gameManager;
+    Handle<HeartsManager> heartsManager;
     Handle<Transition> transition;
     bool SFXisOn = true, MusicIsOn = true;
 
@@ -103,7 +104,7 @@ private:
     [[nodiscard]] int canShowAdsHome() const;
     void updateGameNow();
     // The calls into the hearts and lives manager, by name, so they run once it has them.
-    void callGameManager(const char* method, MethodArg arg = {});
+    void callHeartsManager(const char* method, MethodArg arg = {});
 
     void play(const std::shared_ptr<AudioData>& cue);
     void bind(const Handle<Text>& label, const char* field, const LocalizedString& s);
@@ -115,6 +116,17 @@ private:
     void loadNext();
     [[nodiscard]] int levelNumber() const;
     [[nodiscard]] std::string sceneName() const;
+
+    // Shared by the files of this class: PauseMenu.cpp (pause, back action, wiring), PauseMenuPanels.cpp
+    // (confirmations and the end-of-level panels), PauseMenuSound.cpp (the sound and music switches)
+    // and PauseMenuEasyMode.cpp (the easy-mode switch and question).
+    static constexpr float kLowPassPaused = 3000; // Hz
+    static constexpr float kLowPassOpen = 22000;  // Hz
+    static constexpr float kSilent = -80;         // dB
+    static constexpr float kFullLevel = 0;        // dB
+    static Prefs& prefs();
+    /// The saved switch `key` reads `value`; a switch never saved reads "On".
+    [[nodiscard]] static bool stored(const char* key, const char* value);
 };
 
 } // namespace bq

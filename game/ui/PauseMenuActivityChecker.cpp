@@ -1,7 +1,7 @@
 #include "game/ui/PauseMenuActivityChecker.hpp"
 
 #include "game/common/PrefsKeys.hpp"
-#include "game/lives/GameManager1.hpp"
+#include "game/lives/HeartsManager.hpp"
 #include "game/ui/PauseMenu.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
@@ -34,7 +34,7 @@ void PauseMenuActivityChecker::awake() {
     answerId_ = PauseMenu::OnTrajectoryAnswer.subscribe([this](bool yes) { onAnswer(yes); });
     toggleId_ = PauseMenu::OnTrajectoryToggleClick.subscribe(
         [this] { show(tutorialFinger, "tutorialFinger", false); });
-    GameManager1::subscribeOnDie(*this, [this] { wasDiedOnce = true; });
+    HeartsManager::subscribeOnDie(*this, [this] { wasDiedOnce = true; });
 }
 
 void PauseMenuActivityChecker::onDestroy() {

@@ -104,22 +104,22 @@ Task SettingPanel::StartCheck() {
         LocalizationSettings::setSelectedLocale(*locale);
     }
 
-    int saved = prefs().getInt(PrefsKeys::langueIndex, kAbsent);
+    int saved = prefs().getInt(PrefsKeys::languageIndex, kAbsent);
     if (saved != kAbsent && (saved < 0 || saved >= static_cast<int>(locales.size()))) {
         // A damaged or foreign preferences file: the device's language stays, the key is kept.
-        Log::error("SettingPanel: the saved \"", PrefsKeys::langueIndex, "\" ", saved, " in prefs.json names no locale (",
+        Log::error("SettingPanel: the saved \"", PrefsKeys::languageIndex, "\" ", saved, " in prefs.json names no locale (",
                    locales.size(), " available); the device language is used");
         saved = kAbsent;
     }
     if (saved == kAbsent) {
         const Locale& selected = LocalizationSettings::selectedLocale();
         for (int i = 0; i < static_cast<int>(locales.size()); ++i)
-            if (locales[i].name == selected.name) langueIndex = i;
+            if (locales[i].name == selected.name) languageIndex = i;
         if (Text* t = languageText.get()) t->setText(selected.name);
     } else {
-        langueIndex = saved;
-        if (Text* t = languageText.get()) t->setText(locales[langueIndex].name);
-        LocalizationSettings::setSelectedIndex(langueIndex);
+        languageIndex = saved;
+        if (Text* t = languageText.get()) t->setText(locales[languageIndex].name);
+        LocalizationSettings::setSelectedIndex(languageIndex);
     }
     if (!languageText) Log::error("SettingPanel on \"", gameObject().name(), "\": field \"languageText\" is not set");
     Log::info(LocalizationSettings::selectedLocale().name);
@@ -165,23 +165,23 @@ void SettingPanel::LanguageClick() {
     play(buttonSFXTgl);
     const auto& locales = LocalizationSettings::availableLocales();
     const int count = static_cast<int>(locales.size());
-    if (langueIndex < count - 1) {
+    if (languageIndex < count - 1) {
         // The control never offers index 5: the device language reaches the locale there.
-        langueIndex = langueIndex == 4 ? 6 : langueIndex + 1;
+        languageIndex = languageIndex == 4 ? 6 : languageIndex + 1;
         // With fewer than seven locales the step from 4 would leave the list.
-        if (langueIndex >= count) langueIndex = 0;
+        if (languageIndex >= count) languageIndex = 0;
     } else {
-        langueIndex = 0;
+        languageIndex = 0;
     }
     if (Text* t = languageText.get())
-        t->setText(locales[langueIndex].name);
+        t->setText(locales[languageIndex].name);
     else
         Log::error("SettingPanel on \"", gameObject().name(), "\": field \"languageText\" is not set");
 }
 
 void SettingPanel::ApplyClick() {
-    prefs().setInt(PrefsKeys::langueIndex, langueIndex);
-    LocalizationSettings::setSelectedIndex(langueIndex);
+    prefs().setInt(PrefsKeys::languageIndex, languageIndex);
+    LocalizationSettings::setSelectedIndex(languageIndex);
 }
 
 void SettingPanel::CloudSaveClick() {

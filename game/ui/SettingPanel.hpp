@@ -35,7 +35,7 @@ public:
     int linkIndex = -1;
     Handle<Text> languageText;
     Handle<Text> versionText;
-    int langueIndex = 0;
+    int languageIndex = 0;
 
     [[nodiscard]] bool SFXisOn() const { return sfxIsOn_; }
     [[nodiscard]] bool MusicIsOn() const { return musicIsOn_; }

@@ -45,7 +45,7 @@ Fadeable* fadeTarget(SceneObject& art) {
 } // namespace
 
 void StageTransitionMgr::start() {
-    SwitchPage(Engine::current().prefs().getFloat(PrefsKeys::scroll_Reached, 0), false);
+    SwitchPage(Engine::current().prefs().getFloat(PrefsKeys::scrollReached, 0), false);
 }
 
 void StageTransitionMgr::SwitchPage(float index, bool isLastPage) {

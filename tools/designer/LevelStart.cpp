@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/camera/CamF.hpp"
+#include "game/camera/FollowCamera.hpp"
 #include "platform/core/CommandLine.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
@@ -128,7 +128,7 @@ std::optional<std::string> LevelStart::place(Engine& engine, Scene& scene, const
     Physics2D::syncTransforms();
     // The view starts on the ball rather than sweeping over from where the template put it.
     if (SceneObject* cam = engine.find("Main Camera"))
-        if (const auto* follow = cam->getComponent<CamF>()) {
+        if (const auto* follow = cam->getComponent<FollowCamera>()) {
             const Vec3 c = cam->transform().position();
             cam->transform().setPosition({to->x + follow->offset.x, to->y + follow->offset.y, c.z});
         }
@@ -137,7 +137,7 @@ std::optional<std::string> LevelStart::place(Engine& engine, Scene& scene, const
 
 bool LevelStart::skipOpening(Engine& engine) {
     SceneObject* cam = engine.find("Main Camera");
-    auto* follow = cam ? cam->getComponent<CamF>() : nullptr;
+    auto* follow = cam ? cam->getComponent<FollowCamera>() : nullptr;
     if (!follow) return false;
     follow->skipOpening();
     return true;

@@ -3,7 +3,7 @@
 #include <iostream>
 #include <span>
 
-#include "game/camera/CamF.hpp"
+#include "game/camera/FollowCamera.hpp"
 #include "game/common/SceneObjectExtensions.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
@@ -153,7 +153,7 @@ void MapWatcher::keepPlaceAcrossLoad(Scene& scene) {
     if (SceneObject* cam = engine.find("Main Camera")) {
         if (kept.camera) cam->transform().setPosition(*kept.camera);
         // The designer is mid-level: no countdown and no glide to the gate at each save.
-        if (auto* follow = cam->getComponent<CamF>()) follow->skipOpening();
+        if (auto* follow = cam->getComponent<FollowCamera>()) follow->skipOpening();
     }
     SceneObject* ball = engine.findWithTag("ball");
     if (!ball || !kept.ball) return;

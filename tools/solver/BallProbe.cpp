@@ -4,12 +4,12 @@
 #include <cmath>
 #include <vector>
 
-#include "game/ball/Krug.hpp"
-#include "game/level/Poen.hpp"
-#include "game/level/PoenManager.hpp"
+#include "game/ball/Ball.hpp"
+#include "game/level/PointPickup.hpp"
+#include "game/level/GatePoints.hpp"
 #include "game/level/Portal.hpp"
-#include "game/level/coinFlay.hpp"
-#include "game/lives/GameManager1.hpp"
+#include "game/level/Bird.hpp"
+#include "game/lives/HeartsManager.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/input/InputSystem.hpp"
@@ -26,11 +26,11 @@ float BallProbe::speed() const {
 
 bool BallProbe::aimable() const {
     SceneObject* ball = run_.engine.findWithTag("ball");
-    const Krug* krug = ball ? ball->getComponent<Krug>() : nullptr;
+    const Ball* ballController = ball ? ball->getComponent<Ball>() : nullptr;
     // A player presses on the catch area; while it is off (a checkpoint's hold) a press does nothing.
-    const SceneObject* area = krug ? krug->area.get() : nullptr;
-    return krug && krug->enabled() && ball->activeInHierarchy() && (!area || area->activeInHierarchy()) &&
-           Krug::canMove && !GameManager1::justDead && !GameManager1::stopGame && !run_.engine.quitRequested();
+    const SceneObject* area = ballController ? ballController->area.get() : nullptr;
+    return ballController && ballController->enabled() && ball->activeInHierarchy() && (!area || area->activeInHierarchy()) &&
+           Ball::canMove && !HeartsManager::justDead && !HeartsManager::stopGame && !run_.engine.quitRequested();
 }
 
 bool BallProbe::still() const { return aimable() && speed() < 0.01f; }
@@ -55,7 +55,7 @@ LevelSolver::Outcome BallProbe::observe(LevelSolver::Outcome::Kind kind) const {
     Engine& engine = run_.engine;
     LevelSolver::Outcome o;
     o.kind = kind;
-    o.points = PoenManager::poeni;
+    o.points = GatePoints::pointsCollected;
     o.frame = run_.frame;
     if (const auto* input = engine.system<InputSystem>()) o.time = input->scriptTime();
     SceneObject* ball = engine.findWithTag("ball");
@@ -84,13 +84,13 @@ LevelSolver::Outcome BallProbe::observe(LevelSolver::Outcome::Kind kind) const {
             d = std::min(d, h.reach + Vec2::distance(h.out, target));
         return d;
     };
-    const PoenManager* manager = engine.findObjectOfType<PoenManager>();
-    const bool gateShut = manager && PoenManager::poeni < manager->pointsNeeded();
+    const GatePoints* manager = engine.findObjectOfType<GatePoints>();
+    const bool gateShut = manager && GatePoints::pointsCollected < manager->pointsNeeded();
     float nearest = 1e9f;
     if (gateShut) {
-        for (coinFlay* bird : engine.findObjectsOfType<coinFlay>())
+        for (Bird* bird : engine.findObjectsOfType<Bird>())
             if (!bird->collected()) nearest = std::min(nearest, away(bird->transform().position().xy()));
-        for (Poen* point : engine.findObjectsOfType<Poen>())
+        for (PointPickup* point : engine.findObjectsOfType<PointPickup>())
             nearest = std::min(nearest, away(point->transform().position().xy()));
     }
     if (nearest > 1e8f)

@@ -1,7 +1,7 @@
 #include "tools/solver/CandidatePlay.hpp"
 
 #include "game/common/PrefsKeys.hpp"
-#include "game/lives/GameManager1.hpp"
+#include "game/lives/HeartsManager.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/input/InputScript.hpp"
@@ -30,7 +30,7 @@ Outcome CandidatePlay::tryCandidate(const LevelSolver::Node& node, const nlohman
     Engine& engine = run_.engine;
     // The copy waits first and then presses where the ball is by then: a platform may carry it.
     InputSystem* input = engine.system<InputSystem>();
-    GameManager1* hearts = engine.findObjectOfType<GameManager1>();
+    HeartsManager* hearts = engine.findObjectOfType<HeartsManager>();
     const int heartsBefore = hearts ? hearts->hearts : 0, respawnsBefore = hearts ? hearts->respawns : 0;
     const long begin = run_.frame;
     const double until = node.time + shot["wait"].get<double>();
@@ -39,7 +39,7 @@ Outcome CandidatePlay::tryCandidate(const LevelSolver::Node& node, const nlohman
         ++run_.frame;
     }
     // A walker or a jumper that reaches the waiting ball makes the wait a miss, as a shot's hurt is.
-    if (GameManager1::lost || (hearts && (hearts->hearts < heartsBefore || hearts->respawns > respawnsBefore))) {
+    if (HeartsManager::lost || (hearts && (hearts->hearts < heartsBefore || hearts->respawns > respawnsBefore))) {
         Outcome o = probe_.observe(Outcome::Kind::Hurt);
         o.candidate = index;
         o.simulated = run_.frame - begin;
@@ -58,7 +58,7 @@ Outcome CandidatePlay::tryCandidate(const LevelSolver::Node& node, const nlohman
 Outcome CandidatePlay::tryEvents(const nlohmann::json& events, int candidate) {
     Engine& engine = run_.engine;
     const long begin = run_.frame;
-    GameManager1* hearts = engine.findObjectOfType<GameManager1>();
+    HeartsManager* hearts = engine.findObjectOfType<HeartsManager>();
     const int heartsBefore = hearts ? hearts->hearts : 0, respawnsBefore = hearts ? hearts->respawns : 0;
     const int jumpsBefore = engine.prefs().getInt(PrefsKeys::JumpCount);
     const double released = events.back()["t"].get<double>();
@@ -73,12 +73,12 @@ Outcome CandidatePlay::tryEvents(const nlohmann::json& events, int candidate) {
     for (long f = 0; f < limit; ++f) {
         engine.frame();
         ++run_.frame;
-        if (GameManager1::won) {
+        if (HeartsManager::won) {
             kind = Outcome::Kind::Won;
             break;
         }
         // Not `justDead`: a portal raises it too while it holds the ball.
-        if (GameManager1::lost || (hearts && (hearts->hearts < heartsBefore || hearts->respawns > respawnsBefore))) {
+        if (HeartsManager::lost || (hearts && (hearts->hearts < heartsBefore || hearts->respawns > respawnsBefore))) {
             kind = Outcome::Kind::Hurt;
             break;
         }

@@ -1,6 +1,6 @@
 #include "tools/solver/LevelSolver.hpp"
 
-#include "game/level/PoenManager.hpp"
+#include "game/level/GatePoints.hpp"
 #include "platform/audio/AudioClip.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
@@ -40,10 +40,10 @@ LevelSolver::Result LevelSolver::solve() {
     run.begin();
     Result result;
     const bool settled = parts_->probe.settle(60);
-    const PoenManager* manager = run.engine.findObjectOfType<PoenManager>();
+    const GatePoints* manager = run.engine.findObjectOfType<GatePoints>();
     result.pointsNeeded = manager ? manager->pointsNeeded() : 0;
     if (!settled) {
-        result.best.points = PoenManager::poeni;
+        result.best.points = GatePoints::pointsCollected;
         result.seconds = run.seconds();
         return result;
     }

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "game/level/PoenManager.hpp"
+#include "game/level/GatePoints.hpp"
 #include "platform/audio/AudioClip.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/input/InputSystem.hpp"
@@ -31,7 +31,7 @@ LevelSolver::Result ScriptAssessment::run(const nlohmann::json& events) {
         ++run_.frame;
     }
     run_.frames = run_.frame;
-    const PoenManager* manager = engine.findObjectOfType<PoenManager>();
+    const GatePoints* manager = engine.findObjectOfType<GatePoints>();
     result.pointsNeeded = manager ? manager->pointsNeeded() : 0;
     LevelSolver::Node& done = result.best;
     for (std::size_t i = 0; i < presses.size(); ++i) {

@@ -1,9 +1,9 @@
 #include "tools/solver/ShotGrid.hpp"
 
-#include "game/level/Bitingenemy.hpp"
-#include "game/level/JumpE.hpp"
-#include "game/level/JumpEnem.hpp"
-#include "game/level/MoveAI.hpp"
+#include "game/level/BitingPlant.hpp"
+#include "game/level/Hopper.hpp"
+#include "game/level/JumpingEnemy.hpp"
+#include "game/level/PatrolWalker.hpp"
 #include "game/level/PathTraveller.hpp"
 #include "game/level/ShootingManager.hpp"
 #include "platform/core/Engine.hpp"
@@ -43,9 +43,9 @@ std::vector<double> ShotGrid::defaultLengths() {
 }
 
 std::vector<double> ShotGrid::defaultWaits(Engine& engine) {
-    const bool moving = engine.findObjectOfType<PathTraveller>() || engine.findObjectOfType<MoveAI>() ||
-                        engine.findObjectOfType<ShootingManager>() || engine.findObjectOfType<JumpEnem>() ||
-                        engine.findObjectOfType<JumpE>() || engine.findObjectOfType<Bitingenemy>();
+    const bool moving = engine.findObjectOfType<PathTraveller>() || engine.findObjectOfType<PatrolWalker>() ||
+                        engine.findObjectOfType<ShootingManager>() || engine.findObjectOfType<JumpingEnemy>() ||
+                        engine.findObjectOfType<Hopper>() || engine.findObjectOfType<BitingPlant>();
     return moving ? std::vector<double>{0, 0.75, 1.5} : std::vector<double>{0};
 }
 

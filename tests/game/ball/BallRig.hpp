@@ -4,11 +4,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/ball/Krug.hpp"
+#include "game/ball/Ball.hpp"
 #include "game/ball/TrajectoryController.hpp"
 #include "game/ball/TutorialHand.hpp"
-#include "game/camera/CamF.hpp"
-#include "game/lives/GameManager1.hpp"
+#include "game/camera/FollowCamera.hpp"
+#include "game/lives/HeartsManager.hpp"
 #include "game/ui/PauseMenu.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/input/Input.hpp"
@@ -25,12 +25,12 @@ class BallRig {
 public:
     explicit BallRig(const std::string& fixture, EngineConfig config = {})
         : t_({"InputSystem", "PhysicsSystem", "AnimSystem", "AudioSystem"}, config) {
-        Krug::canMove = true;
-        Krug::camm = true;
-        Krug::jumping = false;
-        CamF::prekidac = true;
-        GameManager1::justDead = false;
-        GameManager1::stopGame = false;
+        Ball::canMove = true;
+        Ball::restingUnaimed = true;
+        Ball::jumping = false;
+        FollowCamera::following = true;
+        HeartsManager::justDead = false;
+        HeartsManager::stopGame = false;
         TutorialHand::touching = false;
         Input::reset();
         t_.engine().loadSceneNow(std::filesystem::path(fixture));
@@ -39,7 +39,7 @@ public:
 
     TestEngine& engine() { return t_; }
     SceneObject& ball() { return *t_.engine().findWithTag("ball"); }
-    Krug& krug() { return *ball().getComponent<Krug>(); }
+    Ball& ballController() { return *ball().getComponent<Ball>(); }
     Rigidbody2D& body() { return *ball().getComponent<Rigidbody2D>(); }
     BallTrajectory::TrajectoryController& preview() {
         return *ball().getComponentInChildren<BallTrajectory::TrajectoryController>();
@@ -47,14 +47,14 @@ public:
     Vec2 ballAt() { return ball().transform().position().xy(); }
     /// No countdown and no glide to the gate: the ball is free from the first frame.
     void skipOpening() {
-        CamF& follow = *t_.engine().find("Main Camera")->getComponent<CamF>();
+        FollowCamera& follow = *t_.engine().find("Main Camera")->getComponent<FollowCamera>();
         follow.countdownValue = 0;
         follow.lerpTime = 0;
     }
 
     /// Takes the hearts manager away, so that a hard landing hurts nothing (tests of the flight itself).
     void noHearts() {
-        if (auto* hearts = t_.engine().find("Main Camera")->getComponent<GameManager1>()) hearts->destroy();
+        if (auto* hearts = t_.engine().find("Main Camera")->getComponent<HeartsManager>()) hearts->destroy();
     }
 
     /// Plays pointer events: {seconds from now, "down"/"move"/"up", world x, world y}.

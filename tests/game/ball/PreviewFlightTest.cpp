@@ -67,7 +67,7 @@ TEST_P(PreviewFlight, EveryDotLiesOnTheRealPath) {
     EXPECT_TRUE(reach > 1.8f || dots.back().y < 1.0f) << "the dots end " << reach << " s into the flight";
 }
 
-INSTANTIATE_TEST_SUITE_P(Krug, PreviewFlight,
+INSTANTIATE_TEST_SUITE_P(Ball, PreviewFlight,
                          testing::Values(Vec2{-2, -2}, Vec2{-4, -1}, Vec2{-1, -3}, Vec2{-3, -4}, Vec2{-3, -0.8f},
                                          Vec2{-0.6f, -1.2f}));
 

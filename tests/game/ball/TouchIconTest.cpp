@@ -8,7 +8,7 @@ namespace bq {
 namespace {
 
 TEST(TouchIcon, ShowsWhereItIsPutAndHidesWhenTheTouchEnds) {
-    test::BallRig r(test::BallRig::data("krug.json"));
+    test::BallRig r(test::BallRig::data("ball.json"));
     SceneObject& marker = r.engine().make("Marker");
     SpriteRenderer& sprite = marker.addComponent<SpriteRenderer>();
     TouchIcon& icon = marker.addComponent<TouchIcon>();

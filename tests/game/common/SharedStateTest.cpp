@@ -23,7 +23,7 @@ TEST(SharedState, AFreshInstallReadsZeroesAndEasyModeOff) {
     const Prefs& p = t.engine().prefs();
     EXPECT_TRUE(p.values().empty());
     for (const char* key : {PrefsKeys::levelReached, PrefsKeys::JumpCount, PrefsKeys::DiedCount,
-                            PrefsKeys::BirdsCollected, PrefsKeys::CheckpointCount, PrefsKeys::langueIndex})
+                            PrefsKeys::BirdsCollected, PrefsKeys::CheckpointCount, PrefsKeys::languageIndex})
         EXPECT_EQ(p.getInt(key), 0) << key;
     EXPECT_FLOAT_EQ(p.getFloat(PrefsKeys::TotalFallLength), 0.0f);
     for (int level = 2; level <= 85; ++level) {

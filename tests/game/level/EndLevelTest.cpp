@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/level/Poen.hpp"
+#include "game/level/PointPickup.hpp"
 #include "platform/core/Registry.hpp"
 #include "platform/services/CloudGameService.hpp"
 #include "platform/services/Services.hpp"
@@ -14,7 +14,7 @@ namespace {
 struct GateRig : test::LivesRig {
     SceneObject& gate;
     EndLevel* end = nullptr;
-    PoenManager* points = nullptr;
+    GatePoints* points = nullptr;
 
     explicit GateRig(int birds, int buildIndex = 2) : LivesRig({0, 0}), gate(t.make("Gate")) {
         t.scene().setBuildIndex(buildIndex);
@@ -26,7 +26,7 @@ struct GateRig : test::LivesRig {
         end = &gate.addComponent<EndLevel>();
         for (int i = 0; i < birds; ++i)
             t.make("bird").setTag("Bird");
-        points = &t.make("Points").addComponent<PoenManager>();
+        points = &t.make("Points").addComponent<GatePoints>();
         t.frames(1);
     }
     void enterGate() {
@@ -40,15 +40,15 @@ TEST(EndLevel, TheGateOpensWhenThePointsReachTheBirdsAndTheBallInsideWinsTheLeve
     EXPECT_EQ(g.points->pointsNeeded(), 2);
     g.enterGate();
     EXPECT_FALSE(g.end->win);
-    EXPECT_FALSE(GameManager1::won) << "a shut gate only shows its message";
+    EXPECT_FALSE(HeartsManager::won) << "a shut gate only shows its message";
     g.ball.transform().setPosition({0, 0, 0});
     g.t.frames(2);
-    PoenManager::poeni = 2;
+    GatePoints::pointsCollected = 2;
     g.t.frames(1);
     EXPECT_TRUE(g.end->win);
     g.enterGate();
-    EXPECT_TRUE(GameManager1::won);
-    EXPECT_TRUE(GameManager1::justDead);
+    EXPECT_TRUE(HeartsManager::won);
+    EXPECT_TRUE(HeartsManager::justDead);
     g.t.seconds(2.6f);
     EXPECT_FALSE(g.ball.activeSelf()) << "the ball vanished into the gate";
     EXPECT_TRUE(EndLevel::winShown);
@@ -67,25 +67,25 @@ TEST(EndLevel, TheReachedLevelOnlyRises) {
     g.t.engine().prefs().setInt("levelReached", 7);
     const int cloudBefore = Services::cloud().savedLevel();
     g.enterGate();
-    EXPECT_TRUE(GameManager1::won);
+    EXPECT_TRUE(HeartsManager::won);
     EXPECT_EQ(g.t.engine().prefs().getInt("levelReached"), 7);
     EXPECT_EQ(Services::cloud().savedLevel(), cloudBefore);
 }
 
 TEST(EndLevel, ABurstingBallIsNotTakenInAndAWonLevelTakesNoDamage) {
     GateRig g(0);
-    g.gm().promjena(5, true);
+    g.gm().takeDamage(5, true);
     g.enterGate();
-    EXPECT_FALSE(GameManager1::won) << "the burst decided first";
+    EXPECT_FALSE(HeartsManager::won) << "the burst decided first";
     g.t.seconds(1.6f);
     g.t.seconds(1);
     g.ball.transform().setPosition({0, 0, 0});
     g.t.frames(2);
     g.enterGate();
-    EXPECT_TRUE(GameManager1::won);
-    g.gm().promjena(5, true);
+    EXPECT_TRUE(HeartsManager::won);
+    g.gm().takeDamage(5, true);
     EXPECT_EQ(g.gm().hearts, 5);
-    EXPECT_FALSE(GameManager1::lost);
+    EXPECT_FALSE(HeartsManager::lost);
 }
 
 TEST(EndLevel, TheCompletionLogsItsEventsInOrderWithTheMinutes) {
@@ -129,18 +129,18 @@ TEST(EndLevel, TheRatingRule) {
     }
 }
 
-TEST(Poen, APickUpAddsItsPointsOnceAndGoes) {
+TEST(PointPickup, APickUpAddsItsPointsOnceAndGoes) {
     test::LivesRig r({0, 0});
     SceneObject& o = r.t.make("point");
     o.transform().setPosition({5, 0, 0});
     auto& c = o.addComponent<CircleCollider2D>();
     c.setRadius(0.4f);
     c.setIsTrigger(true);
-    o.addComponent<Poen>().poen = 2;
+    o.addComponent<PointPickup>().points = 2;
     r.t.frames(1);
     r.ball.transform().setPosition({5, 0, 0});
     r.t.frames(3);
-    EXPECT_EQ(PoenManager::poeni, 2);
+    EXPECT_EQ(GatePoints::pointsCollected, 2);
     EXPECT_FALSE(o.activeSelf());
 }
 

@@ -24,26 +24,26 @@ TEST(Enemy, SpikesWhoseDamageLeavesHeartsStillBurstTheBallAndBlockEveryHazardUnt
     makeHazard(r.t, {0, 0}, 1, true);
     Enemy& saw = makeHazard(r.t, {0, 0}, 1, false);
     r.t.frames(2);
-    EXPECT_TRUE(GameManager1::justDead);
-    EXPECT_TRUE(GameManager1::stopGame) << "the spike touch burst the ball";
-    EXPECT_EQ(r.gm().numberOfLifes, 2);
+    EXPECT_TRUE(HeartsManager::justDead);
+    EXPECT_TRUE(HeartsManager::stopGame) << "the spike touch burst the ball";
+    EXPECT_EQ(r.gm().lives, 2);
     EXPECT_EQ(r.gm().hearts, 5);
-    saw.SetUsao();
+    saw.AllowHit();
     r.t.seconds(1);
     EXPECT_EQ(r.gm().hearts, 5) << "no hazard hurts a burst ball";
     r.t.seconds(0.6f);
-    EXPECT_FALSE(GameManager1::justDead) << "the respawn gives the ball back its input";
+    EXPECT_FALSE(HeartsManager::justDead) << "the respawn gives the ball back its input";
 }
 
 TEST(Enemy, ASpikeTouchInTheGraceAfterARespawnLeavesALivingBallThatTakesInput) {
     test::LivesRig r({0, 0});
-    r.gm().promjena(5, true);
+    r.gm().takeDamage(5, true);
     r.t.seconds(1.6f); // respawned, 0.9 below: still inside the spikes' reach
     makeHazard(r.t, {0, -0.9f}, 1, true);
     r.t.frames(3);
     EXPECT_EQ(r.gm().hearts, 5);
-    EXPECT_FALSE(GameManager1::justDead);
-    EXPECT_FALSE(GameManager1::stopGame);
+    EXPECT_FALSE(HeartsManager::justDead);
+    EXPECT_FALSE(HeartsManager::stopGame);
 }
 
 TEST(Enemy, ASawTouchedContinuouslyOffersAHitEvery0Point3SecondsThroughTheCooldown) {
@@ -59,13 +59,13 @@ TEST(Enemy, ASawTouchedContinuouslyOffersAHitEvery0Point3SecondsThroughTheCooldo
 
 TEST(Enemy, WithoutTheCamerasHeartsManagerAHitIsAnErrorNamingTheFieldAndNothingElse) {
     test::TestEngine t({"PhysicsSystem"});
-    GameManager1::justDead = false;
+    HeartsManager::justDead = false;
     test::LogCapture log;
     test::makeBall(t, {0, 0}, 0);
     makeHazard(t, {0, 0}, 1, true);
     t.frames(2);
     EXPECT_TRUE(log.contains("Enemy on \"spikes\": field \"camera\""));
-    EXPECT_FALSE(GameManager1::justDead);
+    EXPECT_FALSE(HeartsManager::justDead);
 }
 
 } // namespace

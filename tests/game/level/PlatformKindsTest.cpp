@@ -1,14 +1,14 @@
 // The small platforms: trampoline, one-way flip, updraft, carrier and the path traveller.
 #include <gtest/gtest.h>
 
-#include "game/ball/Krug.hpp"
-#include "game/level/Hover.hpp"
-#include "game/level/MP.hpp"
+#include "game/ball/Ball.hpp"
+#include "game/level/Updraft.hpp"
+#include "game/level/CarryOnContact.hpp"
 #include "game/level/Path.hpp"
 #include "game/level/PathTraveller.hpp"
 #include "game/level/Platform.hpp"
 #include "game/level/VerticalPlatform.hpp"
-#include "game/level/jumpoff.hpp"
+#include "game/level/Trampoline.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/input/Input.hpp"
@@ -18,23 +18,23 @@
 namespace bq {
 namespace {
 
-TEST(jumpoff, ThrowsAlongItsUpAndReArmsAfterItsTime) {
+TEST(Trampoline, ThrowsAlongItsUpAndReArmsAfterItsTime) {
     test::TestEngine t({"PhysicsSystem"});
     SceneObject& ball = test::makeBall(t, {0, 5}, 0);
     auto& rb = *ball.getComponent<Rigidbody2D>();
     SceneObject& pad = t.make("pad");
     pad.transform().setRotation(-90); // its up points along +x
     pad.addComponent<Animator>().controller = "trampoline.json";
-    auto& j = pad.addComponent<jumpoff>();
+    auto& j = pad.addComponent<Trampoline>();
     j.time = 0.5f;
     j.JumpPower = 100;
     t.frames(1);
-    Krug::jumping = false;
+    Ball::jumping = false;
 
     rb.setVelocity({0, -3});
     j.onTriggerEnter2D(*ball.getComponent<CircleCollider2D>());
     t.frames(2);
-    EXPECT_TRUE(Krug::jumping);
+    EXPECT_TRUE(Ball::jumping);
     EXPECT_NEAR(rb.velocity().x, 100 * Time::fixedDeltaTime() / rb.mass(), 1e-3);
     EXPECT_NEAR(rb.velocity().y, 0, 1e-4);
 
@@ -45,8 +45,8 @@ TEST(jumpoff, ThrowsAlongItsUpAndReArmsAfterItsTime) {
     t.frames(2);
     EXPECT_NEAR(rb.velocity().y, -3, 1e-4);
     t.seconds(0.3f);
-    EXPECT_TRUE(j.usao);
-    Krug::jumping = false;
+    EXPECT_TRUE(j.armed);
+    Ball::jumping = false;
 }
 
 TEST(VerticalPlatform, FlipsOnAPressAndCountsDownOnlyOnPressFrames) {
@@ -82,21 +82,21 @@ TEST(VerticalPlatform, FlipsOnAPressAndCountsDownOnlyOnPressFrames) {
 }
 
 /// The ball's controller, switched off so that only its public body field takes part.
-Krug& addKrug(SceneObject& ball, Rigidbody2D* rb) {
-    auto& k = ball.addComponent<Krug>();
+Ball& addBall(SceneObject& ball, Rigidbody2D* rb) {
+    auto& k = ball.addComponent<Ball>();
     k.setEnabled(false);
     k.rb = Handle<Rigidbody2D>(rb);
     return k;
 }
 
-TEST(Hover, PushesWhileTheBallIsInsideAndStopsTheFrameAfterItLeaves) {
+TEST(Updraft, PushesWhileTheBallIsInsideAndStopsTheFrameAfterItLeaves) {
     test::TestEngine t({"PhysicsSystem"});
     SceneObject& ball = test::makeBall(t, {0, 0}, 0);
     auto& rb = *ball.getComponent<Rigidbody2D>();
-    addKrug(ball, &rb);
+    addBall(ball, &rb);
     SceneObject& zone = t.make("updraft");
-    auto& h = zone.addComponent<Hover>();
-    h.jacina = 600;
+    auto& h = zone.addComponent<Updraft>();
+    h.strength = 600;
     t.frames(1);
     test::LogCapture log;
     h.onTriggerEnter2D(*ball.getComponent<CircleCollider2D>());
@@ -108,7 +108,7 @@ TEST(Hover, PushesWhileTheBallIsInsideAndStopsTheFrameAfterItLeaves) {
     }
     EXPECT_GE(log.count(LogLevel::Debug), 50);
     const float pushed = rb.velocity().y;
-    // Scaled by frame time: about jacina × step ÷ mass over a second, whatever the frame rate.
+    // Scaled by frame time: about strength × step ÷ mass over a second, whatever the frame rate.
     EXPECT_NEAR(pushed, 600 * Time::fixedDeltaTime() / rb.mass(), 0.5f);
     h.onTriggerExit2D(*ball.getComponent<CircleCollider2D>());
     t.frames(1); // a force added before the exit may still land in this frame's step
@@ -117,17 +117,17 @@ TEST(Hover, PushesWhileTheBallIsInsideAndStopsTheFrameAfterItLeaves) {
     EXPECT_FLOAT_EQ(rb.velocity().y, after);
 }
 
-// The push goes through the ball controller's body: a ball whose Krug has none is not pushed, and
+// The push goes through the ball controller's body: a ball whose Ball has none is not pushed, and
 // the log names the updraft and what is missing.
-TEST(Hover, PushesOnlyThroughTheBallControllersBody) {
+TEST(Updraft, PushesOnlyThroughTheBallControllersBody) {
     test::TestEngine t({"PhysicsSystem"});
-    for (const bool withKrug : {false, true}) {
-        SCOPED_TRACE(withKrug ? "Krug with no rb" : "no Krug");
+    for (const bool withBall : {false, true}) {
+        SCOPED_TRACE(withBall ? "Ball with no rb" : "no Ball");
         SceneObject& ball = test::makeBall(t, {0, 0}, 0);
-        if (withKrug) addKrug(ball, nullptr);
+        if (withBall) addBall(ball, nullptr);
         SceneObject& zone = t.make("updraft");
-        auto& h = zone.addComponent<Hover>();
-        h.jacina = 600;
+        auto& h = zone.addComponent<Updraft>();
+        h.strength = 600;
         t.frames(1);
         test::LogCapture log;
         h.onTriggerEnter2D(*ball.getComponent<CircleCollider2D>());
@@ -136,8 +136,8 @@ TEST(Hover, PushesOnlyThroughTheBallControllersBody) {
         ASSERT_GE(log.count(LogLevel::Error), 1);
         bool named = false;
         for (const auto& [level, line] : log.lines())
-            named |= level == LogLevel::Error && line.find("Hover on \"updraft\"") != std::string::npos &&
-                     line.find(withKrug ? "\"rb\"" : "no Krug") != std::string::npos;
+            named |= level == LogLevel::Error && line.find("Updraft on \"updraft\"") != std::string::npos &&
+                     line.find(withBall ? "\"rb\"" : "no Ball") != std::string::npos;
         EXPECT_TRUE(named);
         zone.destroy();
         ball.destroy();
@@ -153,8 +153,8 @@ TEST(Platform, CarriesTheBallOnlyWhileItsContactChildIsInside) {
     carrier.setActive(false);
     SceneObject& trigger = t.make("trigger");
     auto& p = trigger.addComponent<Platform>();
-    p.plat = Handle<SceneObject>(carrier);
-    p.MovingPlatform = true;
+    p.rideParent = Handle<SceneObject>(carrier);
+    p.parentsBall = true;
     t.frames(1);
 
     p.onTriggerEnter2D(*ball.getComponent<CircleCollider2D>()); // the ball itself is not the contact child
@@ -188,8 +188,8 @@ TEST(Platform, ARideStartsNoSequenceOnceTheBallIsCarried) {
     auto& contact = *ball.child(0)->getComponent<CircleCollider2D>();
     SceneObject& carrier = t.make("carrier");
     auto& p = carrier.addComponent<Platform>();
-    p.plat = Handle<SceneObject>(carrier);
-    p.MovingPlatform = true;
+    p.rideParent = Handle<SceneObject>(carrier);
+    p.parentsBall = true;
     p.onTriggerEnter2D(contact);
     t.frames(1);
     ASSERT_EQ(ball.parent(), &carrier);
@@ -241,7 +241,7 @@ TEST(PathTraveller, CarriesARestingBallAtItsPaceAndLeavesItAtRest) {
     SceneObject& plat = t.make("platform");
     plat.addComponent<Rigidbody2D>().setBodyType(RigidbodyType2D::Kinematic);
     plat.addComponent<BoxCollider2D>().setSize({3, 0.5f});
-    plat.addComponent<Movingplatform>();
+    plat.addComponent<CarryOnContact>();
     auto& mover = plat.addComponent<PathTraveller>();
     mover.path = Handle<Path>(path);
     mover.speed = 2;

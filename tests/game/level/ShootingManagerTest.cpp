@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "game/level/JumpE.hpp"
-#include "game/level/MoveAI.hpp"
+#include "game/level/Hopper.hpp"
+#include "game/level/PatrolWalker.hpp"
 #include "game/level/PoolingObject.hpp"
 #include "game/level/ShootingManager.hpp"
-#include "game/level/bullet.hpp"
+#include "game/level/Bullet.hpp"
 #include "platform/core/JsonFields.hpp"
 #include "platform/core/SceneFile.hpp"
 #include "tests/game/lives/LivesRig.hpp"
@@ -16,7 +16,7 @@ namespace {
 PoolingObject& makePool(test::TestEngine& t, int n) {
     // Built from a description, as the pool copies what an object was loaded from.
     const nlohmann::json shots = nlohmann::json::array(
-        {{{"name", "projectile"}, {"active", false}, {"components", {{{"type", "bullet"}}}}}});
+        {{{"name", "projectile"}, {"active", false}, {"components", {{{"type", "Bullet"}}}}}});
     SceneObject& shot = *SceneFile::build(t.scene(), shots, nullptr, std::make_shared<LoadContext>(), "test").front();
     auto& pool = t.make("pool").addComponent<PoolingObject>();
     pool.objectToPool = Handle<SceneObject>(shot);
@@ -47,7 +47,7 @@ TEST(ShootingManager, AStaticShooterFiresAtOnceThenEveryTimeAndItsShotLands0Poin
     SceneObject& o = r.t.make("shooter");
     SceneObject& fire = r.t.make("firePoint", &o);
     auto& s = o.addComponent<ShootingManager>();
-    s.bullet = pool.objectToPool;
+    s.projectile = pool.objectToPool;
     s.firePoint = Handle<SceneObject>(fire);
     s.staticShootingPosition = Handle<SceneObject>(aim);
     s.speed = 4;
@@ -76,7 +76,7 @@ TEST(ShootingManager, WithoutItsAimPointItIsAnErrorNamingTheFieldAndItNeverShoot
     PoolingObject& pool = makePool(r.t, 10);
     SceneObject& o = r.t.make("shooter");
     auto& s = o.addComponent<ShootingManager>();
-    s.bullet = pool.objectToPool;
+    s.projectile = pool.objectToPool;
     s.firePoint = Handle<SceneObject>(o);
     r.t.seconds(3);
     EXPECT_TRUE(log.contains("ShootingManager on \"shooter\": field \"staticShootingPosition\""));
@@ -84,23 +84,23 @@ TEST(ShootingManager, WithoutItsAimPointItIsAnErrorNamingTheFieldAndItNeverShoot
         EXPECT_FALSE(h.get()->activeSelf());
 }
 
-TEST(JumpE, TwoHoppersOutOfStepJumpOneSecondApart) {
+TEST(Hopper, TwoHoppersOutOfStepJumpOneSecondApart) {
     test::TestEngine t({"PhysicsSystem"});
-    auto make = [&](float x, float deSync) -> JumpE& {
+    auto make = [&](float x, float deSync) -> Hopper& {
         SceneObject& o = t.make("hopper");
         o.transform().setPosition({x, 0, 0});
         o.addComponent<Rigidbody2D>().setGravityScale(0);
         auto& c = o.addComponent<CircleCollider2D>();
         c.setRadius(0.45f);
         c.setIsTrigger(true);
-        auto& j = o.addComponent<JumpE>();
+        auto& j = o.addComponent<Hopper>();
         j.time = 2;
         j.deSync = deSync;
         j.jump = 250;
         return j;
     };
-    JumpE& a = make(0, 0);
-    JumpE& b = make(5, 1);
+    Hopper& a = make(0, 0);
+    Hopper& b = make(5, 1);
     float firstA = -1, firstB = -1;
     for (int i = 0; i < 200; ++i) {
         t.frames(1);
@@ -114,17 +114,17 @@ TEST(JumpE, TwoHoppersOutOfStepJumpOneSecondApart) {
     EXPECT_NEAR(a.transform().position().y, 0, 0.11f) << "back on its spot between jumps";
 }
 
-TEST(MoveAI, APatrolTurnsAtEachMarkerAndMirrorsItsPicture) {
+TEST(PatrolWalker, APatrolTurnsAtEachMarkerAndMirrorsItsPicture) {
     test::TestEngine t;
     SceneObject& left = t.make("left");
     SceneObject& right = t.make("right");
     right.transform().setPosition({2, 0, 0});
     SceneObject& o = t.make("patrol");
     SceneObject& picture = t.make("picture", &o);
-    auto& m = o.addComponent<MoveAI>();
-    m.lijevo = Handle<SceneObject>(left);
-    m.desno = Handle<SceneObject>(right);
-    m.minUdaljenost = 0.1f;
+    auto& m = o.addComponent<PatrolWalker>();
+    m.leftMarker = Handle<SceneObject>(left);
+    m.rightMarker = Handle<SceneObject>(right);
+    m.turnDistance = 0.1f;
     m.speed = 2;
     m.SwapSprite = true;
     t.seconds(0.9f);
@@ -135,7 +135,7 @@ TEST(MoveAI, APatrolTurnsAtEachMarkerAndMirrorsItsPicture) {
     t.seconds(1.0f);
     EXPECT_TRUE(m.headingRight());
 
-    m.minUdaljenost = 10; // markers nearer than the turning distance: a turn every frame
+    m.turnDistance = 10; // markers nearer than the turning distance: a turn every frame
     const bool before = m.headingRight();
     t.frames(1);
     EXPECT_NE(m.headingRight(), before);

@@ -24,15 +24,15 @@ Flag makeCheckpoint(test::TestEngine& t, Vec2 at) {
     SceneObject& r = t.make("r", &o);
     r.setActive(false);
     auto& c = o.addComponent<CheckPoint>();
-    c.b = Handle<SceneObject>(b);
-    c.r = Handle<SceneObject>(r);
+    c.unpassedLook = Handle<SceneObject>(b);
+    c.passedLook = Handle<SceneObject>(r);
     return {o, c, b, r};
 }
 
-/// The rig's ball with a catch area and a `Krug` that knows it.
+/// The rig's ball with a catch area and a `Ball` that knows it.
 SceneObject& giveArea(test::LivesRig& r) {
     SceneObject& area = r.t.make("CatchArea", &r.ball);
-    auto& k = r.ball.addComponent<Krug>();
+    auto& k = r.ball.addComponent<Ball>();
     k.area = Handle<SceneObject>(area);
     k.setEnabled(false); // only its catch area matters here
     return area;
@@ -45,7 +45,7 @@ TEST(CheckPoint, APassMovesTheRespawnCountsOnceAndHoldsAimingForASecond) {
     r.t.frames(1);
     r.ball.transform().setPosition({0, 0, 0});
     r.t.frames(3);
-    EXPECT_EQ(GameManager1::respawn.get(), &f.object);
+    EXPECT_EQ(HeartsManager::respawn.get(), &f.object);
     EXPECT_FALSE(f.waiting.activeSelf());
     EXPECT_TRUE(f.passed.activeSelf());
     EXPECT_FALSE(area.activeSelf());
@@ -69,7 +69,7 @@ TEST(CheckPoint, AStartingCheckpointOnlyMovesTheRespawnAndSwitchesItsLook) {
     r.t.frames(1);
     r.ball.transform().setPosition({0, 0, 0});
     r.t.frames(3);
-    EXPECT_EQ(GameManager1::respawn.get(), &f.object);
+    EXPECT_EQ(HeartsManager::respawn.get(), &f.object);
     EXPECT_TRUE(f.passed.activeSelf());
     EXPECT_TRUE(area.activeSelf());
     EXPECT_EQ(r.t.engine().prefs().getInt("CheckpointCount"), 0);
@@ -89,7 +89,7 @@ TEST(CheckPoint, TwoPassedWithinASecondGiveAimingBackWithTheFirstThatEnds) {
     EXPECT_FALSE(area.activeSelf());
     r.t.seconds(0.55f);
     EXPECT_TRUE(area.activeSelf());
-    EXPECT_EQ(GameManager1::respawn.get(), &second.object);
+    EXPECT_EQ(HeartsManager::respawn.get(), &second.object);
     EXPECT_EQ(r.t.engine().prefs().getInt("CheckpointCount"), 2);
 }
 
@@ -102,7 +102,7 @@ TEST(CheckPoint, ARespawnComes0Point9BelowTheLastCheckpoint) {
     r.t.frames(3);
     r.ball.transform().setPosition({20, 0, 0});
     r.t.frames(1);
-    r.gm().promjena(5, true);
+    r.gm().takeDamage(5, true);
     r.t.seconds(1.6f);
     EXPECT_NEAR(r.ball.transform().position().x, 0, 1e-4);
     EXPECT_NEAR(r.ball.transform().position().y, 1.1f, 1e-4);

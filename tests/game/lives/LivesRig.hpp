@@ -1,9 +1,9 @@
 #pragma once
-#include "game/ball/Krug.hpp"
-#include "game/camera/CamF.hpp"
+#include "game/ball/Ball.hpp"
+#include "game/camera/FollowCamera.hpp"
 #include "game/level/EndLevel.hpp"
-#include "game/level/PoenManager.hpp"
-#include "game/lives/GameManager1.hpp"
+#include "game/level/GatePoints.hpp"
+#include "game/lives/HeartsManager.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
 #include "tests/game/level/LevelTestSupport.hpp"
@@ -20,37 +20,37 @@ struct LivesRig {
     SceneObject& retryPanel;
     SceneObject& losePanel;
     Text& lives;
-    GameManager1* manager = nullptr;
+    HeartsManager* manager = nullptr;
 
     explicit LivesRig(Vec2 at = {3, 4})
         : ball(makeBall(t, at, 0)), camera(t.make("Main Camera")), container(t.make("HeartsContainer")),
           retryPanel(t.make("ContinuePanel")), losePanel(t.make("LosePanel")),
           lives(t.make("Lives").addComponent<Text>()) {
-        GameManager1::justDead = false;
-        GameManager1::stopGame = false;
-        GameManager1::respawn = {};
-        GameManager1::OnDie.clear();
-        Krug::canMove = true;
-        CamF::prekidac = true;
-        PoenManager::poeni = 0;
+        HeartsManager::justDead = false;
+        HeartsManager::stopGame = false;
+        HeartsManager::respawn = {};
+        HeartsManager::OnDie.clear();
+        Ball::canMove = true;
+        FollowCamera::following = true;
+        GatePoints::pointsCollected = 0;
         t.scene().setBuildIndex(2);
         for (int i = 0; i < 5; ++i)
             t.make("Heart" + std::to_string(i), &container).addComponent<Image>();
         retryPanel.setActive(false);
         losePanel.setActive(false);
-        manager = &camera.addComponent<GameManager1>();
-        manager->Ball = Handle<SceneObject>(ball);
+        manager = &camera.addComponent<HeartsManager>();
+        manager->ballObject = Handle<SceneObject>(ball);
         manager->retryUI = Handle<SceneObject>(retryPanel);
         manager->loseUI = Handle<SceneObject>(losePanel);
         t.frames(1);
     }
 
-    GameManager1& gm() { return *manager; }
+    HeartsManager& gm() { return *manager; }
     [[nodiscard]] bool heartShown(int i) const { return container.child(i)->getComponent<Image>()->enabled(); }
     [[nodiscard]] float heartAlpha(int i) const { return container.child(i)->getComponent<Image>()->alpha(); }
     /// A lethal touch, then the time the burst needs to play out.
     void burst(float wait = 2.1f) {
-        gm().promjena(5, true);
+        gm().takeDamage(5, true);
         t.seconds(wait);
     }
 };

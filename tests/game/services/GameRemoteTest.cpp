@@ -59,7 +59,7 @@ TEST(GameRemote, TheLaunchIsCountedAndThePlayControlHeldOncePerRun) {
     EXPECT_TRUE(s.button("TapToPlay").interactable) << "released once signed in";
     EXPECT_FALSE(s.fakeShown());
     EXPECT_FALSE(s.t.engine().find("LoginButton")) << "the sign-in control hides once signed in";
-    EXPECT_EQ(s.prefs().getInt(PrefsKeys::DelineLoggin_), 0);
+    EXPECT_EQ(s.prefs().getInt(PrefsKeys::declinedLogin), 0);
 
     s.t.engine().loadSceneNow(0); // back to the start scene in the same run
     EXPECT_EQ(s.prefs().getInt(PrefsKeys::SessionCount), 1);
@@ -102,7 +102,7 @@ TEST(GameRemote, ADeclinedSignInIsRememberedAndTheNextRunSkipsTheCloud) {
     {
         Start s(declined, cloud.path());
         s.t.seconds(1);
-        EXPECT_EQ(s.prefs().getInt(PrefsKeys::DelineLoggin_), 1);
+        EXPECT_EQ(s.prefs().getInt(PrefsKeys::declinedLogin), 1);
         EXPECT_FALSE(GameRemote::canSaveData);
         EXPECT_TRUE(s.button("TapToPlay").interactable);
     }
@@ -110,7 +110,7 @@ TEST(GameRemote, ADeclinedSignInIsRememberedAndTheNextRunSkipsTheCloud) {
     {
         test::TestEngine t({"ServicesSystem", "UiSystem", "LocaleSystem"});
         GameRemote::justOpen = GameRemote::HasInited = false;
-        t.engine().prefs().setInt(PrefsKeys::DelineLoggin_, 1);
+        t.engine().prefs().setInt(PrefsKeys::declinedLogin, 1);
         ServiceSettings ok;
         ok.cloudDir = cloud.path();
         Services::setSettings(ok);

@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/ball/Krug.hpp"
-#include "game/camera/CamF.hpp"
-#include "game/lives/GameManager1.hpp"
+#include "game/ball/Ball.hpp"
+#include "game/camera/FollowCamera.hpp"
+#include "game/lives/HeartsManager.hpp"
 #include "game/services/GameRemote.hpp"
 #include "game/ui/PauseMenu.hpp"
 #include "game/ui/Transition.hpp"
@@ -51,10 +51,10 @@ public:
         Services::setSettings(settings);
         GameRemote::justOpen = GameRemote::HasInited = false;
         Transition::useReplaySound = false;
-        Krug::canMove = true;
-        CamF::prekidac = true;
-        GameManager1::justDead = false;
-        GameManager1::stopGame = false;
+        Ball::canMove = true;
+        FollowCamera::following = true;
+        HeartsManager::justDead = false;
+        HeartsManager::stopGame = false;
         Input::reset();
         UiSystem::setPixelsPerDp(1);
         if (levelReached >= 0) prefs().setInt("levelReached", levelReached);

@@ -2,7 +2,7 @@
 
 #include "game/common/PrefsKeys.hpp"
 #include "game/common/SceneObjectExtensions.hpp"
-#include "game/lives/GameManager1.hpp"
+#include "game/lives/HeartsManager.hpp"
 #include "game/ui/MenuRig.hpp"
 #include "game/ui/PauseMenu.hpp"
 #include "game/ui/PauseMenuActivityChecker.hpp"
@@ -62,7 +62,7 @@ TEST(PauseMenuActivityChecker, AfterADeathItAsksAsSoonAsNoWatchedPanelIsUp) {
     g.level();
     g.seconds(10);
     g.object("ContinuePanel").setActive(true);
-    GameManager1::OnDie.raise();
+    HeartsManager::OnDie.raise();
     g.seconds(5);
     EXPECT_FALSE(shown(g, "AskEasyMode"));
     g.object("ContinuePanel").setActive(false);
@@ -78,7 +78,7 @@ TEST(PauseMenuActivityChecker, NeverAsksWithEasyModeOnOrInAnIgnoredLevel) {
             PauseMenu::setEasyMode(true);
         else
             checker(g).ignore = true;
-        GameManager1::OnDie.raise();
+        HeartsManager::OnDie.raise();
         g.seconds(65);
         EXPECT_FALSE(shown(g, "AskEasyMode")) << (easy ? "easy mode on" : "ignore");
         EXPECT_LT(checker(g).levelTime, 0.1f) << "only the frame of the level's start";
@@ -94,7 +94,7 @@ TEST(PauseMenuActivityChecker, ANoIsStoredAndNoLaterLevelAsks) {
     EXPECT_FALSE(shown(g, "PausePanel"));
     EXPECT_TRUE(PauseMenuActivityChecker::WasAskedToChangeMode());
     g.level(SceneManager::kFirstLevel + 1);
-    GameManager1::OnDie.raise();
+    HeartsManager::OnDie.raise();
     g.seconds(65);
     EXPECT_FALSE(shown(g, "AskEasyMode"));
 }
@@ -102,7 +102,7 @@ TEST(PauseMenuActivityChecker, ANoIsStoredAndNoLaterLevelAsks) {
 TEST(PauseMenuActivityChecker, AYesOpensThePausePanelAndTheFingerGoesWithTheToggle) {
     MenuRig g;
     g.level();
-    GameManager1::OnDie.raise();
+    HeartsManager::OnDie.raise();
     g.frames(2);
     ASSERT_TRUE(shown(g, "AskEasyMode"));
     press(g, "AskEasyMode", "Yes");

@@ -44,7 +44,7 @@ TEST(PauseMenu, PausingLowersTheMusicAndMutesGameplayAndResumingPutsThemBack) {
     g.click(kPauseX, kPauseY);
     EXPECT_TRUE(shown(m.pauseUI));
     EXPECT_EQ(Time::timeScale(), 0);
-    EXPECT_FALSE(Krug::canMove);
+    EXPECT_FALSE(Ball::canMove);
     EXPECT_EQ(MenuRig::param("MusicLowPass"), 3000);
     EXPECT_EQ(MenuRig::param("GameplaySFXVolume"), -80);
     EXPECT_EQ(g.menus()["panels"], nlohmann::json::array({"pauseUI"}));
@@ -52,7 +52,7 @@ TEST(PauseMenu, PausingLowersTheMusicAndMutesGameplayAndResumingPutsThemBack) {
     g.click(660, 810); // resume
     EXPECT_FALSE(shown(m.pauseUI));
     EXPECT_EQ(Time::timeScale(), 1);
-    EXPECT_TRUE(Krug::canMove);
+    EXPECT_TRUE(Ball::canMove);
     EXPECT_EQ(MenuRig::param("MusicLowPass"), 22000);
     EXPECT_EQ(MenuRig::param("GameplaySFXVolume"), 0);
 

@@ -25,7 +25,7 @@ constexpr float kDialogYesX = 760, kDialogYesY = 670;
 // The start scene with its start-up over (signed in, the settings panel back in its place).
 struct Settings {
     explicit Settings(int stored = -1) {
-        if (stored != -1) g.prefs().setInt(PrefsKeys::langueIndex, stored);
+        if (stored != -1) g.prefs().setInt(PrefsKeys::languageIndex, stored);
         g.seconds(1);
     }
     SettingPanel& panel() { return *g.engine().findObjectOfType<SettingPanel>(true); }
@@ -51,11 +51,11 @@ TEST(SettingPanel, TheLanguageCycleSkipsFiveAndOnlyAnAppliedChoiceStays) {
     ASSERT_TRUE(s.shown("SettingsPanel"));
     const int count = static_cast<int>(LocalizationSettings::availableLocales().size());
     ASSERT_GE(count, 7);
-    s.panel().langueIndex = 3;
+    s.panel().languageIndex = 3;
     std::vector<int> seen;
     for (int i = 0; i < count - 1; ++i) {
         s.g.click(kLanguageX, kLanguageY);
-        seen.push_back(s.panel().langueIndex);
+        seen.push_back(s.panel().languageIndex);
         if (seen.back() == 0) break;
     }
     std::vector<int> expected{4};
@@ -63,17 +63,17 @@ TEST(SettingPanel, TheLanguageCycleSkipsFiveAndOnlyAnAppliedChoiceStays) {
     expected.push_back(0);
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(s.shownName(), nameAt(0));
-    EXPECT_EQ(s.g.prefs().getInt(PrefsKeys::langueIndex, -1), -1) << "nothing is saved before apply";
+    EXPECT_EQ(s.g.prefs().getInt(PrefsKeys::languageIndex, -1), -1) << "nothing is saved before apply";
 
     s.g.click(kLanguageX, kLanguageY); // 1
     s.g.click(kApplyX, kApplyY);
-    EXPECT_EQ(s.g.prefs().getInt(PrefsKeys::langueIndex), 1);
+    EXPECT_EQ(s.g.prefs().getInt(PrefsKeys::languageIndex), 1);
     EXPECT_EQ(LocalizationSettings::selectedIndex(), 1);
 
     s.g.click(kLanguageX, kLanguageY); // 2, shown but not applied
     EXPECT_EQ(s.shownName(), nameAt(2));
     s.reopen();
-    EXPECT_EQ(s.panel().langueIndex, 1);
+    EXPECT_EQ(s.panel().languageIndex, 1);
     EXPECT_EQ(s.shownName(), nameAt(1));
     EXPECT_EQ(LocalizationSettings::selectedIndex(), 1);
 }
@@ -86,13 +86,13 @@ TEST(SettingPanel, WithFewerThanSevenLocalesTheStepFromFourGoesBackToTheStart) {
     for (const char* code : {"en", "de", "fr", "es", "it", "ru"})
         test::writeFile(dir.path(), std::string(code) + ".json", R"({"name": ")" + std::string(code) + R"(X", "tables": {}})");
     LocalizationSettings::setStringsDirectory(dir.path());
-    s.panel().langueIndex = 4;
+    s.panel().languageIndex = 4;
     s.panel().LanguageClick();
-    EXPECT_EQ(s.panel().langueIndex, 0);
+    EXPECT_EQ(s.panel().languageIndex, 0);
     EXPECT_EQ(s.shownName(), "enX");
-    s.panel().langueIndex = 5;
+    s.panel().languageIndex = 5;
     s.panel().LanguageClick();
-    EXPECT_EQ(s.panel().langueIndex, 0);
+    EXPECT_EQ(s.panel().languageIndex, 0);
 }
 
 // The first run takes the device's language; a language the player applied wins over it.
@@ -117,9 +117,9 @@ TEST(SettingPanel, TheDeviceLanguageChoosesUntilTheStoredIndexDoes) {
         s.g.seconds(1);
         EXPECT_EQ(LocalizationSettings::selectedLocale().code, c.selected);
         const int index = LocalizationSettings::indexOf(c.selected);
-        EXPECT_EQ(s.panel().langueIndex, index);
+        EXPECT_EQ(s.panel().languageIndex, index);
         EXPECT_EQ(s.shownName(), nameAt(index));
-        EXPECT_EQ(s.g.prefs().getInt(PrefsKeys::langueIndex, -1), c.stored) << "the panel stores nothing by itself";
+        EXPECT_EQ(s.g.prefs().getInt(PrefsKeys::languageIndex, -1), c.stored) << "the panel stores nothing by itself";
         EXPECT_EQ(log.contains("names no locale"), c.stored == 99);
         EXPECT_EQ(s.g.engine().report()["langueIndex"], index);
     }

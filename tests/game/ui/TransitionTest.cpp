@@ -2,7 +2,7 @@
 
 #include "game/audio/MusicManager.hpp"
 #include "game/ui/Transition.hpp"
-#include "game/ui/levelSelection.hpp"
+#include "game/ui/LevelButton.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "game/ui/MenuRig.hpp"
@@ -154,9 +154,9 @@ TEST(Transition, ADoubleTapOnALevelButtonLoadsOnce) {
     int loads = 0;
     const int sub = g.engine().sceneLoaded.subscribe([&](Scene&) { ++loads; });
     SceneObject& level1 = g.object("Level01");
-    level1.getComponent<levelSelection>()->LoadLevel();
+    level1.getComponent<LevelButton>()->LoadLevel();
     g.frames(3);
-    level1.getComponent<levelSelection>()->LoadLevel();
+    level1.getComponent<LevelButton>()->LoadLevel();
     g.seconds(1.5f);
     g.engine().sceneLoaded.unsubscribe(sub);
     EXPECT_EQ(loads, 1);

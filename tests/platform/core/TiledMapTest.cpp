@@ -6,7 +6,7 @@
 #include <map>
 #include <set>
 
-#include "game/camera/CamF.hpp"
+#include "game/camera/FollowCamera.hpp"
 #include "game/level/CloudPlatform.hpp"
 #include "game/level/Path.hpp"
 #include "game/level/PathTraveller.hpp"
@@ -41,7 +41,7 @@ TEST(TiledMap, LoadsTheMapOnTopOfTheTemplate) {
     ASSERT_NE(ball, nullptr);
     expectNear(ball->transform().position(), {2, 2});
     // Map properties reach the template's components and the Level object.
-    EXPECT_FLOAT_EQ(e.find("Main Camera")->getComponent<CamF>()->countdownValue, 7);
+    EXPECT_FLOAT_EQ(e.find("Main Camera")->getComponent<FollowCamera>()->countdownValue, 7);
     EXPECT_EQ(e.find("Level")->getComponent<StageLook>()->stage, 2);
 
     // A rectangle stands at its centre and gives its size.

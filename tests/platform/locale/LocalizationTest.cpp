@@ -14,7 +14,7 @@
 
 namespace bq {
 
-// The list's order is what a saved "langueIndex" means; the settings' language control needs at
+// The list's order is what a saved "languageIndex" means; the settings' language control needs at
 // least seven entries. Every locale translates every English label, and keeps none in English
 // except a word that is also its own or a text with no letters.
 TEST(Localization, EveryLocaleTranslatesEveryLabelInAFixedOrder) {

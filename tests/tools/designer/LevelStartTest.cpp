@@ -54,7 +54,7 @@ TEST(LevelStart, WithNoOpeningTheBallCanBeAimedAtOnce) {
     r.drag(start + Vec2{-3, -2});
     r.seconds(0.6f);
     EXPECT_GT(r.ballAt().x, start.x + 0.5f) << "the drag launched the ball: " << r.ballAt().x;
-    const CamF& follow = *r.engine().engine().find("Main Camera")->getComponent<CamF>();
+    const FollowCamera& follow = *r.engine().engine().find("Main Camera")->getComponent<FollowCamera>();
     EXPECT_FALSE(follow.countingDown());
     EXPECT_FALSE(follow.glidingToDoor());
 }

@@ -97,10 +97,10 @@ TEST(MapWatcher, ASavedMapReloadsInPlaceKeepingTheCameraAndTheBall) {
     EXPECT_LT(Vec2::distance(w.rig().ballAt(), ball), 0.05f) << w.rig().ballAt().x << ", " << w.rig().ballAt().y;
     EXPECT_LT(Vec2::distance(w.camera(), camera), 0.05f) << w.camera().x << ", " << w.camera().y;
     // No second opening at each save: the ball can be aimed at once.
-    const CamF& follow = *w.rig().engine().engine().find("Main Camera")->getComponent<CamF>();
+    const FollowCamera& follow = *w.rig().engine().engine().find("Main Camera")->getComponent<FollowCamera>();
     EXPECT_FALSE(follow.countingDown());
     EXPECT_FALSE(follow.glidingToDoor());
-    EXPECT_TRUE(w.rig().krug().enabled());
+    EXPECT_TRUE(w.rig().ballController().enabled());
 }
 
 TEST(MapWatcher, ABallWhosePlaceIsTakenStartsAtTheStart) {

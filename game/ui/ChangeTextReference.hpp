@@ -1,9 +1,0 @@
-#pragma once
-#include "platform/core/Component.hpp"
-
-namespace bq {
-
-/// Carried by scenes; has no behaviour.
-class ChangeTextReference : public Component {};
-
-} // namespace bq

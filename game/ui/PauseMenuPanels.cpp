@@ -1,0 +1,119 @@
+#include "game/ui/PauseMenu.hpp"
+
+#include "game/audio/MusicManager.hpp"
+#include "game/ball/Ball.hpp"
+#include "game/common/PrefsKeys.hpp"
+#include "game/services/AnalyticMgr.hpp"
+#include "game/ui/Transition.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/SceneObject.hpp"
+#include "platform/core/Time.hpp"
+#include "platform/ui/Button.hpp"
+
+namespace bq {
+
+void PauseMenu::restart() {
+    play(button1);
+    show(retryUI, "retryUI", true);
+}
+
+void PauseMenu::mainMenu() {
+    play(button1);
+    show(menuUI, "menuUI", true);
+}
+
+void PauseMenu::no() {
+    show(menuUI, "menuUI", false);
+    show(retryUI, "retryUI", false);
+    play(button2);
+}
+
+void PauseMenu::yesRetry() {
+    isRestart = true;
+    setParam(gameplaySFX, "gameplaySFX", "GameplaySFXVolume", kFullLevel);
+    auto retry = [this] {
+        MusicManager::Instance().PlayRetryBtn();
+        show(pauseUI, "pauseUI", false);
+        Time::setTimeScale(1);
+        UnpauseLowpass();
+        AnalyticMgr::LogLevelEvent("level_retry_pause", sceneName());
+        SceneManager::loadScene(Transition::LevelIndex());
+    };
+    if (levelNumber() < canShowAdsRetryPause())
+        retry();
+    else
+        showInterstitial(retry);
+}
+
+void PauseMenu::next(Handle<SceneObject> pressed) {
+    play(button1);
+    UnpauseLowpass();
+    if (Button* b = pressed ? pressed->getComponent<Button>() : nullptr) b->setInteractable(false);
+    MusicManager::Instance().PlayAuxButton();
+    setParam(gameplaySFX, "gameplaySFX", "GameplaySFXVolume", kFullLevel);
+    if (levelNumber() < canShowAdsNext())
+        loadNext();
+    else
+        showInterstitial([this] { loadNext(); });
+}
+
+void PauseMenu::loadNext() {
+    const int nextIndex = Transition::LevelIndex() + 1;
+    // After the last level made so far there is no next scene: the level selection shows its page.
+    SceneManager::loadScene(SceneManager::isMade(nextIndex) ? nextIndex : SceneManager::kLevelSelection);
+    Time::setTimeScale(1);
+}
+
+void PauseMenu::HomeWin() {
+    if (levelNumber() >= canShowAdsHome()) showInterstitial([] {});
+    AnalyticMgr::LogLevelEvent("level_home_win", sceneName());
+}
+
+void PauseMenu::QuitEvent() {
+    if (levelNumber() >= canShowAdsHome()) showInterstitial([] {});
+    AnalyticMgr::LogLevelEvent("LEVEL_QUIT", sceneName());
+}
+
+void PauseMenu::LevelWinContinue() { AnalyticMgr::LogLevelEvent("level_win_continue", sceneName()); }
+
+void PauseMenu::LevelRetryWin() { AnalyticMgr::LogLevelEvent("level_retry_wiin", sceneName()); }
+
+void PauseMenu::LevelRetryLose() { AnalyticMgr::LogLevelEvent("level_retry_lose", sceneName()); }
+
+void PauseMenu::level_retry_no() { AnalyticMgr::LogLevelEvent("level_retry_no", sceneName()); }
+
+void PauseMenu::OpenConfirmHeart() {
+    Time::setTimeScale(0);
+    setParam(gameplaySFX, "gameplaySFX", "GameplaySFXVolume", kSilent);
+    canPause = false;
+    Ball::canMove = false;
+    show(confirmHeartUI, "confirmHeartUI", true);
+}
+
+void PauseMenu::CloseConfirmHeart() {
+    setParam(gameplaySFX, "gameplaySFX", "GameplaySFXVolume", kFullLevel);
+    Time::setTimeScale(1);
+    canPause = true;
+    Ball::canMove = true;
+    show(confirmHeartUI, "confirmHeartUI", false);
+}
+
+void PauseMenu::AddHeart() { callHeartsManager("AddHeart", confirmHeartUI); }
+
+void PauseMenu::Rateyes() {
+    prefs().setInt(PrefsKeys::HasRate, 1);
+    updateGameNow();
+    show(rateUI, "rateUI", false);
+    AnalyticMgr::LogEvent("rate_us_yes");
+}
+
+void PauseMenu::RateNo() {
+    show(rateUI, "rateUI", false);
+    const int sessions = prefs().getInt(PrefsKeys::SessionCount, 0);
+    prefs().setInt(PrefsKeys::HasDenyRate, sessions);
+    AnalyticMgr::LogEvent("rate_us_no");
+    Log::info("ss count ", sessions);
+}
+
+} // namespace bq
