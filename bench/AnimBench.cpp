@@ -31,13 +31,15 @@ void BM_FrameOf500AnimatorsAnd200Skeletons(benchmark::State& state) {
         s.setSkeletonDataAsset("skeletons/cloud.json");
         s.state().setAnimation(0, "idle", true);
     }
-    for (int i = 0; i < 3; ++i) engine.frame();
+    for (int i = 0; i < 3; ++i)
+        engine.frame();
 
     const std::size_t before = bq::bench::allocations();
     std::size_t frames = 0;
     for (auto _ : state) {
         // Half the balls in flight, so both states and their transitions are exercised.
-        for (std::size_t i = 0; i < bodies.size(); ++i) bodies[i]->setBool("jump", ((frames / 30) + i) % 2 == 0);
+        for (std::size_t i = 0; i < bodies.size(); ++i)
+            bodies[i]->setBool("jump", ((frames / 30) + i) % 2 == 0);
         engine.frame();
         ++frames;
     }

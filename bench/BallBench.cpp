@@ -65,7 +65,8 @@ BENCHMARK(BM_PreviewFrameAtItsLargest)->Unit(benchmark::kMicrosecond);
 void BM_CourseFrameBallInFlight(benchmark::State& state) {
     auto e = engine({"InputSystem", "PhysicsSystem", "AnimSystem", "AudioSystem", "UiSystem"});
     e->loadSceneNow(std::filesystem::path(BONQUIL_SOURCE_ASSETS) / "scenes/course.json");
-    for (int i = 0; i < 300; ++i) e->frame(); // past the countdown and the glide
+    for (int i = 0; i < 300; ++i)
+        e->frame(); // past the countdown and the glide
     bq::SceneObject& ball = *e->findWithTag("ball");
     auto& body = *ball.getComponent<bq::Rigidbody2D>();
     const auto relaunch = [&] {

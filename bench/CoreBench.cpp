@@ -17,8 +17,10 @@ void BM_FrameOf1000IdleObjects(benchmark::State& state) {
     bq::EngineConfig config;
     config.allSystems = false; // the core alone: no window, physics or audio
     bq::Engine engine(config);
-    for (int i = 0; i < 1000; ++i) engine.activeScene().createObject("idle").addComponent<Idle>();
-    for (int i = 0; i < 3; ++i) engine.frame(); // starts run, lists settle
+    for (int i = 0; i < 1000; ++i)
+        engine.activeScene().createObject("idle").addComponent<Idle>();
+    for (int i = 0; i < 3; ++i)
+        engine.frame(); // starts run, lists settle
 
     const std::size_t before = bq::bench::allocations();
     std::size_t frames = 0;

@@ -20,7 +20,8 @@ std::filesystem::path largestMap(bq::Engine& engine) {
         const auto file = engine.asset(bq::SceneManager::scenePath(n + 1));
         const auto map = bq::SceneFile::readJson(file);
         std::size_t count = 0;
-        for (const auto& layer : map["layers"]) count += layer.value("objects", nlohmann::json::array()).size();
+        for (const auto& layer : map["layers"])
+            count += layer.value("objects", nlohmann::json::array()).size();
         if (count > most) {
             most = count;
             best = file;
@@ -41,7 +42,8 @@ void BM_LoadLargestLevel(benchmark::State& state) {
         engine.loadSceneNow(file);
         benchmark::DoNotOptimize(engine.activeScene().objects().size());
     }
-    state.SetLabel(file.filename().string() + ", " + std::to_string(engine.activeScene().objects().size()) + " objects");
+    state.SetLabel(file.filename().string() + ", " + std::to_string(engine.activeScene().objects().size()) +
+                   " objects");
 }
 BENCHMARK(BM_LoadLargestLevel)->Unit(benchmark::kMillisecond);
 

@@ -42,7 +42,8 @@ const nlohmann::json& level(int n) {
 
 // Every number of the map's objects, by its place, for the input to pick from.
 void numbers(nlohmann::json& node, std::vector<nlohmann::json*>& out) {
-    if (node.is_number()) out.push_back(&node);
+    if (node.is_number())
+        out.push_back(&node);
     else if (node.is_object() || node.is_array())
         for (auto& child : node)
             numbers(child, out);
@@ -61,10 +62,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 0; i < changes && !places.empty(); ++i) {
         nlohmann::json& n = *places[in.ConsumeIntegralInRange<std::size_t>(0, places.size() - 1)];
         switch (in.ConsumeIntegralInRange(0, 3)) {
-        case 0: n = in.ConsumeFloatingPoint<double>(); break;                          // anything at all
-        case 1: n = n.get<double>() * in.ConsumeFloatingPointInRange(-4.0, 4.0); break; // a nearby shape
-        case 2: n = 0; break;
-        default: n = in.ConsumeIntegral<std::int32_t>(); break;
+        case 0:
+            n = in.ConsumeFloatingPoint<double>();
+            break; // anything at all
+        case 1:
+            n = n.get<double>() * in.ConsumeFloatingPointInRange(-4.0, 4.0);
+            break; // a nearby shape
+        case 2:
+            n = 0;
+            break;
+        default:
+            n = in.ConsumeIntegral<std::int32_t>();
+            break;
         }
     }
     const std::string text = map.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

@@ -59,7 +59,10 @@ struct BallFields {
     }
 };
 
-BQ_COMPONENT(Ball) { type.oldName("Krug"); BallFields::describe(type); }
+BQ_COMPONENT(Ball) {
+    type.oldName("Krug");
+    BallFields::describe(type);
+}
 
 BQ_REPORT_SECTION(report) {
     Engine* engine = Engine::tryCurrent();
@@ -103,13 +106,13 @@ void Ball::setArrowScale(float s) {
 void Ball::setMixer(const char* parameter, float value) { arrowBus.audioMixer().SetFloat(parameter, value); }
 
 bool Ball::wired() const {
-    const char* missing = !circle        ? "circle"
-                          : !Arrow       ? "Arrow"
-                          : !rb          ? "rb (the ball's Rigidbody2D)"
-                          : !anim        ? "anim (the Animator on circle)"
+    const char* missing = !circle       ? "circle"
+                          : !Arrow      ? "Arrow"
+                          : !rb         ? "rb (the ball's Rigidbody2D)"
+                          : !anim       ? "anim (the Animator on circle)"
                           : !idleCircle ? "idleCircle (child \"Circle\" of circle)"
-                          : !camera      ? "camera (\"Main Camera\")"
-                                         : nullptr;
+                          : !camera     ? "camera (\"Main Camera\")"
+                                        : nullptr;
     if (!missing) return true;
     if (!wiredLogged_) {
         Log::error("Ball on \"", gameObject().name(), "\": ", missing, " is missing; the ball takes no input");

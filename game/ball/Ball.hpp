@@ -33,9 +33,9 @@ public:
     /// The ball's own audio source (the falling whistle).
     static inline Handle<AudioSource> audioSource;
 
-    static constexpr float kMaxAim = 5;        // world units of drag that count
-    static constexpr float kMaxForce = 950;    // per axis
-    static constexpr float kMaxSpeedX = 20;    // world units per second
+    static constexpr float kMaxAim = 5;     // world units of drag that count
+    static constexpr float kMaxForce = 950; // per axis
+    static constexpr float kMaxSpeedX = 20; // world units per second
     static constexpr float kMaxSpeedUp = 50;
     static constexpr float kMaxSpeedDown = 20;
 

@@ -11,7 +11,8 @@ BQ_COMPONENT(PhysicsCorrection) {}
 
 void PhysicsCorrection::start() {
     rb = Handle<Rigidbody2D>(gameObject().getComponent<Rigidbody2D>());
-    if (!rb) Log::error("PhysicsCorrection on \"", gameObject().name(), "\": field \"rb\": no Rigidbody2D on the object");
+    if (!rb)
+        Log::error("PhysicsCorrection on \"", gameObject().name(), "\": field \"rb\": no Rigidbody2D on the object");
 }
 
 void PhysicsCorrection::fixedUpdate() {

@@ -38,7 +38,10 @@ struct PullBallFields {
     }
 };
 
-BQ_COMPONENT(PullBall) { type.oldName("Krug2"); PullBallFields::describe(type); }
+BQ_COMPONENT(PullBall) {
+    type.oldName("Krug2");
+    PullBallFields::describe(type);
+}
 
 namespace {
 Vec2 pointerWorld() {
@@ -56,7 +59,8 @@ void PullBall::start() {
     lineRenderer = Handle<LineRenderer>(gameObject().getComponent<LineRenderer>());
     if (LineRenderer* line = lineRenderer.get()) line->useWorldSpace = false;
     rb = Handle<Rigidbody2D>(gameObject().getComponent<Rigidbody2D>());
-    if (!rb) Log::error("PullBall on \"", gameObject().name(), "\": field \"rb\": no Rigidbody2D; the ball takes no input");
+    if (!rb)
+        Log::error("PullBall on \"", gameObject().name(), "\": field \"rb\": no Rigidbody2D; the ball takes no input");
     drawCircle();
 }
 
@@ -85,7 +89,8 @@ void PullBall::update() {
     if (Input::getMouseButton()) {
         // Checked in every held frame: a drag that reaches the ball starts an aim too.
         const Vec2 finger = pointerWorld();
-        if (const Collider2D* hit = Physics2D::overlapPoint(finger); hit && onGround && hit->gameObject().compareTag("ball"))
+        if (const Collider2D* hit = Physics2D::overlapPoint(finger);
+            hit && onGround && hit->gameObject().compareTag("ball"))
             touchOnBall = true;
         if (touchOnBall) {
             body->setIsKinematic(false);

@@ -40,7 +40,8 @@ bool ShotFeel::reduceMotion() const { return Engine::current().prefs().getInt(Pr
 void ShotFeel::start() {
     drops_.reserve(static_cast<std::size_t>(std::max(trailPoints, 1)));
     ballController_ = Handle<Ball>(gameObject().getComponent<Ball>());
-    if (!ballController_) Log::error("ShotFeel on \"", gameObject().name(), "\": no Ball beside it; the arrow keeps its colour");
+    if (!ballController_)
+        Log::error("ShotFeel on \"", gameObject().name(), "\": no Ball beside it; the arrow keeps its colour");
     if (Ball* k = ballController_.get(); k && k->Arrow) {
         if (SceneObject* arrowHolder = SceneObjectExtensions::GetChild(*k->Arrow, "Strijela")) {
             if (SceneObject* s = SceneObjectExtensions::GetChild(*arrowHolder, "Shaft"))
@@ -50,9 +51,11 @@ void ShotFeel::start() {
         }
     }
     if (!dust || !dust->getComponent<ParticleBurst>())
-        Log::error("ShotFeel on \"", gameObject().name(), "\": field \"dust\" has no ParticleBurst; landings raise no dust");
+        Log::error("ShotFeel on \"", gameObject().name(),
+                   "\": field \"dust\" has no ParticleBurst; landings raise no dust");
     if (!trail || !trail->getComponent<LineRenderer>())
-        Log::error("ShotFeel on \"", gameObject().name(), "\": field \"trail\" has no LineRenderer; flights leave no trail");
+        Log::error("ShotFeel on \"", gameObject().name(),
+                   "\": field \"trail\" has no LineRenderer; flights leave no trail");
 }
 
 void ShotFeel::fixedUpdate() {
@@ -123,7 +126,8 @@ void ShotFeel::followTrail() {
     const Vec3 here = transform().position();
     line->setPositionCount(1 + static_cast<int>(drops_.size()));
     line->setPosition(0, here);
-    for (std::size_t i = 0; i < drops_.size(); ++i) line->setPosition(static_cast<int>(i) + 1, drops_[i]);
+    for (std::size_t i = 0; i < drops_.size(); ++i)
+        line->setPosition(static_cast<int>(i) + 1, drops_[i]);
     if (drops_.empty() || (here.xy() - drops_.front().xy()).length() >= trailSpacing) {
         if (static_cast<int>(drops_.size()) >= trailPoints - 1) drops_.pop_back();
         drops_.insert(drops_.begin(), here);

@@ -14,7 +14,8 @@ namespace bq::BallTrajectory {
 namespace {
 float number(const nlohmann::json& j, const char* key, const std::string& where) {
     if (!j.contains(key)) throw std::runtime_error(where + ": \"" + key + "\" is missing");
-    if (!j[key].is_number()) throw std::runtime_error(where + ": \"" + key + "\": expected a number, got " + j[key].dump());
+    if (!j[key].is_number())
+        throw std::runtime_error(where + ": \"" + key + "\": expected a number, got " + j[key].dump());
     return j[key].get<float>();
 }
 
@@ -30,11 +31,12 @@ Curve curve(const nlohmann::json& j, const char* key, const std::string& where) 
 
 std::shared_ptr<TrajectorySettings> TrajectorySettings::fromJson(const nlohmann::json& j, const std::string& where) {
     if (!j.is_object()) throw std::runtime_error(where + ": expected an object of trajectory settings");
-    static const char* const kKeys[] = {"sizeOverDistance", "maxSize",         "minSize", "alphaOverDistance",
-                                        "minAlpha",         "maxnAlpha",       "distanceBetween", "speed"};
+    static const char* const kKeys[] = {"sizeOverDistance", "maxSize",   "minSize",         "alphaOverDistance",
+                                        "minAlpha",         "maxnAlpha", "distanceBetween", "speed"};
     for (const auto& [key, value] : j.items()) {
         bool known = key == "comment";
-        for (const char* k : kKeys) known |= key == k;
+        for (const char* k : kKeys)
+            known |= key == k;
         if (!known) throw std::runtime_error(where + ": unknown key \"" + key + "\"");
     }
     auto s = std::make_shared<TrajectorySettings>();
@@ -68,9 +70,12 @@ std::shared_ptr<TrajectorySettings> TrajectorySettings::load(const std::string& 
 
 void fromJson(const nlohmann::json& j, std::shared_ptr<TrajectorySettings>& out, LoadContext& ctx) {
     try {
-        if (j.is_null()) out.reset();
-        else if (j.is_string()) out = TrajectorySettings::load(j.get<std::string>());
-        else out = TrajectorySettings::fromJson(j, ctx.file);
+        if (j.is_null())
+            out.reset();
+        else if (j.is_string())
+            out = TrajectorySettings::load(j.get<std::string>());
+        else
+            out = TrajectorySettings::fromJson(j, ctx.file);
     } catch (const std::runtime_error& e) {
         throw FieldError(e.what());
     }

@@ -29,7 +29,8 @@ public:
     /// Throws `std::runtime_error` naming the file and the place.
     [[nodiscard]] static std::shared_ptr<TrajectorySettings> load(const std::string& path);
     /// Throws `std::runtime_error` naming `where` and the key.
-    [[nodiscard]] static std::shared_ptr<TrajectorySettings> fromJson(const nlohmann::json& j, const std::string& where);
+    [[nodiscard]] static std::shared_ptr<TrajectorySettings> fromJson(const nlohmann::json& j,
+                                                                      const std::string& where);
 };
 
 /// An authored settings field: a path under assets, an inline object, or null for none.

@@ -16,7 +16,7 @@ public:
     static inline bool touching = false;
 
     bool useHand = false;
-    Vec2 Offset;                 // from the finger's world point, world units
+    Vec2 Offset;                   // from the finger's world point, world units
     Handle<SceneObject> FirstHand; // the first-launch hint
 
     void start() override;

@@ -15,7 +15,7 @@ class AutoScale : public Component {
 public:
     static constexpr float kReferenceWidth = 2048;
     static constexpr float kReferenceHeight = 1535;
-    static constexpr float kWideSize = 5.5f;    // orthographic size above an aspect of 1.75
+    static constexpr float kWideSize = 5.5f; // orthographic size above an aspect of 1.75
     static constexpr float kNarrowSize = 8.56f;
 
     Handle<Camera> cam;

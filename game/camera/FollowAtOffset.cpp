@@ -6,7 +6,8 @@ namespace bq {
 
 BQ_COMPONENT(FollowAtOffset) {
     type.oldFieldName("something", "target");
-    type.oldName("Follow"); type.field("target", &FollowAtOffset::target).field("offset", &FollowAtOffset::offset);
+    type.oldName("Follow");
+    type.field("target", &FollowAtOffset::target).field("offset", &FollowAtOffset::offset);
 }
 
 void FollowAtOffset::update() {

@@ -28,7 +28,12 @@ struct FollowCameraFields {
     }
 };
 
-BQ_COMPONENT(FollowCamera) { type.oldName("CamF"); type.oldFieldName("ku", "boundByRightWall"); type.oldMethodName("TurnOnPrekidac", "ResumeFollowing"); FollowCameraFields::describe(type); }
+BQ_COMPONENT(FollowCamera) {
+    type.oldName("CamF");
+    type.oldFieldName("ku", "boundByRightWall");
+    type.oldMethodName("TurnOnPrekidac", "ResumeFollowing");
+    FollowCameraFields::describe(type);
+}
 
 BQ_REPORT_SECTION(report) {
     Engine* engine = Engine::tryCurrent();
@@ -61,7 +66,8 @@ void FollowCamera::awake() {
     }
     if (inLevel()) {
         door = Handle<SceneObject>(engine.findWithTag("Gate"));
-        if (!door) Log::error("FollowCamera on \"", gameObject().name(), "\": door: the level has no object tagged \"Gate\"");
+        if (!door)
+            Log::error("FollowCamera on \"", gameObject().name(), "\": door: the level has no object tagged \"Gate\"");
     }
     if (SceneObject* left = engine.find("wallmiddle (3)")) leftLimit = left->transform().position().x + kWallMargin;
     if (SceneObject* right = engine.find("wallmiddle (12)")) rightLimit = right->transform().position().x - kWallMargin;
@@ -84,7 +90,7 @@ void FollowCamera::start() {
     if (!cam) Log::error("FollowCamera on \"", gameObject().name(), "\": cam: no Camera on the object");
     const Engine& e = Engine::current();
     halfViewWidth = (cam ? cam->orthographicSize : 0.0f) * static_cast<float>(e.screenWidth()) /
-              static_cast<float>(std::max(e.screenHeight(), 1));
+                    static_cast<float>(std::max(e.screenHeight(), 1));
     if (aspect > 1.75f) {
         wallCorrection = 4.5f;
         applyZoom(kWideSize);
@@ -162,7 +168,8 @@ void FollowCamera::updateBounds() {
         viewRight = x + halfViewWidth;
     }
     if (viewLeft < leftLimit) heldX = leftLimit + halfViewWidth - wallCorrection;
-    if (viewRight > rightLimit) heldX = rightLimit - halfViewWidth + wallCorrection; // tested second: wins when both hold
+    if (viewRight > rightLimit)
+        heldX = rightLimit - halfViewWidth + wallCorrection; // tested second: wins when both hold
 }
 
 void FollowCamera::lateUpdate() {

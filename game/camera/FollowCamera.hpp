@@ -24,12 +24,12 @@ public:
     static constexpr float kWallMargin = 3;  // world units inside each wall
 
     Handle<SceneObject> followed; // what the camera follows
-    float smoothSpeed = 0.125f;  // fraction of the remaining way per frame
+    float smoothSpeed = 0.125f;   // fraction of the remaining way per frame
     Vec3 offset{0, 0.4f, kDepth};
-    bool boundByRightWall = false; // also bound by the right wall
-    float lerpTime = 0;                // seconds of the glide to the gate
-    float doorToPlayerTimeSpeed = 20;  // world units per second of the glide back
-    float countdownValue = 0;          // seconds before the glide
+    bool boundByRightWall = false;    // also bound by the right wall
+    float lerpTime = 0;               // seconds of the glide to the gate
+    float doorToPlayerTimeSpeed = 20; // world units per second of the glide back
+    float countdownValue = 0;         // seconds before the glide
     Handle<SceneObject> door;
     Handle<Ball> ballController;
     bool startMoving = true;

@@ -27,7 +27,8 @@ float lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f,
 
 void MarginCamera::awake() {
     cameraTarget = Handle<SceneObject>(Engine::current().findWithTag("ball"));
-    if (!cameraTarget) Log::error("MarginCamera on \"", gameObject().name(), "\": field \"cameraTarget\": no object tagged \"ball\"");
+    if (!cameraTarget)
+        Log::error("MarginCamera on \"", gameObject().name(), "\": field \"cameraTarget\": no object tagged \"ball\"");
 }
 
 void MarginCamera::fixedUpdate() {

@@ -9,8 +9,7 @@ namespace bq {
 
 /// Base of the single-instance services: one registered instance per concrete T,
 /// found in the loaded scenes or made on first use. T derives from SingletonBehaviour<T>.
-template <class T>
-class SingletonBehaviour : public Component {
+template <class T> class SingletonBehaviour : public Component {
 public:
     /// The registered instance; never none (one is made, with an error line, when none exists).
     static T& Instance() {

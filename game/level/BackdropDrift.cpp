@@ -8,7 +8,10 @@
 
 namespace bq {
 
-BQ_COMPONENT(BackdropDrift) { type.oldName("Drift"); type.field("speed", &BackdropDrift::speed).field("span", &BackdropDrift::span); }
+BQ_COMPONENT(BackdropDrift) {
+    type.oldName("Drift");
+    type.field("speed", &BackdropDrift::speed).field("span", &BackdropDrift::span);
+}
 
 void BackdropDrift::start() { startX_ = transform().localPosition().x; }
 

@@ -5,7 +5,6 @@
 namespace bq {
 
 /// Carried by hazard scenes for their layout; it does nothing that can be seen or heard.
-class BitingPlantLayout : public Component {
-};
+class BitingPlantLayout : public Component {};
 
 } // namespace bq

@@ -9,7 +9,12 @@
 
 namespace bq {
 
-BQ_COMPONENT(BurstOnContact) { type.oldName("Beat"); type.field("burst", &BurstOnContact::burst).field("tag", &BurstOnContact::tag).field("cloud", &BurstOnContact::cloud); }
+BQ_COMPONENT(BurstOnContact) {
+    type.oldName("Beat");
+    type.field("burst", &BurstOnContact::burst)
+        .field("tag", &BurstOnContact::tag)
+        .field("cloud", &BurstOnContact::cloud);
+}
 
 void BurstOnContact::start() {
     if (!burst || !burst->getComponent<ParticleBurst>())

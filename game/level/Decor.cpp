@@ -52,8 +52,9 @@ void Decor::start() {
 void Decor::bake() {
     doodle_.clear();
     const Vec2 p = transform().position().xy();
-    Dice dice{seed != 0 ? static_cast<std::uint32_t>(seed)
-                        : static_cast<std::uint32_t>(std::lround(p.x * 16) * 92837111 ^ std::lround(p.y * 16) * 689287499)};
+    Dice dice{seed != 0
+                  ? static_cast<std::uint32_t>(seed)
+                  : static_cast<std::uint32_t>(std::lround(p.x * 16) * 92837111 ^ std::lround(p.y * 16) * 689287499)};
     const float s = size > 0 ? size : 1, f = flip ? -1.0f : 1.0f;
     auto at = [&](float x, float y) { return Vec2{x * s * f, y * s}; };
     auto r = [&](float x, float y) { return Vec2{x * s, y * s}; };

@@ -194,9 +194,10 @@ void EndLevel::ShowRate() {
     GameRemote* remote = Engine::current().findObjectOfType<GameRemote>();
     if (!remote) return;
     Prefs& prefs = Engine::current().prefs();
-    const RateDecision d = decideRate(Engine::current().activeScene().buildIndex(), prefs.getInt(PrefsKeys::HasRate, 0) != 0,
-                                      prefs.getInt(PrefsKeys::HasDenyRate, 0) != 0, prefs.getInt(PrefsKeys::SessionCount, 0),
-                                      remote->dataRemote.rateUsLevelCount, remote->dataRemote.rateUsSessionCount);
+    const RateDecision d =
+        decideRate(Engine::current().activeScene().buildIndex(), prefs.getInt(PrefsKeys::HasRate, 0) != 0,
+                   prefs.getInt(PrefsKeys::HasDenyRate, 0) != 0, prefs.getInt(PrefsKeys::SessionCount, 0),
+                   remote->dataRemote.rateUsLevelCount, remote->dataRemote.rateUsSessionCount);
     if (!d.show) return;
     if (!d.markRated) Log::info("showss");
     if (!openRatePanel()) return;

@@ -14,11 +14,11 @@ public:
     /// A contact counts as a landing from above only this far over the platform's y (world units).
     static constexpr float kFromAbove = 0.2f;
 
-    float delayTime = 0;   // authored
-    float appearTime = 6;  // authored
+    float delayTime = 0;             // authored
+    float appearTime = 6;            // authored
     Handle<Rigidbody2D> rigidbody2D; // authored: the platform's own body, kinematic at rest
-    float fallDownSpeed = 0; // authored: the gravity scale of the fall
-    bool isFalling = false;  // set by the first fall, never cleared
+    float fallDownSpeed = 0;         // authored: the gravity scale of the fall
+    bool isFalling = false;          // set by the first fall, never cleared
     Vec3 startPos;
 
     void start() override;

@@ -12,11 +12,16 @@ namespace bq {
 
 struct GatePointsFields {
     static void describe(TypeBuilder<GatePoints>& type) {
-        type.field("gate", &GatePoints::gate).field("ScoreText", &GatePoints::ScoreText).field("openDoor", &GatePoints::openDoor);
+        type.field("gate", &GatePoints::gate)
+            .field("ScoreText", &GatePoints::ScoreText)
+            .field("openDoor", &GatePoints::openDoor);
     }
 };
 
-BQ_COMPONENT(GatePoints) { type.oldName("PoenManager"); GatePointsFields::describe(type); }
+BQ_COMPONENT(GatePoints) {
+    type.oldName("PoenManager");
+    GatePointsFields::describe(type);
+}
 
 void GatePoints::start() {
     Engine& engine = Engine::current();

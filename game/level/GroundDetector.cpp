@@ -23,7 +23,8 @@ BoxCollider2D* GroundDetector::parentBox() const {
 
 void GroundDetector::awake() {
     gameObject().setLayer(kLayer);
-    for (int layer = 0; layer < Physics2D::kLayerCount; ++layer) Physics2D::ignoreLayerCollision(kLayer, layer);
+    for (int layer = 0; layer < Physics2D::kLayerCount; ++layer)
+        Physics2D::ignoreLayerCollision(kLayer, layer);
 }
 
 // Laid out at start, once the map has sized the parent.
@@ -37,8 +38,7 @@ void GroundDetector::start() {
     }
     const Vec2 size = top->size(), offset = top->offset();
     transform().setLocalPosition({offset.x, offset.y + size.y / 2 - kDepth - kHeight / 2, 0});
-    if (BoxCollider2D* strip = strip_.get())
-        strip->setSize({std::max(size.x - 2 * kDepth, 0.1f), kHeight});
+    if (BoxCollider2D* strip = strip_.get()) strip->setSize({std::max(size.x - 2 * kDepth, 0.1f), kHeight});
 }
 
 void GroundDetector::update() {

@@ -11,9 +11,9 @@ class BoxCollider2D;
 /// preview's probe finds it and the ball never meets it (it may rise through the surface).
 class GroundDetector : public Component {
 public:
-    static constexpr int kLayer = 9;              // collides with no layer
-    static constexpr float kDepth = 0.1f;         // world units inside the parent's top
-    static constexpr float kHeight = 0.2f;        // world units
+    static constexpr int kLayer = 9;       // collides with no layer
+    static constexpr float kDepth = 0.1f;  // world units inside the parent's top
+    static constexpr float kHeight = 0.2f; // world units
     bool followsParent = false; // authored: off while the parent's box is off (a burst cloud, a fallen plank)
 
     void awake() override;

@@ -89,8 +89,8 @@ void GroundPainter::bake() {
         for (int i = 0, n = count(size_.x * depth * pebbleDensity); i < n; ++i) {
             const Vec2 c{dice.range(left + 0.2f, right - 0.2f), dice.range(bottom + 0.2f, earthTop - 0.3f)};
             const float r = dice.range(0.06f, 0.17f);
-            const Color colour = shadeAt(pebbles[static_cast<std::size_t>(dice.next() * 0.999f * pebbles.size())],
-                                         earthTop - c.y);
+            const Color colour =
+                shadeAt(pebbles[static_cast<std::size_t>(dice.next() * 0.999f * pebbles.size())], earthTop - c.y);
             bits_.blob(c, {r, r * 0.7f}, colour, 5);
             // A lit top edge in two slices reads as a round stone at little cost.
             bits_.triangle({c.x - r * 0.6f, c.y + r * 0.25f}, {c.x + r * 0.4f, c.y + r * 0.45f},
@@ -149,8 +149,10 @@ void GroundPainter::draw(DrawList& list) {
         const float topY = m.apply({0, band.top[n / 2].y}).y, bottomY = m.apply({0, lowerAt(n / 2).y}).y;
         if (direct) {
             pixels_.clear();
-            for (std::size_t k = 0; k < n; ++k) pixels_.push_back(m.apply(band.top[k]));
-            for (std::size_t k = n; k-- > 0;) pixels_.push_back(m.apply(lowerAt(k)));
+            for (std::size_t k = 0; k < n; ++k)
+                pixels_.push_back(m.apply(band.top[k]));
+            for (std::size_t k = n; k-- > 0;)
+                pixels_.push_back(m.apply(lowerAt(k)));
             if (SoftwareSurface::fillPolygon(list.renderer(), pixels_, band.upper, topY, band.lower, bottomY)) continue;
             direct = false;
         }

@@ -26,7 +26,10 @@ struct InfoPlankFields {
     }
 };
 
-BQ_COMPONENT(InfoPlank) { type.oldName("Info"); InfoPlankFields::describe(type); }
+BQ_COMPONENT(InfoPlank) {
+    type.oldName("Info");
+    InfoPlankFields::describe(type);
+}
 
 namespace {
 /// Stops what fades `target` and sets its alpha, so a new fade starts from a fixed value.
@@ -78,8 +81,8 @@ CanvasGroup* InfoPlank::messageGroup() const {
     SceneObject* first = panel && panel->childCount() > 0 ? panel->child(0) : nullptr;
     CanvasGroup* group = first ? first->getComponent<CanvasGroup>() : nullptr;
     if (!group)
-        Log::error("Info on \"", gameObject().name(), "\": field \"InfoText\": ",
-                   !panel ? "is not set" : "its first child has no CanvasGroup");
+        Log::error("Info on \"", gameObject().name(),
+                   "\": field \"InfoText\": ", !panel ? "is not set" : "its first child has no CanvasGroup");
     return group;
 }
 
@@ -141,7 +144,8 @@ Task InfoPlank::prepareVideo() {
     startCoroutine(VideoFade(videoDelay ? videoDelay->videoTexture : Handle<RawImage>(), true));
 }
 
-Task InfoPlank::VideoFade(Handle<RawImage> /*image*/, bool active, std::function<void()> /*action*/, bool /*forceActive*/) {
+Task InfoPlank::VideoFade(Handle<RawImage> /*image*/, bool active, std::function<void()> /*action*/,
+                          bool /*forceActive*/) {
     if (!active) {
         co_await WaitUntil([this] { return videoDelay && videoDelay->videoTexture; });
     }

@@ -7,9 +7,7 @@
 
 namespace bq {
 
-BQ_COMPONENT(Parallax) {
-    type.field("factor", &Parallax::factor).field("alongViewBottom", &Parallax::alongViewBottom);
-}
+BQ_COMPONENT(Parallax) { type.field("factor", &Parallax::factor).field("alongViewBottom", &Parallax::alongViewBottom); }
 
 void Parallax::start() { origin_ = transform().position(); }
 

@@ -26,7 +26,8 @@ void PathTraveller::fixedUpdate() {
     auto* rb = gameObject().getComponent<Rigidbody2D>();
     if (!p || p->points.size() < 2 || !rb) {
         if (!warned_)
-            Log::error("PathTraveller on \"", gameObject().name(), "\": needs field \"path\" (two points or more) and a Rigidbody2D");
+            Log::error("PathTraveller on \"", gameObject().name(),
+                       "\": needs field \"path\" (two points or more) and a Rigidbody2D");
         warned_ = true;
         return;
     }

@@ -13,9 +13,9 @@ class Rigidbody2D;
 /// (`loop`, or a closed path). What rides it is carried as its child, not by friction.
 class PathTraveller : public Component {
 public:
-    Handle<Path> path;  // authored
-    float speed = 2;    // authored: world units per second
-    bool loop = false;  // authored: from the last point straight back to the first
+    Handle<Path> path; // authored
+    float speed = 2;   // authored: world units per second
+    bool loop = false; // authored: from the last point straight back to the first
 
     void start() override;
     void fixedUpdate() override;

@@ -23,8 +23,8 @@ BQ_COMPONENT(PatrolWalker) {
 
 void PatrolWalker::start() {
     if (leftMarker.get() && rightMarker.get()) return;
-    Log::error("PatrolWalker on \"", gameObject().name(), "\": field \"", leftMarker.get() ? "rightMarker" : "leftMarker",
-               "\" is not set; it stands still");
+    Log::error("PatrolWalker on \"", gameObject().name(), "\": field \"",
+               leftMarker.get() ? "rightMarker" : "leftMarker", "\" is not set; it stands still");
     moving = false;
 }
 
@@ -35,9 +35,11 @@ void PatrolWalker::update() {
     const Vec3 from = transform().position(), to = marker->transform().position();
     const float dx = to.x - from.x, dy = to.y - from.y, dz = to.z - from.z;
     const float d = std::sqrt(dx * dx + dy * dy + dz * dz), step = speed * Time::deltaTime();
-    const Vec3 at = d <= step || d == 0 ? to : Vec3{from.x + dx / d * step, from.y + dy / d * step, from.z + dz / d * step};
+    const Vec3 at =
+        d <= step || d == 0 ? to : Vec3{from.x + dx / d * step, from.y + dy / d * step, from.z + dz / d * step};
     transform().setPosition(at);
-    const float left = std::sqrt((to.x - at.x) * (to.x - at.x) + (to.y - at.y) * (to.y - at.y) + (to.z - at.z) * (to.z - at.z));
+    const float left =
+        std::sqrt((to.x - at.x) * (to.x - at.x) + (to.y - at.y) * (to.y - at.y) + (to.z - at.z) * (to.z - at.z));
     if (left >= turnDistance) return;
     towardsRight = !towardsRight;
     if (SwapSprite)

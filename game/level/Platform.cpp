@@ -54,12 +54,15 @@ void Platform::onTriggerExit2D(Collider2D& other) {
         return;
     }
     const std::vector<SceneObject*> children = carrier->children(); // a copy: detaching changes the list
-    for (SceneObject* child : children) child->setParent(nullptr, true);
+    for (SceneObject* child : children)
+        child->setParent(nullptr, true);
 }
 
 void Platform::disablePlatform() {
-    if (SceneObject* carrier = rideParent.get()) carrier->setActive(false);
-    else Log::error("Platform on \"", gameObject().name(), "\": field \"rideParent\" is not set");
+    if (SceneObject* carrier = rideParent.get())
+        carrier->setActive(false);
+    else
+        Log::error("Platform on \"", gameObject().name(), "\": field \"rideParent\" is not set");
 }
 
 } // namespace bq

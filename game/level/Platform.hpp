@@ -10,8 +10,8 @@ namespace bq {
 /// ("ballchild") is inside it.
 class Platform : public Component {
 public:
-    Handle<SceneObject> rideParent;    // authored: switched on when the ball settles; the ball's parent
-    bool parentsBall = false; // authored: parent the ball to `rideParent`
+    Handle<SceneObject> rideParent; // authored: switched on when the ball settles; the ball's parent
+    bool parentsBall = false;       // authored: parent the ball to `rideParent`
     bool onStay = false;
 
     void onTriggerEnter2D(Collider2D& other) override;

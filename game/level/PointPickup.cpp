@@ -7,7 +7,11 @@
 
 namespace bq {
 
-BQ_COMPONENT(PointPickup) { type.oldName("Poen"); type.oldFieldName("poen", "points"); type.field("points", &PointPickup::points); }
+BQ_COMPONENT(PointPickup) {
+    type.oldName("Poen");
+    type.oldFieldName("poen", "points");
+    type.field("points", &PointPickup::points);
+}
 
 void PointPickup::onTriggerEnter2D(Collider2D& other) {
     if (other.tag() != "ball" || !gameObject().activeSelf()) return;

@@ -51,7 +51,8 @@ void Portal::onTriggerEnter2D(Collider2D& other) {
     Ball* ballController = entering.getComponentInParent<Ball>();
     Rigidbody2D* rb = ballController ? ballController->rb.get() : nullptr;
     if (!rb) {
-        Log::error("Portal on \"", gameObject().name(), "\": the ball has no Ball with its \"rb\"; the ball passes through");
+        Log::error("Portal on \"", gameObject().name(),
+                   "\": the ball has no Ball with its \"rb\"; the ball passes through");
         return;
     }
     HeartsManager::justDead = true;

@@ -4,6 +4,9 @@
 
 namespace bq {
 
-BQ_COMPONENT(ProjectileLayout) { type.oldName("RotacijaEnemyBullet"); type.field("speed", &ProjectileLayout::speed); }
+BQ_COMPONENT(ProjectileLayout) {
+    type.oldName("RotacijaEnemyBullet");
+    type.field("speed", &ProjectileLayout::speed);
+}
 
 } // namespace bq

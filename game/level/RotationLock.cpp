@@ -9,8 +9,6 @@ BQ_COMPONENT(RotationLock) { type.oldName("MovingPlatform"); }
 
 void RotationLock::start() { angles = transform().localEulerAngles(); }
 
-void RotationLock::update() {
-    transform().setLocalEulerAngles({transform().localEulerAngles().x, angles.y, angles.z});
-}
+void RotationLock::update() { transform().setLocalEulerAngles({transform().localEulerAngles().x, angles.y, angles.z}); }
 
 } // namespace bq

@@ -4,8 +4,8 @@
 
 #include "game/audio/AudioData.hpp"
 #include "game/ball/Ball.hpp"
-#include "game/level/PoolingObject.hpp"
 #include "game/level/Bullet.hpp"
+#include "game/level/PoolingObject.hpp"
 #include "platform/anim/SkeletonAnimation.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
@@ -36,7 +36,8 @@ void ShootingManager::start() {
     timer = time;
     // Every shot reads the aim point: a shooter without one stays still rather than fail each shot.
     if (!staticShootingPosition.get()) {
-        Log::error("ShootingManager on \"", gameObject().name(), "\": field \"staticShootingPosition\" is not set; it does not shoot");
+        Log::error("ShootingManager on \"", gameObject().name(),
+                   "\": field \"staticShootingPosition\" is not set; it does not shoot");
         broken = true;
         return;
     }

@@ -51,7 +51,8 @@ std::vector<Vec2> ridge(float width, float height, float wavelength, float phase
     const int n = 96;
     for (int i = 0; i <= n; ++i) {
         const float x = -width / 2 + width * static_cast<float>(i) / n;
-        const float y = height * (0.6f * std::sin(x / wavelength + phase) + 0.4f * std::sin(x / (wavelength * 0.43f) + 2 * phase));
+        const float y =
+            height * (0.6f * std::sin(x / wavelength + phase) + 0.4f * std::sin(x / (wavelength * 0.43f) + 2 * phase));
         pts.push_back({x, y});
     }
     close(pts, width);
@@ -89,7 +90,8 @@ std::vector<Vec2> islands(float width, float seaLevel, Dice& dice) {
             } else {
                 for (int k = 0; k <= 6; ++k) {
                     const float t = 3.14159265f * (1 - static_cast<float>(k) / 6);
-                    pts.push_back({x + 0.1f + half * (1 + std::cos(t)), y + 0.1f + half * 0.4f + half * 1.2f * std::sin(t)});
+                    pts.push_back(
+                        {x + 0.1f + half * (1 + std::cos(t)), y + 0.1f + half * 0.4f + half * 1.2f * std::sin(t)});
                 }
             }
             x += 2 * half + 0.1f - step;
@@ -129,7 +131,8 @@ void StageLook::awake() {
         if (name == "Clouds") {
             for (SceneObject* cloud : child->children())
                 for (SceneObject* puff : cloud->children())
-                    if (auto* s = puff->getComponent<SpriteRenderer>()) s->sprite.fill = pick(clouds, stage, {255, 255, 255, 255});
+                    if (auto* s = puff->getComponent<SpriteRenderer>())
+                        s->sprite.fill = pick(clouds, stage, {255, 255, 255, 255});
             continue;
         }
         auto* s = child->getComponent<SpriteRenderer>();
@@ -140,7 +143,8 @@ void StageLook::awake() {
         } else if (name == "Sun") {
             s->sprite.fill = pick(sun, stage, {255, 244, 200, 255});
             for (SceneObject* halo : child->children())
-                if (auto* h = halo->getComponent<SpriteRenderer>()) h->sprite.fill = s->sprite.fill.withAlpha(h->sprite.fill.alphaF());
+                if (auto* h = halo->getComponent<SpriteRenderer>())
+                    h->sprite.fill = s->sprite.fill.withAlpha(h->sprite.fill.alphaF());
         } else if (name == "Mountains") {
             s->sprite.fill = pick(mountains, stage, {160, 190, 220, 255});
             s->sprite.shape.points = peaks(width, dice);

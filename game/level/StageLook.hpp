@@ -16,8 +16,8 @@ public:
     // One entry per stage.
     std::vector<Color> skyTop, skyBottom, farHills, nearHills;
     std::vector<Color> sun, mountains, sea, seaDeep, foliage, clouds;
-    float width = 240;   // world units the hills span
-    float baseline = -2; // world y of the hills' mean top edge
+    float width = 240;      // world units the hills span
+    float baseline = -2;    // world y of the hills' mean top edge
     float seaLevel = -1.6f; // world y of the sea's top, in the hills' frame
 
     void awake() override;

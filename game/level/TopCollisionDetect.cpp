@@ -30,7 +30,8 @@ BoxCollider2D* TopCollisionDetect::box(const char* callback) {
     auto* b = gameObject().getComponent<BoxCollider2D>();
     if (!b && !boxLogged_) {
         boxLogged_ = true;
-        Log::error("TopCollisionDetect on \"", gameObject().name(), "\": ", callback, " needs a BoxCollider2D on its object");
+        Log::error("TopCollisionDetect on \"", gameObject().name(), "\": ", callback,
+                   " needs a BoxCollider2D on its object");
     }
     return b;
 }
@@ -45,7 +46,8 @@ void TopCollisionDetect::update() {
     if (useForCloud) {
         CloudPlatform* c = cloud.get();
         if (!c) {
-            if (!cloudLogged_) Log::error("TopCollisionDetect on \"", gameObject().name(), "\": field \"cloud\" is not set");
+            if (!cloudLogged_)
+                Log::error("TopCollisionDetect on \"", gameObject().name(), "\": field \"cloud\" is not set");
             cloudLogged_ = true;
             return;
         }
@@ -66,7 +68,9 @@ void TopCollisionDetect::update() {
     }
     SceneObject* b = ball.get();
     if (!b) {
-        if (!ballLogged_) Log::error("TopCollisionDetect on \"", gameObject().name(), "\": field \"ball\" is empty (no object tagged \"ball\")");
+        if (!ballLogged_)
+            Log::error("TopCollisionDetect on \"", gameObject().name(),
+                       "\": field \"ball\" is empty (no object tagged \"ball\")");
         ballLogged_ = true;
         return;
     }

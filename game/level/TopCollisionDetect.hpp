@@ -24,8 +24,8 @@ public:
     bool isFloatingPlatform = false; // authored
     float platformPosition = 0;
     float ballPosition = 0;
-    bool useForCloud = false;     // authored
-    Handle<CloudPlatform> cloud;  // authored, cloud mode only
+    bool useForCloud = false;              // authored
+    Handle<CloudPlatform> cloud;           // authored, cloud mode only
     std::shared_ptr<AudioData> cloudSound; // authored
     Handle<AudioSource> audioSource;       // authored; switched off, never played
     bool playedOne = false;

@@ -15,7 +15,9 @@ namespace bq {
 
 BQ_COMPONENT(Trampoline) {
     type.oldName("jumpoff");
-    type.field("time", &Trampoline::time).field("JumpPower", &Trampoline::JumpPower).field("trampoline", &Trampoline::trampoline);
+    type.field("time", &Trampoline::time)
+        .field("JumpPower", &Trampoline::JumpPower)
+        .field("trampoline", &Trampoline::trampoline);
 }
 
 void Trampoline::start() { anim = Handle<Animator>(gameObject().getComponent<Animator>()); }
@@ -32,7 +34,8 @@ void Trampoline::onTriggerEnter2D(Collider2D& other) {
     a->setTrigger("jump");
     auto* rb = other.gameObject().getComponent<Rigidbody2D>();
     if (!rb) {
-        Log::error("Trampoline on \"", gameObject().name(), "\": \"", other.gameObject().name(), "\" has no Rigidbody2D");
+        Log::error("Trampoline on \"", gameObject().name(), "\": \"", other.gameObject().name(),
+                   "\" has no Rigidbody2D");
         return;
     }
     rb->setVelocity({0, 0});

@@ -9,7 +9,11 @@
 
 namespace bq {
 
-BQ_COMPONENT(Updraft) { type.oldName("Hover"); type.oldFieldName("jacina", "strength"); type.field("strength", &Updraft::strength); }
+BQ_COMPONENT(Updraft) {
+    type.oldName("Hover");
+    type.oldFieldName("jacina", "strength");
+    type.field("strength", &Updraft::strength);
+}
 
 void Updraft::onTriggerEnter2D(Collider2D& other) {
     if (other.tag() != "ball") return;

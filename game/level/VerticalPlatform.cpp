@@ -11,14 +11,17 @@ namespace bq {
 
 BQ_COMPONENT(VerticalPlatform) { type.field("waittime", &VerticalPlatform::waittime); }
 
-void VerticalPlatform::start() { effector = Handle<PlatformEffector2D>(gameObject().getComponent<PlatformEffector2D>()); }
+void VerticalPlatform::start() {
+    effector = Handle<PlatformEffector2D>(gameObject().getComponent<PlatformEffector2D>());
+}
 
 void VerticalPlatform::update() {
     const bool down = Input::getMouseButtonDown(0), up = Input::getMouseButtonUp(0);
     if (!down && !up) return;
     PlatformEffector2D* e = effector.get();
     if (!e) {
-        Log::error("VerticalPlatform on \"", gameObject().name(), "\": field \"effector\" is empty (no PlatformEffector2D)");
+        Log::error("VerticalPlatform on \"", gameObject().name(),
+                   "\": field \"effector\" is empty (no PlatformEffector2D)");
         return;
     }
     if (down) {

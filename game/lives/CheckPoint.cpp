@@ -38,7 +38,8 @@ void CheckPoint::onTriggerEnter2D(Collider2D& other) {
         if (ballController && ballController->area.get())
             startCoroutine(ShowInter(ballController->area));
         else
-            Log::error("CheckPoint on \"", gameObject().name(), "\": the ball has no Ball with an \"area\"; aiming is not held");
+            Log::error("CheckPoint on \"", gameObject().name(),
+                       "\": the ball has no Ball with an \"area\"; aiming is not held");
         Prefs& prefs = Engine::current().prefs();
         prefs.setInt(PrefsKeys::CheckpointCount, prefs.getInt(PrefsKeys::CheckpointCount, 0) + 1);
         checkCheckpointAchievements();

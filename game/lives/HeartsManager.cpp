@@ -57,7 +57,11 @@ struct HeartsManagerFields {
     }
 };
 
-BQ_COMPONENT(HeartsManager) { type.oldName("GameManager1"); type.oldMethodName("respawPlayer", "respawnBall"); HeartsManagerFields::describe(type); }
+BQ_COMPONENT(HeartsManager) {
+    type.oldName("GameManager1");
+    type.oldMethodName("respawPlayer", "respawnBall");
+    HeartsManagerFields::describe(type);
+}
 
 namespace {
 
@@ -101,7 +105,8 @@ void HeartsManager::awake() {
     if (!lifeText.get())
         if (SceneObject* lives = engine.find("Lives")) lifeText = Handle<Text>(lives->getComponent<Text>());
     idle = Handle<SceneObject>(engine.find("idle1"));
-    if (SceneObject* first = gameObject().child(0)) bgRender = Handle<SpriteRenderer>(first->getComponent<SpriteRenderer>());
+    if (SceneObject* first = gameObject().child(0))
+        bgRender = Handle<SpriteRenderer>(first->getComponent<SpriteRenderer>());
 }
 
 void HeartsManager::takePanels() {

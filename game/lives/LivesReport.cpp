@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "game/ball/Ball.hpp"
+#include "game/level/Bird.hpp"
 #include "game/level/EndLevel.hpp"
 #include "game/level/GatePoints.hpp"
-#include "game/level/Bird.hpp"
 #include "game/lives/HeartsManager.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/SceneObject.hpp"
@@ -30,7 +30,8 @@ BQ_REPORT_SECTION(report) {
         freed += b->collected() ? 1 : 0;
     report["birds"] = {{"freed", freed}, {"total", static_cast<int>(birds.size())}};
     report["lost"] = HeartsManager::lost;
-    report["flags"] = {{"justDead", HeartsManager::justDead}, {"stopGame", HeartsManager::stopGame}, {"canMove", Ball::canMove}};
+    report["flags"] = {
+        {"justDead", HeartsManager::justDead}, {"stopGame", HeartsManager::stopGame}, {"canMove", Ball::canMove}};
     if (const SceneObject* at = HeartsManager::respawn.get()) {
         const Vec3 p = at->transform().position();
         report["checkpoint"] = {{"x", p.x}, {"y", p.y}};

@@ -5,7 +5,11 @@
 
 namespace bq {
 
-BQ_COMPONENT(HideSelf) { type.oldName("DeActive"); type.oldMethodName("DeActiveMe", "Hide"); type.method("Hide", &HideSelf::Hide); }
+BQ_COMPONENT(HideSelf) {
+    type.oldName("DeActive");
+    type.oldMethodName("DeActiveMe", "Hide");
+    type.method("Hide", &HideSelf::Hide);
+}
 
 void HideSelf::Hide() { gameObject().setActive(false); }
 

@@ -4,6 +4,9 @@
 
 namespace bq {
 
-BQ_COMPONENT(LevelLabel) { type.oldName("Level"); type.field("LevelName", &LevelLabel::LevelName).field("stars", &LevelLabel::stars); }
+BQ_COMPONENT(LevelLabel) {
+    type.oldName("Level");
+    type.field("LevelName", &LevelLabel::LevelName).field("stars", &LevelLabel::stars);
+}
 
 } // namespace bq

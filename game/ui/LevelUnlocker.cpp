@@ -31,9 +31,9 @@ void LevelUnlocker::SetUnlock() { Engine::current().prefs().setInt(PrefsKeys::le
 
 void LevelUnlocker::start() {
     const Prefs& prefs = Engine::current().prefs();
-    levelReached = devMode ? static_cast<int>(levelButtons.size())
-                           : (prefs.hasKey(PrefsKeys::levelReached) ? prefs.getInt(PrefsKeys::levelReached)
-                                                                    : levelsToUnlock);
+    levelReached =
+        devMode ? static_cast<int>(levelButtons.size())
+                : (prefs.hasKey(PrefsKeys::levelReached) ? prefs.getInt(PrefsKeys::levelReached) : levelsToUnlock);
     states_.assign(levelButtons.size(), 'l');
     for (std::size_t at = 0; at < levelButtons.size(); ++at) {
         const int j = static_cast<int>(at);

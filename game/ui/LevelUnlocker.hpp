@@ -12,10 +12,10 @@ namespace bq {
 class LevelUnlocker : public Component {
 public:
     std::vector<Handle<SceneObject>> levelButtons; // element j is level j + 1
-    int levelsToUnlock = 2; // the reached level when nothing is saved
-    bool devMode = false;   // every level open, none current
-    std::string LayerFlash1st; // sprite of the current level's button face
-    int setLevelUnlock = 0;    // what `SetUnlock` saves
+    int levelsToUnlock = 2;                        // the reached level when nothing is saved
+    bool devMode = false;                          // every level open, none current
+    std::string LayerFlash1st;                     // sprite of the current level's button face
+    int setLevelUnlock = 0;                        // what `SetUnlock` saves
 
     /// Saves `setLevelUnlock` as the reached level.
     void SetUnlock();

@@ -13,9 +13,9 @@ BQ_REPORT_SECTION(report) {
     if (!engine) return;
     const Prefs& prefs = engine->prefs();
     nlohmann::json stats;
-    for (const char* key : {PrefsKeys::JumpCount, PrefsKeys::DiedCount, PrefsKeys::BrokeHeartCount,
-                            PrefsKeys::BirdsCollected, PrefsKeys::CheckpointCount, PrefsKeys::levelReached,
-                            PrefsKeys::CloudLandOn})
+    for (const char* key :
+         {PrefsKeys::JumpCount, PrefsKeys::DiedCount, PrefsKeys::BrokeHeartCount, PrefsKeys::BirdsCollected,
+          PrefsKeys::CheckpointCount, PrefsKeys::levelReached, PrefsKeys::CloudLandOn})
         stats[key] = prefs.getInt(key, 0);
     report["stats"] = stats;
     // The panel's own position while the start scene has one (a choice not yet applied shows

@@ -12,7 +12,9 @@ BQ_COMPONENT(MenuSwitch) {
     type.oldMethodName("upaliMenu", "ShowMenu");
     type.oldMethodName("promjeniLevel", "LoadSceneNow");
     type.oldName("menu");
-    type.field("menuObject", &MenuSwitch::menuObject).method("ShowMenu", &MenuSwitch::ShowMenu).method("LoadSceneNow", &MenuSwitch::LoadSceneNow);
+    type.field("menuObject", &MenuSwitch::menuObject)
+        .method("ShowMenu", &MenuSwitch::ShowMenu)
+        .method("LoadSceneNow", &MenuSwitch::LoadSceneNow);
 }
 
 void MenuSwitch::ShowMenu() {

@@ -32,8 +32,7 @@ void PauseMenuActivityChecker::awake() {
     levelTime = 0;
     wasAsked = false;
     answerId_ = PauseMenu::OnTrajectoryAnswer.subscribe([this](bool yes) { onAnswer(yes); });
-    toggleId_ = PauseMenu::OnTrajectoryToggleClick.subscribe(
-        [this] { show(tutorialFinger, "tutorialFinger", false); });
+    toggleId_ = PauseMenu::OnTrajectoryToggleClick.subscribe([this] { show(tutorialFinger, "tutorialFinger", false); });
     HeartsManager::subscribeOnDie(*this, [this] { wasDiedOnce = true; });
 }
 

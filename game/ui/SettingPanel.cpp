@@ -107,8 +107,8 @@ Task SettingPanel::StartCheck() {
     int saved = prefs().getInt(PrefsKeys::languageIndex, kAbsent);
     if (saved != kAbsent && (saved < 0 || saved >= static_cast<int>(locales.size()))) {
         // A damaged or foreign preferences file: the device's language stays, the key is kept.
-        Log::error("SettingPanel: the saved \"", PrefsKeys::languageIndex, "\" ", saved, " in prefs.json names no locale (",
-                   locales.size(), " available); the device language is used");
+        Log::error("SettingPanel: the saved \"", PrefsKeys::languageIndex, "\" ", saved,
+                   " in prefs.json names no locale (", locales.size(), " available); the device language is used");
         saved = kAbsent;
     }
     if (saved == kAbsent) {
@@ -220,11 +220,16 @@ std::string SettingPanel::linkAddress(int index) const {
         return it == links.end() ? std::string() : it->second;
     };
     switch (index) {
-    case 0: return configured(contactSP, "support");
-    case 1: return configured(TOU, "terms");
-    case 2: return configured(privacyPolicy, "privacy");
-    case 3: return configured(website, "website");
-    default: return {};
+    case 0:
+        return configured(contactSP, "support");
+    case 1:
+        return configured(TOU, "terms");
+    case 2:
+        return configured(privacyPolicy, "privacy");
+    case 3:
+        return configured(website, "website");
+    default:
+        return {};
     }
 }
 

@@ -44,9 +44,7 @@ Fadeable* fadeTarget(SceneObject& art) {
 }
 } // namespace
 
-void StageTransitionMgr::start() {
-    SwitchPage(Engine::current().prefs().getFloat(PrefsKeys::scrollReached, 0), false);
-}
+void StageTransitionMgr::start() { SwitchPage(Engine::current().prefs().getFloat(PrefsKeys::scrollReached, 0), false); }
 
 void StageTransitionMgr::SwitchPage(float index, bool isLastPage) {
     int stage = kNoStage;

@@ -24,16 +24,18 @@ BQ_COMPONENT(Stats) {
 void Stats::onEnable() {
     Prefs& prefs = Engine::current().prefs();
     if (clearStats)
-        for (const char* key : {PrefsKeys::TotalFallLength, PrefsKeys::JumpCount, PrefsKeys::DiedCount,
-                                PrefsKeys::BrokeHeartCount, PrefsKeys::BirdsCollected, PrefsKeys::CheckpointCount,
-                                PrefsKeys::CloudLandOn})
+        for (const char* key :
+             {PrefsKeys::TotalFallLength, PrefsKeys::JumpCount, PrefsKeys::DiedCount, PrefsKeys::BrokeHeartCount,
+              PrefsKeys::BirdsCollected, PrefsKeys::CheckpointCount, PrefsKeys::CloudLandOn})
             prefs.deleteKey(key);
 
-    const std::pair<const char*, const Handle<Text>*> shown[] = {
-        {PrefsKeys::JumpCount, &jumpText},           {PrefsKeys::DiedCount, &diedText},
-        {PrefsKeys::BrokeHeartCount, &lostHeartText}, {PrefsKeys::BirdsCollected, &BirdsText},
-        {PrefsKeys::CheckpointCount, &checkpointText}, {PrefsKeys::levelReached, &completedLevel},
-        {PrefsKeys::CloudLandOn, &cloudLandOnText}};
+    const std::pair<const char*, const Handle<Text>*> shown[] = {{PrefsKeys::JumpCount, &jumpText},
+                                                                 {PrefsKeys::DiedCount, &diedText},
+                                                                 {PrefsKeys::BrokeHeartCount, &lostHeartText},
+                                                                 {PrefsKeys::BirdsCollected, &BirdsText},
+                                                                 {PrefsKeys::CheckpointCount, &checkpointText},
+                                                                 {PrefsKeys::levelReached, &completedLevel},
+                                                                 {PrefsKeys::CloudLandOn, &cloudLandOnText}};
     for (const auto& [key, text] : shown) {
         if (Text* t = text->get())
             t->setText(std::to_string(prefs.getInt(key, 0)));

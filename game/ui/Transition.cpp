@@ -76,8 +76,8 @@ void Transition::LoadScene(int levelIndex) {
     if (StageTransitionMgr* stages = stageTransitionMgr.get()) stages->SwitchPage(1000, false);
     Time::setTimeScale(1);
     if (!ingameMusic || !GameplaySFX) {
-        Log::error("Transition on \"", gameObject().name(), "\": field \"", !ingameMusic ? "ingameMusic" : "GameplaySFX",
-                   "\" is not set; the scene is not changed");
+        Log::error("Transition on \"", gameObject().name(), "\": field \"",
+                   !ingameMusic ? "ingameMusic" : "GameplaySFX", "\" is not set; the scene is not changed");
         return;
     }
     ingameMusic.audioMixer().SetFloat("MusicLowPass", kLowPassOpen);

@@ -18,12 +18,12 @@ class Transition : public Component {
 public:
     /// Covers the screen; trigger "Start". Taken from child 11 of "Canvas" when not authored.
     Handle<Animator> transition;
-    float transitionTime = 1; // seconds of scaled time between the trigger and the load
-    AudioMixerGroup ingameMusic;  // receives "MusicLowPass"
-    AudioMixerGroup GameplaySFX;  // receives "GameplaySFXVolume"
-    AudioClip bubbleButton;       // played when a level is loaded
-    AudioClip StartSceneButton;   // played when the level selection is loaded
-    Handle<AudioSource> source;   // the source on this object, taken at start
+    float transitionTime = 1;                      // seconds of scaled time between the trigger and the load
+    AudioMixerGroup ingameMusic;                   // receives "MusicLowPass"
+    AudioMixerGroup GameplaySFX;                   // receives "GameplaySFXVolume"
+    AudioClip bubbleButton;                        // played when a level is loaded
+    AudioClip StartSceneButton;                    // played when the level selection is loaded
+    Handle<AudioSource> source;                    // the source on this object, taken at start
     Handle<StageTransitionMgr> stageTransitionMgr; // only in the level selection
     Handle<SceneObject> loginBtn;
     Handle<SceneObject> maxLevelConfirmObject; // shown instead of loading level 57

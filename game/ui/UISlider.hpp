@@ -16,7 +16,7 @@ class StageTransitionMgr;
 /// nearest page or the next one in the swipe's direction. A notch of the mouse wheel turns a page.
 class UISlider : public Component {
 public:
-    Handle<SceneObject> scrollbar;           // carries the ScrollBar, 0 to 1
+    Handle<SceneObject> scrollbar;             // carries the ScrollBar, 0 to 1
     std::vector<Handle<SceneObject>> Navimage; // the page indicators
     std::vector<std::string> SpriteBK;         // the background sprite of each page
     Handle<SceneObject> mainBK;                // carries the background's Image

@@ -20,21 +20,18 @@ AnimSystem* AnimSystem::current() {
 
 namespace {
 
-template <class T>
-void addOnce(std::vector<Handle<T>>& list, T& c) {
+template <class T> void addOnce(std::vector<Handle<T>>& list, T& c) {
     Handle<T> h(c);
     if (std::find(list.begin(), list.end(), h) == list.end()) list.push_back(h);
 }
 
-template <class T>
-void removeFrom(std::vector<Handle<T>>& list, T& c) {
+template <class T> void removeFrom(std::vector<Handle<T>>& list, T& c) {
     // Only cleared here: the list may be walked right now; the holes go after the walk.
     for (auto& h : list)
         if (h == Handle<T>(c)) h.reset();
 }
 
-template <class T>
-void advanceAll(std::vector<Handle<T>>& list) {
+template <class T> void advanceAll(std::vector<Handle<T>>& list) {
     const std::size_t n = list.size(); // ones that join during the walk start next frame
     for (std::size_t i = 0; i < n; ++i) {
         T* c = list[i].get();

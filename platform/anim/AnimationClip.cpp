@@ -24,8 +24,7 @@ AnimProperty parseProperty(const AssetNode& node) {
     const std::string s = node.string();
     for (const auto& p : kProperties)
         if (s == p.name) return p.property;
-    node.fail("unknown property \"" + s +
-              "\" (position.x, position.y, rotation, scale.x, scale.y, alpha or active)");
+    node.fail("unknown property \"" + s + "\" (position.x, position.y, rotation, scale.x, scale.y, alpha or active)");
 }
 
 bool parseStepped(const AssetNode& node) {
@@ -67,8 +66,7 @@ float AnimTrack::sample(float time) const {
     if (keys.empty()) return 0;
     if (time <= keys.front().time) return keys.front().value;
     if (time >= keys.back().time) return keys.back().value;
-    auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                                 [](float t, const Keyframe& k) { return t < k.time; });
+    auto next = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
     const Keyframe& b = *next;
     const Keyframe& a = *(next - 1);
     if (a.stepped || b.time <= a.time) return a.value;
@@ -100,8 +98,8 @@ AnimationClip AnimationClip::parse(const AssetNode& node, const std::string& nam
             track.path = t.string("path", "");
             track.property = parseProperty(t["property"]);
             // The active flag has no in-between: its keys always hold.
-            const bool stepped = track.property == AnimProperty::Active ||
-                                 (t.has("interpolation") && parseStepped(t["interpolation"]));
+            const bool stepped =
+                track.property == AnimProperty::Active || (t.has("interpolation") && parseStepped(t["interpolation"]));
             const AssetNode keys = t["keys"];
             keys.array();
             if (keys.size() == 0) keys.fail("a track needs at least one key");

@@ -12,7 +12,7 @@ class AssetNode;
 enum class AnimProperty { PositionX, PositionY, Rotation, ScaleX, ScaleY, Alpha, Active };
 
 struct Keyframe {
-    float time = 0;   // seconds from the clip's start
+    float time = 0; // seconds from the clip's start
     float value = 0;
     bool stepped = false; // holds this value until the next key instead of blending towards it
 };

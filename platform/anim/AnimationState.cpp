@@ -104,7 +104,8 @@ std::shared_ptr<TrackEntry> AnimationState::addAnimation(int track, const std::s
         return e;
     }
     TrackEntry* last = current.get();
-    while (last->next_) last = last->next_.get();
+    while (last->next_)
+        last = last->next_.get();
     last->next_ = e;
     return e;
 }
@@ -115,7 +116,8 @@ void AnimationState::clearTrack(int track) {
 }
 
 void AnimationState::clearTracks() {
-    for (std::size_t i = 0; i < tracks_.size(); ++i) clearTrack(static_cast<int>(i));
+    for (std::size_t i = 0; i < tracks_.size(); ++i)
+        clearTrack(static_cast<int>(i));
 }
 
 std::shared_ptr<TrackEntry> AnimationState::getCurrent(int track) const {

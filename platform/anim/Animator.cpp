@@ -20,9 +20,12 @@ BQ_COMPONENT(Animator) {
 }
 
 void fromJson(const nlohmann::json& j, AnimUpdateMode& out, LoadContext&) {
-    if (j == "normal" || j == 0) out = AnimUpdateMode::Normal;
-    else if (j == "unscaledTime" || j == "unscaled" || j == 1) out = AnimUpdateMode::UnscaledTime;
-    else throw FieldError("expected \"normal\" or \"unscaledTime\", got " + j.dump());
+    if (j == "normal" || j == 0)
+        out = AnimUpdateMode::Normal;
+    else if (j == "unscaledTime" || j == "unscaled" || j == 1)
+        out = AnimUpdateMode::UnscaledTime;
+    else
+        throw FieldError("expected \"normal\" or \"unscaledTime\", got " + j.dump());
 }
 
 namespace {
@@ -64,7 +67,8 @@ void Animator::restart() {
     values_.clear();
     layers_.clear();
     if (!asset_) return;
-    for (const AnimParameter& p : asset_->parameters) values_.push_back(p.defaultValue);
+    for (const AnimParameter& p : asset_->parameters)
+        values_.push_back(p.defaultValue);
     for (const AnimLayer& l : asset_->layers) {
         LayerRun run;
         run.state = l.defaultState;
@@ -89,14 +93,15 @@ int Animator::param(const std::string& name, AnimParamType type) const {
     if (!const_cast<Animator*>(this)->ensureLoaded()) return -1;
     const int i = asset_->parameterIndex(name);
     const bool numeric = type == AnimParamType::Float || type == AnimParamType::Int;
-    const bool ok = i >= 0 && (numeric ? (asset_->parameters[static_cast<std::size_t>(i)].type == AnimParamType::Float ||
-                                           asset_->parameters[static_cast<std::size_t>(i)].type == AnimParamType::Int)
-                                        : asset_->parameters[static_cast<std::size_t>(i)].type == type);
+    const bool ok =
+        i >= 0 && (numeric ? (asset_->parameters[static_cast<std::size_t>(i)].type == AnimParamType::Float ||
+                              asset_->parameters[static_cast<std::size_t>(i)].type == AnimParamType::Int)
+                           : asset_->parameters[static_cast<std::size_t>(i)].type == type);
     if (!ok) {
         // Game code sets parameters every frame; one line per name is enough.
         if (warned_.insert(name).second)
-            Log::warning(label(*this), ": parameter \"", name, "\" does not exist",
-                         i >= 0 ? " with that type" : "", " in ", asset_->file);
+            Log::warning(label(*this), ": parameter \"", name, "\" does not exist", i >= 0 ? " with that type" : "",
+                         " in ", asset_->file);
         return -1;
     }
     return i;
@@ -123,7 +128,8 @@ float Animator::getFloat(const std::string& name) const {
     return i >= 0 ? values_[static_cast<std::size_t>(i)] : 0.0f;
 }
 void Animator::setInteger(const std::string& name, int value) {
-    if (int i = param(name, AnimParamType::Int); i >= 0) values_[static_cast<std::size_t>(i)] = static_cast<float>(value);
+    if (int i = param(name, AnimParamType::Int); i >= 0)
+        values_[static_cast<std::size_t>(i)] = static_cast<float>(value);
 }
 int Animator::getInteger(const std::string& name) const {
     const int i = param(name, AnimParamType::Int);
@@ -173,12 +179,24 @@ bool Animator::holds(const AnimTransition& t, const AnimState& source, const Lay
         const float v = values_[static_cast<std::size_t>(c.parameter)];
         bool ok = false;
         switch (c.mode) {
-        case ConditionMode::True: ok = v != 0; break;
-        case ConditionMode::False: ok = v == 0; break;
-        case ConditionMode::Greater: ok = v > c.threshold; break;
-        case ConditionMode::Less: ok = v < c.threshold; break;
-        case ConditionMode::Equals: ok = std::lround(v) == std::lround(c.threshold); break;
-        case ConditionMode::NotEqual: ok = std::lround(v) != std::lround(c.threshold); break;
+        case ConditionMode::True:
+            ok = v != 0;
+            break;
+        case ConditionMode::False:
+            ok = v == 0;
+            break;
+        case ConditionMode::Greater:
+            ok = v > c.threshold;
+            break;
+        case ConditionMode::Less:
+            ok = v < c.threshold;
+            break;
+        case ConditionMode::Equals:
+            ok = std::lround(v) == std::lround(c.threshold);
+            break;
+        case ConditionMode::NotEqual:
+            ok = std::lround(v) != std::lround(c.threshold);
+            break;
         }
         if (!ok) return false;
     }
@@ -211,7 +229,8 @@ bool Animator::fireEvents(const AnimationClip& clip, float from, float to, bool 
         bool received = false;
         // A copy: the method may add components.
         std::vector<Handle<Component>> receivers;
-        for (const auto& c : gameObject().components()) receivers.emplace_back(c.get());
+        for (const auto& c : gameObject().components())
+            receivers.emplace_back(c.get());
         for (const Handle<Component>& h : receivers) {
             Component* c = h.get();
             const ComponentType* type = c ? c->type() : nullptr;

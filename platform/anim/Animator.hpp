@@ -17,9 +17,9 @@ void fromJson(const nlohmann::json& j, AnimUpdateMode& out, LoadContext& ctx);
 
 /// A snapshot of one layer's current state.
 struct AnimatorStateInfo {
-    std::string name;          // empty when the machine has no such layer or no asset
-    float normalizedTime = 0;  // 1 per pass through the clip; keeps growing while it loops
-    float length = 0;          // seconds of one pass at the state's speed
+    std::string name;         // empty when the machine has no such layer or no asset
+    float normalizedTime = 0; // 1 per pass through the clip; keeps growing while it loops
+    float length = 0;         // seconds of one pass at the state's speed
     bool loop = false;
     [[nodiscard]] bool isName(const std::string& stateName) const { return !name.empty() && name == stateName; }
 };
@@ -69,9 +69,9 @@ public:
 private:
     struct LayerRun {
         int state = 0;
-        float time = 0; // seconds into the state's clip, growing past its end
+        float time = 0;      // seconds into the state's clip, growing past its end
         bool entered = true; // no time has passed in this state yet: events at 0 still fire
-        int from = -1;  // the state being faded out, or -1
+        int from = -1;       // the state being faded out, or -1
         float fromTime = 0;
         float fadeElapsed = 0, fadeDuration = 0;
     };

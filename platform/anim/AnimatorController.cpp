@@ -28,18 +28,26 @@ AnimCondition parseCondition(const AssetNode& node, const AnimatorController& c)
     const AssetNode mn = node["mode"];
     const std::string mode = mn.string();
     const bool numeric = type == AnimParamType::Float || type == AnimParamType::Int;
-    if (mode == "true") cond.mode = ConditionMode::True;
-    else if (mode == "false") cond.mode = ConditionMode::False;
-    else if (mode == "greater") cond.mode = ConditionMode::Greater;
-    else if (mode == "less") cond.mode = ConditionMode::Less;
-    else if (mode == "equals") cond.mode = ConditionMode::Equals;
-    else if (mode == "notEqual") cond.mode = ConditionMode::NotEqual;
-    else mn.fail("unknown mode \"" + mode + "\" (true, false, greater, less, equals or notEqual)");
+    if (mode == "true")
+        cond.mode = ConditionMode::True;
+    else if (mode == "false")
+        cond.mode = ConditionMode::False;
+    else if (mode == "greater")
+        cond.mode = ConditionMode::Greater;
+    else if (mode == "less")
+        cond.mode = ConditionMode::Less;
+    else if (mode == "equals")
+        cond.mode = ConditionMode::Equals;
+    else if (mode == "notEqual")
+        cond.mode = ConditionMode::NotEqual;
+    else
+        mn.fail("unknown mode \"" + mode + "\" (true, false, greater, less, equals or notEqual)");
 
     const bool boolMode = cond.mode == ConditionMode::True || cond.mode == ConditionMode::False;
     if (type == AnimParamType::Trigger && cond.mode != ConditionMode::True)
         mn.fail("the trigger \"" + name + "\" can only be tested with \"true\"");
-    if (type == AnimParamType::Bool && !boolMode) mn.fail("the bool \"" + name + "\" is tested with \"true\" or \"false\"");
+    if (type == AnimParamType::Bool && !boolMode)
+        mn.fail("the bool \"" + name + "\" is tested with \"true\" or \"false\"");
     if (numeric && boolMode) mn.fail("\"" + name + "\" is a number: test it with greater, less, equals or notEqual");
     if (type == AnimParamType::Float && (cond.mode == ConditionMode::Equals || cond.mode == ConditionMode::NotEqual))
         mn.fail("the float \"" + name + "\" is tested with greater or less");
@@ -55,7 +63,8 @@ AnimTransition parseTransition(const AssetNode& node, const AnimLayer& layer, co
     if (node.has("conditions")) {
         const AssetNode conds = node["conditions"];
         conds.array();
-        for (std::size_t i = 0; i < conds.size(); ++i) t.conditions.push_back(parseCondition(conds[i], c));
+        for (std::size_t i = 0; i < conds.size(); ++i)
+            t.conditions.push_back(parseCondition(conds[i], c));
     }
     if (node.has("exitTime") && !node["exitTime"].json().is_null()) {
         t.exitTime = node["exitTime"].number();
@@ -133,13 +142,15 @@ AnimatorController parse(const AnimAssetReader& reader) {
             if (sn.has("transitions")) {
                 const AssetNode ts = sn["transitions"];
                 ts.array();
-                for (std::size_t ti = 0; ti < ts.size(); ++ti) s.transitions.push_back(parseTransition(ts[ti], layer, c));
+                for (std::size_t ti = 0; ti < ts.size(); ++ti)
+                    s.transitions.push_back(parseTransition(ts[ti], layer, c));
             }
         }
         if (ln.has("anyState")) {
             const AssetNode any = ln["anyState"];
             any.array();
-            for (std::size_t ti = 0; ti < any.size(); ++ti) layer.anyState.push_back(parseTransition(any[ti], layer, c));
+            for (std::size_t ti = 0; ti < any.size(); ++ti)
+                layer.anyState.push_back(parseTransition(any[ti], layer, c));
         }
         if (ln.has("defaultState")) {
             const AssetNode d = ln["defaultState"];
@@ -168,8 +179,8 @@ int AnimatorController::parameterIndex(const std::string& name) const {
 std::filesystem::path AnimatorController::assetPath(const std::string& authored) {
     std::filesystem::path p(authored);
     if (p.is_absolute()) return p;
-    const std::filesystem::path base = Engine::tryCurrent() ? Engine::current().assetsDir()
-                                                            : std::filesystem::path(BONQUIL_SOURCE_ASSETS);
+    const std::filesystem::path base =
+        Engine::tryCurrent() ? Engine::current().assetsDir() : std::filesystem::path(BONQUIL_SOURCE_ASSETS);
     if (!authored.empty() && *p.begin() == "animators") return base / p;
     return base / "animators" / p;
 }
@@ -181,7 +192,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::load(const std::fi
     std::error_code ec;
     const auto stamp = std::filesystem::last_write_time(file, ec);
     if (!ec)
-        if (auto it = cache.find(file.string()); it != cache.end() && it->second.first == stamp) return it->second.second;
+        if (auto it = cache.find(file.string()); it != cache.end() && it->second.first == stamp)
+            return it->second.second;
     AnimAssetReader reader(file);
     auto controller = std::make_shared<const AnimatorController>(parse(reader));
     if (!ec) cache[file.string()] = {stamp, controller};

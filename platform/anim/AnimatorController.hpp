@@ -26,11 +26,11 @@ struct AnimCondition {
 };
 
 struct AnimTransition {
-    int to = -1;                      // state index in the same layer
+    int to = -1;                           // state index in the same layer
     std::vector<AnimCondition> conditions; // all must hold
-    std::optional<float> exitTime;    // normalized time of the source state before it may fire
-    float duration = 0;               // crossfade seconds; 0 switches cleanly
-    bool canTransitionToSelf = false; // any-state transitions only
+    std::optional<float> exitTime;         // normalized time of the source state before it may fire
+    float duration = 0;                    // crossfade seconds; 0 switches cleanly
+    bool canTransitionToSelf = false;      // any-state transitions only
 };
 
 struct AnimState {

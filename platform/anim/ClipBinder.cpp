@@ -14,13 +14,20 @@ Fadeable* asFadeable(const Handle<Component>& h) { return dynamic_cast<Fadeable*
 float read(SceneObject& o, Fadeable* f, AnimProperty p) {
     const Transform& t = o.transform();
     switch (p) {
-    case AnimProperty::PositionX: return t.localPosition().x;
-    case AnimProperty::PositionY: return t.localPosition().y;
-    case AnimProperty::Rotation: return t.localEulerAngles().z;
-    case AnimProperty::ScaleX: return t.localScale().x;
-    case AnimProperty::ScaleY: return t.localScale().y;
-    case AnimProperty::Alpha: return f ? f->alpha() : 1.0f;
-    case AnimProperty::Active: return o.activeSelf() ? 1.0f : 0.0f;
+    case AnimProperty::PositionX:
+        return t.localPosition().x;
+    case AnimProperty::PositionY:
+        return t.localPosition().y;
+    case AnimProperty::Rotation:
+        return t.localEulerAngles().z;
+    case AnimProperty::ScaleX:
+        return t.localScale().x;
+    case AnimProperty::ScaleY:
+        return t.localScale().y;
+    case AnimProperty::Alpha:
+        return f ? f->alpha() : 1.0f;
+    case AnimProperty::Active:
+        return o.activeSelf() ? 1.0f : 0.0f;
     }
     return 0;
 }

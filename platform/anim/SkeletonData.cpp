@@ -15,7 +15,8 @@ std::shared_ptr<const SkeletonData> SkeletonData::load(const std::filesystem::pa
     std::error_code ec;
     const auto stamp = std::filesystem::last_write_time(file, ec);
     if (!ec)
-        if (auto it = cache.find(file.string()); it != cache.end() && it->second.first == stamp) return it->second.second;
+        if (auto it = cache.find(file.string()); it != cache.end() && it->second.first == stamp)
+            return it->second.second;
     AnimAssetReader reader(file);
     const AssetNode root = reader.root();
     root.object();

@@ -101,8 +101,8 @@ std::vector<float> Sequencer::render(const json& song) {
                  {}};
         const int repeat = static_cast<int>(Synth::parameter(t, "repeat", 1, where, 1, 256));
         if (static_cast<double>(once.size()) * repeat * stepSeconds > kMaxSongSeconds)
-            throw RecipeError(where + ": its steps last more than " + std::to_string(static_cast<int>(kMaxSongSeconds)) +
-                              " s");
+            throw RecipeError(where + ": its steps last more than " +
+                              std::to_string(static_cast<int>(kMaxSongSeconds)) + " s");
         for (int r = 0; r < repeat; ++r)
             tr.steps.insert(tr.steps.end(), once.begin(), once.end());
         longest = std::max(longest, tr.steps.size());
@@ -120,7 +120,8 @@ std::vector<float> Sequencer::render(const json& song) {
             voiceSeconds += static_cast<double>(tr.steps[s].freqs.size()) *
                             (static_cast<double>(held) * stepSeconds + tr.voice->release + tr.voice->delay);
         }
-    if (voiceSeconds > kMaxVoiceSeconds) throw RecipeError("song: its notes together ask for more than ten minutes of voices");
+    if (voiceSeconds > kMaxVoiceSeconds)
+        throw RecipeError("song: its notes together ask for more than ten minutes of voices");
 
     const std::size_t loopSamples = static_cast<std::size_t>(std::llround(longest * stepSeconds * Synth::kSampleRate));
     // A stinger keeps its last notes' release; a loop folds it into its head instead.
@@ -147,8 +148,8 @@ std::vector<float> Sequencer::render(const json& song) {
     float peak = 0;
     for (float s : out)
         peak = std::max(peak, std::abs(s));
-    const float gain =
-        (peak > 0 ? 0.8f / peak : 1.0f) * std::pow(10.0f, std::min(Synth::parameter(song, "gain", 0, "song", -80, 24), 0.0f) / 20.0f);
+    const float gain = (peak > 0 ? 0.8f / peak : 1.0f) *
+                       std::pow(10.0f, std::min(Synth::parameter(song, "gain", 0, "song", -80, 24), 0.0f) / 20.0f);
     for (float& s : out)
         s *= gain;
     return out;

@@ -19,8 +19,10 @@ std::string AtomicFile::write(const std::filesystem::path& target, const std::st
     std::size_t done = 0;
     while (done < text.size() && why.empty()) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n > 0) done += static_cast<std::size_t>(n);
-        else if (n == 0 || errno != EINTR) why = n == 0 ? "nothing written" : lastError();
+        if (n > 0)
+            done += static_cast<std::size_t>(n);
+        else if (n == 0 || errno != EINTR)
+            why = n == 0 ? "nothing written" : lastError();
     }
     if (why.empty() && ::fsync(fd) != 0) why = lastError();
     if (::close(fd) != 0 && why.empty()) why = lastError();

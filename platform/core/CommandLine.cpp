@@ -60,9 +60,12 @@ Options CommandLine::parse(const std::vector<std::string>& args) {
         if (!option) throw UsageError("unknown option " + arg);
         std::string value;
         if (!option->valueName.empty()) {
-            if (hasInline) value = inlineValue;
-            else if (i + 1 < args.size()) value = args[++i];
-            else throw UsageError(arg + " needs a value (" + option->valueName + ")");
+            if (hasInline)
+                value = inlineValue;
+            else if (i + 1 < args.size())
+                value = args[++i];
+            else
+                throw UsageError(arg + " needs a value (" + option->valueName + ")");
             if (option->validate)
                 if (auto problem = option->validate(value)) throw UsageError(arg + " " + value + ": " + *problem);
         } else if (hasInline) {
@@ -80,8 +83,10 @@ std::string CommandLine::usage() {
     out << "usage: bonquil [OPTIONS]\n";
     for (const OptionDefinition& s : sorted) {
         std::string left = "  " + s.name + (s.valueName.empty() ? "" : " " + s.valueName);
-        if (left.size() < 28) left.resize(28, ' ');
-        else left += "  ";
+        if (left.size() < 28)
+            left.resize(28, ' ');
+        else
+            left += "  ";
         out << left << s.help << "\n";
     }
     return out.str();

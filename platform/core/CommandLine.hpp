@@ -56,5 +56,5 @@ public:
 #define BQ_OPTION_CAT2(a, b) a##b
 #define BQ_OPTION_CAT(a, b) BQ_OPTION_CAT2(a, b)
 /// Registers an option: BQ_OPTION("--frames", "N", "stop after N frames", CommandLine::positiveInt);
-#define BQ_OPTION(...) \
+#define BQ_OPTION(...)                                                                                                 \
     [[maybe_unused]] static const bool BQ_OPTION_CAT(bqOption_, __LINE__) = ::bq::CommandLine::define({__VA_ARGS__})

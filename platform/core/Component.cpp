@@ -18,8 +18,10 @@ void Component::setEnabled(bool enabled) {
     enabled_ = enabled;
     if (!object_ || !awoken_ || destroying_) return;
     Engine& e = Engine::current();
-    if (enabled && object_->activeInHierarchy() && !live_) e.makeLive(*this);
-    else if (!enabled && live_) e.makeDormant(*this, false);
+    if (enabled && object_->activeInHierarchy() && !live_)
+        e.makeLive(*this);
+    else if (!enabled && live_)
+        e.makeDormant(*this, false);
 }
 
 const ComponentType* Component::type() const { return Registry::instance().find(std::type_index(typeid(*this))); }

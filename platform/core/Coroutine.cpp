@@ -58,8 +58,8 @@ void Task::promise_type::operator delete(void* frame, std::size_t size) noexcept
     frames.push_back(frame);
 }
 
-std::coroutine_handle<> Task::promise_type::FinalAwaiter::await_suspend(
-    std::coroutine_handle<promise_type> h) noexcept {
+std::coroutine_handle<>
+Task::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
     promise_type& p = h.promise();
     if (p.parent && !(p.root && p.root->done)) {
         // Hand control back to the awaiting task; it destroys this frame when its Task temporary dies.

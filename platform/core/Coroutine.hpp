@@ -15,7 +15,7 @@ using CoroutineId = std::uint64_t;
 struct CoroutineWait {
     enum class Kind { NextFrame, Seconds, RealSeconds, Until };
     Kind kind = Kind::NextFrame;
-    double until = 0;              // clock value at which a timed wait ends
+    double until = 0; // clock value at which a timed wait ends
     std::function<bool()> predicate;
 };
 
@@ -84,7 +84,9 @@ namespace detail {
 struct WaitAwaiter {
     CoroutineWait wait;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Task::promise_type> h) noexcept { h.promise().root->wait = std::move(wait); }
+    void await_suspend(std::coroutine_handle<Task::promise_type> h) noexcept {
+        h.promise().root->wait = std::move(wait);
+    }
     void await_resume() const noexcept {}
 };
 } // namespace detail

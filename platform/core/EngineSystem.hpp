@@ -18,12 +18,12 @@ public:
     virtual ~EngineSystem() = default;
     [[nodiscard]] virtual const char* systemName() const = 0;
 
-    virtual void pollInput() {}                 // before anything else in the frame
-    virtual void fixedStep(float /*dt*/) {}      // after every fixedUpdate of one step
-    virtual void afterUpdate() {}               // after update, delayed calls, sequences and tweens
-    virtual void afterLateUpdate() {}           // after lateUpdate (the audio step)
-    virtual void draw() {}                      // skipped headless unless a screenshot is due
-    virtual void endFrame() {}                  // after deferred destroys and a scene load
+    virtual void pollInput() {}             // before anything else in the frame
+    virtual void fixedStep(float /*dt*/) {} // after every fixedUpdate of one step
+    virtual void afterUpdate() {}           // after update, delayed calls, sequences and tweens
+    virtual void afterLateUpdate() {}       // after lateUpdate (the audio step)
+    virtual void draw() {}                  // skipped headless unless a screenshot is due
+    virtual void endFrame() {}              // after deferred destroys and a scene load
     virtual void sceneUnloading(Scene&) {}
     virtual void sceneLoaded(Scene&) {}
     /// The scene object whose collider lies under a world point, or nullptr (pointer events).
@@ -52,6 +52,6 @@ public:
 } // namespace bq
 
 /// Registers a system type, constructed as `Type(Engine&)`.
-#define BQ_SYSTEM(Type, Order)                                                                     \
-    [[maybe_unused]] static const bool bqSystem_##Type = ::bq::SystemRegistry::add(                \
+#define BQ_SYSTEM(Type, Order)                                                                                         \
+    [[maybe_unused]] static const bool bqSystem_##Type = ::bq::SystemRegistry::add(                                    \
         {#Type, Order, [](::bq::Engine& e) { return std::unique_ptr<::bq::EngineSystem>(new Type(e)); }})

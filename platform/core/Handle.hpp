@@ -8,8 +8,7 @@ namespace bq {
 
 /// A non-owning reference to a scene object or component that reads as absent
 /// once its target is destroyed. Copy freely; it never dangles.
-template <class T>
-class Handle {
+template <class T> class Handle {
 public:
     Handle() = default;
     Handle(std::nullptr_t) {}

@@ -35,9 +35,12 @@ double authoredNumber(const nlohmann::json& j) {
 }
 
 void fromJson(const nlohmann::json& j, Vec2& out, LoadContext&) {
-    if (j.is_array() && j.size() == 2) out = {number(j[0], "x"), number(j[1], "y")};
-    else if (j.is_object() && j.contains("x") && j.contains("y")) out = {number(j["x"], "x"), number(j["y"], "y")};
-    else throw FieldError("expected [x, y], got " + j.dump());
+    if (j.is_array() && j.size() == 2)
+        out = {number(j[0], "x"), number(j[1], "y")};
+    else if (j.is_object() && j.contains("x") && j.contains("y"))
+        out = {number(j["x"], "x"), number(j["y"], "y")};
+    else
+        throw FieldError("expected [x, y], got " + j.dump());
 }
 
 void fromJson(const nlohmann::json& j, Vec3& out, LoadContext&) {
@@ -45,13 +48,15 @@ void fromJson(const nlohmann::json& j, Vec3& out, LoadContext&) {
         out = {number(j[0], "x"), number(j[1], "y"), j.size() == 3 ? number(j[2], "z") : 0.0f};
     else if (j.is_object() && j.contains("x") && j.contains("y"))
         out = {number(j["x"], "x"), number(j["y"], "y"), j.contains("z") ? number(j["z"], "z") : 0.0f};
-    else throw FieldError("expected [x, y] or [x, y, z], got " + j.dump());
+    else
+        throw FieldError("expected [x, y] or [x, y, z], got " + j.dump());
 }
 
 void fromJson(const nlohmann::json& j, Color& out, LoadContext&) {
     if (j.is_string()) {
         const std::string s = j.get<std::string>();
-        if (s.size() != 7 && s.size() != 9) throw FieldError("expected \"#rrggbb\" or \"#rrggbbaa\", got \"" + s + "\"");
+        if (s.size() != 7 && s.size() != 9)
+            throw FieldError("expected \"#rrggbb\" or \"#rrggbbaa\", got \"" + s + "\"");
         if (s[0] != '#') throw FieldError("a colour starts with #: \"" + s + "\"");
         out.r = static_cast<std::uint8_t>(hexByte(s, 1));
         out.g = static_cast<std::uint8_t>(hexByte(s, 3));
@@ -75,9 +80,12 @@ void fromJson(const nlohmann::json& j, Color& out, LoadContext&) {
 SceneObject* resolveReference(const nlohmann::json& j, LoadContext& ctx) {
     if (j.is_null()) return nullptr;
     std::int64_t id = 0;
-    if (j.is_number_integer()) id = j.get<std::int64_t>();
-    else if (j.is_object() && j.contains("ref") && j["ref"].is_number_integer()) id = j["ref"].get<std::int64_t>();
-    else throw FieldError("expected a reference {\"ref\": id}, got " + j.dump());
+    if (j.is_number_integer())
+        id = j.get<std::int64_t>();
+    else if (j.is_object() && j.contains("ref") && j["ref"].is_number_integer())
+        id = j["ref"].get<std::int64_t>();
+    else
+        throw FieldError("expected a reference {\"ref\": id}, got " + j.dump());
     if (id == 0) return nullptr; // Tiled writes 0 for an unset object property
     SceneObject* o = ctx.object(id);
     if (!o) throw FieldError("reference to a missing object " + std::to_string(id));

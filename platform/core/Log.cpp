@@ -29,10 +29,14 @@ LogState& state() {
 
 const char* tag(LogLevel level) {
     switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
-    case LogLevel::Debug: return "debug";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
+    case LogLevel::Debug:
+        return "debug";
     }
     return "?";
 }
@@ -45,8 +49,8 @@ std::string stamp() {
     std::tm tm{};
     localtime_r(&t, &tm);
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", tm.tm_year + 1900, tm.tm_mon + 1,
-                  tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                  tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
     return buf;
 }
 
@@ -64,7 +68,8 @@ void Log::write(LogLevel level, std::string_view message) {
     }
     // Copy first: a listener may remove itself while being told.
     const auto listeners = s.listeners;
-    for (const auto& [id, listener] : listeners) listener(level, message);
+    for (const auto& [id, listener] : listeners)
+        listener(level, message);
 }
 
 void Log::openFile(const std::filesystem::path& file) {
@@ -97,7 +102,8 @@ int Log::count(LogLevel level) {
 
 void Log::resetCounts() {
     const std::lock_guard lock(state().mutex);
-    for (int& c : state().counts) c = 0;
+    for (int& c : state().counts)
+        c = 0;
 }
 
 std::recursive_mutex& Log::mutex() { return state().mutex; }

@@ -21,14 +21,10 @@ public:
     static void debug(std::string_view message) { write(LogLevel::Debug, message); }
 
     /// Streams the arguments into one line: `Log::error("DragToThrow on ", name, ": no body")`.
-    template <class... Args>
-    static void info(const Args&... args) { write(LogLevel::Info, concat(args...)); }
-    template <class... Args>
-    static void warning(const Args&... args) { write(LogLevel::Warning, concat(args...)); }
-    template <class... Args>
-    static void error(const Args&... args) { write(LogLevel::Error, concat(args...)); }
-    template <class... Args>
-    static void debug(const Args&... args) { write(LogLevel::Debug, concat(args...)); }
+    template <class... Args> static void info(const Args&... args) { write(LogLevel::Info, concat(args...)); }
+    template <class... Args> static void warning(const Args&... args) { write(LogLevel::Warning, concat(args...)); }
+    template <class... Args> static void error(const Args&... args) { write(LogLevel::Error, concat(args...)); }
+    template <class... Args> static void debug(const Args&... args) { write(LogLevel::Debug, concat(args...)); }
 
     static void write(LogLevel level, std::string_view message);
 
@@ -51,8 +47,7 @@ public:
     /// collected takes it too when other threads may be logging.
     [[nodiscard]] static std::recursive_mutex& mutex();
 
-    template <class... Args>
-    static std::string concat(const Args&... args) {
+    template <class... Args> static std::string concat(const Args&... args) {
         std::ostringstream out;
         out.precision(6);
         (out << ... << args);

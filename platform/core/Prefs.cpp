@@ -103,7 +103,8 @@ bool Prefs::open(const std::filesystem::path& file) {
     std::error_code ec;
     // A link is followed, and stays a link: the bytes go where it points.
     if (std::filesystem::is_symlink(file, ec)) {
-        if (const auto to = std::filesystem::canonical(file, ec); !ec) target_ = to;
+        if (const auto to = std::filesystem::canonical(file, ec); !ec)
+            target_ = to;
         else if (const auto link = std::filesystem::read_symlink(file, ec); !ec)
             target_ = link.is_absolute() ? link : file.parent_path() / link;
     }
@@ -306,8 +307,10 @@ void Prefs::writerLoop() {
         lock.lock();
         writing_ = false;
         // Each text holds every value: a later success makes good an earlier failure.
-        if (why.empty()) failure_.reset();
-        else failure_ = std::move(why);
+        if (why.empty())
+            failure_.reset();
+        else
+            failure_ = std::move(why);
         idle_.notify_all();
     }
 }

@@ -55,7 +55,8 @@ void Registry::add(std::unique_ptr<ComponentType> t) {
         return;
     }
     byType_[t->type] = t.get();
-    for (const std::string& old : t->oldNames) byOldName_[old] = t.get();
+    for (const std::string& old : t->oldNames)
+        byOldName_[old] = t.get();
     byName_[t->name] = std::move(t);
 }
 
@@ -78,7 +79,8 @@ const ComponentType* Registry::find(std::type_index type) const {
 
 std::vector<std::string> Registry::names() const {
     std::vector<std::string> out;
-    for (const auto& [name, t] : byName_) out.push_back(name);
+    for (const auto& [name, t] : byName_)
+        out.push_back(name);
     std::sort(out.begin(), out.end());
     return out;
 }

@@ -9,7 +9,8 @@ Scene::Scene(std::string name, int buildIndex, std::string path)
 
 Scene::~Scene() {
     // Children first, so that no object outlives the pointers its parent keeps.
-    while (!objects_.empty()) objects_.pop_back();
+    while (!objects_.empty())
+        objects_.pop_back();
 }
 
 SceneObject& Scene::createDormant(std::string name, SceneObject* parent) {
@@ -33,7 +34,8 @@ SceneObject& Scene::createObject(std::string name, SceneObject* parent) {
 void Scene::markInScene(SceneObject& root) {
     auto mark = [](auto& self, SceneObject& o) -> void {
         o.inScene_ = true;
-        for (SceneObject* ch : o.children_) self(self, *ch);
+        for (SceneObject* ch : o.children_)
+            self(self, *ch);
     };
     mark(mark, root);
 }
@@ -67,7 +69,8 @@ void Scene::moveTree(SceneObject& root, Scene& target) {
     std::vector<SceneObject*> tree;
     auto collect = [&](auto& self, SceneObject& o) -> void {
         tree.push_back(&o);
-        for (SceneObject* ch : o.children_) self(self, *ch);
+        for (SceneObject* ch : o.children_)
+            self(self, *ch);
     };
     collect(collect, root);
     removeRoot(&root);
@@ -84,11 +87,14 @@ void Scene::erase(SceneObject& root) {
     std::vector<SceneObject*> tree;
     auto collect = [&](auto& self, SceneObject& o) -> void {
         tree.push_back(&o);
-        for (SceneObject* ch : o.children_) self(self, *ch);
+        for (SceneObject* ch : o.children_)
+            self(self, *ch);
     };
     collect(collect, root);
-    if (root.parent_) std::erase(root.parent_->children_, &root);
-    else removeRoot(&root);
+    if (root.parent_)
+        std::erase(root.parent_->children_, &root);
+    else
+        removeRoot(&root);
     // Delete deepest first; nobody outside the tree points at these objects any more.
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         SceneObject* o = *it;

@@ -24,8 +24,10 @@ void SceneObject::setActive(bool active) {
     const bool was = activeInHierarchy();
     active_ = active;
     const bool now = activeInHierarchy();
-    if (!was && now) activateTree();
-    else if (was && !now) deactivateTree();
+    if (!was && now)
+        activateTree();
+    else if (was && !now)
+        deactivateTree();
 }
 
 void SceneObject::activateTree() {
@@ -68,12 +70,16 @@ void SceneObject::setParent(SceneObject* parent, bool worldPositionStays) {
     const Vec3 worldScale = transform_.lossyScale();
     const bool was = activeInHierarchy();
 
-    if (parent_) std::erase(parent_->children_, this);
-    else scene_->removeRoot(this);
+    if (parent_)
+        std::erase(parent_->children_, this);
+    else
+        scene_->removeRoot(this);
     parent_ = parent;
     Transform::noteChange();
-    if (parent_) parent_->children_.push_back(this);
-    else scene_->addRoot(this);
+    if (parent_)
+        parent_->children_.push_back(this);
+    else
+        scene_->addRoot(this);
 
     if (worldPositionStays) {
         transform_.setPosition(worldPos);
@@ -85,8 +91,10 @@ void SceneObject::setParent(SceneObject* parent, bool worldPositionStays) {
         transform_.setLocalPosition(transform_.localPosition()); // bump the version: the world pose moved
     }
     const bool now = activeInHierarchy();
-    if (!was && now) activateTree();
-    else if (was && !now) deactivateTree();
+    if (!was && now)
+        activateTree();
+    else if (was && !now)
+        deactivateTree();
 }
 
 SceneObject* SceneObject::child(int index) const {

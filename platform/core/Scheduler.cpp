@@ -101,10 +101,14 @@ void Scheduler::destroy(Sequence& s) {
 bool Scheduler::due(const Sequence& s) const {
     const CoroutineWait& w = s.state->wait;
     switch (w.kind) {
-    case CoroutineWait::Kind::NextFrame: return true;
-    case CoroutineWait::Kind::Seconds: return Time::clock().time >= w.until;
-    case CoroutineWait::Kind::RealSeconds: return Time::clock().unscaledTime >= w.until;
-    case CoroutineWait::Kind::Until: return !w.predicate || w.predicate();
+    case CoroutineWait::Kind::NextFrame:
+        return true;
+    case CoroutineWait::Kind::Seconds:
+        return Time::clock().time >= w.until;
+    case CoroutineWait::Kind::RealSeconds:
+        return Time::clock().unscaledTime >= w.until;
+    case CoroutineWait::Kind::Until:
+        return !w.predicate || w.predicate();
     }
     return true;
 }
@@ -135,8 +139,10 @@ void Scheduler::run() {
             c.cancelled = true;
             continue;
         }
-        if (c.repeat > 0) c.due += c.repeat;
-        else c.cancelled = true;
+        if (c.repeat > 0)
+            c.due += c.repeat;
+        else
+            c.cancelled = true;
         // The call may schedule more and move the vector: it runs from a moved-out copy, which a
         // repeating call gets back (calls made meanwhile are appended, so index i still holds it).
         if (c.fn) {
@@ -181,7 +187,8 @@ void Scheduler::run() {
 
 void Scheduler::clear() {
     calls_.clear();
-    for (Sequence& s : sequences_) destroy(s);
+    for (Sequence& s : sequences_)
+        destroy(s);
     sequences_.clear();
 }
 

@@ -7,12 +7,12 @@ namespace bq {
 /// Headless runs advance a virtual clock of 1/60 s per frame so runs repeat exactly.
 class Time {
 public:
-    static constexpr float kFixedDeltaTime = 0.02f;   // seconds per physics step
+    static constexpr float kFixedDeltaTime = 0.02f; // seconds per physics step
     static constexpr float kVirtualFrame = 1.0f / 60.0f;
     static constexpr float kMaximumDeltaTime = 1.0f / 3.0f; // caps a long hitch
 
-    [[nodiscard]] static float time();              // scaled seconds since start
-    [[nodiscard]] static float deltaTime();         // scaled frame time; the fixed step inside fixedUpdate
+    [[nodiscard]] static float time();      // scaled seconds since start
+    [[nodiscard]] static float deltaTime(); // scaled frame time; the fixed step inside fixedUpdate
     [[nodiscard]] static float unscaledTime();
     [[nodiscard]] static float unscaledDeltaTime();
     [[nodiscard]] static float fixedDeltaTime() { return kFixedDeltaTime; }

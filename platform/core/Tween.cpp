@@ -12,20 +12,31 @@ namespace bq {
 float Tween::applyEase(Ease ease, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InQuad: return t * t;
-    case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
-    case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.0f) / 2;
+    case Ease::Linear:
+        return t;
+    case Ease::InQuad:
+        return t * t;
+    case Ease::OutQuad:
+        return 1 - (1 - t) * (1 - t);
+    case Ease::InOutQuad:
+        return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.0f) / 2;
     case Ease::OutBack: {
         const float c1 = 1.70158f, c3 = c1 + 1;
         return 1 + c3 * std::pow(t - 1, 3.0f) + c1 * std::pow(t - 1, 2.0f);
     }
-    case Ease::InOutSine: return -(std::cos(3.14159265f * t) - 1) / 2;
+    case Ease::InOutSine:
+        return -(std::cos(3.14159265f * t) - 1) / 2;
     case Ease::OutBounce: {
         const float n1 = 7.5625f, d1 = 2.75f;
         if (t < 1 / d1) return n1 * t * t;
-        if (t < 2 / d1) { t -= 1.5f / d1; return n1 * t * t + 0.75f; }
-        if (t < 2.5f / d1) { t -= 2.25f / d1; return n1 * t * t + 0.9375f; }
+        if (t < 2 / d1) {
+            t -= 1.5f / d1;
+            return n1 * t * t + 0.75f;
+        }
+        if (t < 2.5f / d1) {
+            t -= 2.25f / d1;
+            return n1 * t * t + 0.9375f;
+        }
         t -= 2.625f / d1;
         return n1 * t * t + 0.984375f;
     }
@@ -55,7 +66,8 @@ Tween& Tweens::fade(Fadeable& target, float alpha, float duration) {
     assert(o && "a fade target must be a component");
     Fadeable* f = &target;
     // The tween drops before its target is freed, so the raw pointer is only used while alive.
-    return value(*o, [f] { return f->alpha(); }, [f](float a) { f->setAlpha(a); }, alpha, duration);
+    return value(
+        *o, [f] { return f->alpha(); }, [f](float a) { f->setAlpha(a); }, alpha, duration);
 }
 
 Tween& Tweens::move(SceneObject& target, Vec3 to, float duration) {
@@ -64,8 +76,12 @@ Tween& Tweens::move(SceneObject& target, Vec3 to, float duration) {
     t->duration_ = duration;
     auto from = std::make_shared<Vec3>();
     Handle<SceneObject> h(target);
-    t->begin_ = [from, h] { if (h) *from = h->transform().position(); };
-    t->apply_ = [from, h, to](float p) { if (h) h->transform().setPosition(Vec3::lerp(*from, to, p)); };
+    t->begin_ = [from, h] {
+        if (h) *from = h->transform().position();
+    };
+    t->apply_ = [from, h, to](float p) {
+        if (h) h->transform().setPosition(Vec3::lerp(*from, to, p));
+    };
     return add(std::move(t));
 }
 
@@ -75,8 +91,12 @@ Tween& Tweens::moveLocal(SceneObject& target, Vec3 to, float duration) {
     t->duration_ = duration;
     auto from = std::make_shared<Vec3>();
     Handle<SceneObject> h(target);
-    t->begin_ = [from, h] { if (h) *from = h->transform().localPosition(); };
-    t->apply_ = [from, h, to](float p) { if (h) h->transform().setLocalPosition(Vec3::lerp(*from, to, p)); };
+    t->begin_ = [from, h] {
+        if (h) *from = h->transform().localPosition();
+    };
+    t->apply_ = [from, h, to](float p) {
+        if (h) h->transform().setLocalPosition(Vec3::lerp(*from, to, p));
+    };
     return add(std::move(t));
 }
 

@@ -18,13 +18,29 @@ enum class LoopType { Restart, Yoyo };
 ///   Tweens::fade(image, 0.0f, 0.5f).setDelay(1.0f).onComplete([this] { ... });
 class Tween {
 public:
-    Tween& setDelay(float seconds) { delay_ = seconds; return *this; }
+    Tween& setDelay(float seconds) {
+        delay_ = seconds;
+        return *this;
+    }
     /// `loops` = -1 repeats for ever; each loop is one run from start to end.
-    Tween& setLoops(int loops, LoopType type = LoopType::Restart) { loops_ = loops; loopType_ = type; return *this; }
-    Tween& setEase(Ease ease) { ease_ = ease; return *this; }
+    Tween& setLoops(int loops, LoopType type = LoopType::Restart) {
+        loops_ = loops;
+        loopType_ = type;
+        return *this;
+    }
+    Tween& setEase(Ease ease) {
+        ease_ = ease;
+        return *this;
+    }
     /// Runs on unscaled time (it keeps going while the game is paused).
-    Tween& setRealtime(bool realtime = true) { realtime_ = realtime; return *this; }
-    Tween& onComplete(std::function<void()> fn) { onComplete_ = std::move(fn); return *this; }
+    Tween& setRealtime(bool realtime = true) {
+        realtime_ = realtime;
+        return *this;
+    }
+    Tween& onComplete(std::function<void()> fn) {
+        onComplete_ = std::move(fn);
+        return *this;
+    }
 
     [[nodiscard]] ObjectId target() const { return target_; }
     [[nodiscard]] bool finished() const { return finished_; }
@@ -34,8 +50,8 @@ public:
 private:
     friend class Tweens;
     ObjectId target_;
-    std::function<void()> begin_;          // captures the start value when the delay is over
-    std::function<void(float)> apply_;     // eased progress 0..1
+    std::function<void()> begin_;      // captures the start value when the delay is over
+    std::function<void(float)> apply_; // eased progress 0..1
     float duration_ = 0, delay_ = 0, elapsed_ = 0;
     int loops_ = 1, loopsDone_ = 0;
     LoopType loopType_ = LoopType::Restart;

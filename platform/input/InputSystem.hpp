@@ -58,8 +58,8 @@ private:
     bool recordedHeld_ = false;
     std::optional<Vec2> lastRecorded_;
 
-    bool pointerKnown_ = false;  // no pointer has been seen yet: nothing to hover
-    bool pointerInside_ = true;  // the mouse is over the window
+    bool pointerKnown_ = false; // no pointer has been seen yet: nothing to hover
+    bool pointerInside_ = true; // the mouse is over the window
     Handle<SceneObject> hovered_, pressed_;
 };
 

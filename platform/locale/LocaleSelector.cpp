@@ -7,7 +7,9 @@
 namespace bq {
 
 BQ_COMPONENT(LocaleSelector) {
-    type.field("label", &LocaleSelector::label).method("Next", &LocaleSelector::Next).method("Select", &LocaleSelector::Select);
+    type.field("label", &LocaleSelector::label)
+        .method("Next", &LocaleSelector::Next)
+        .method("Select", &LocaleSelector::Select);
 }
 
 void LocaleSelector::onEnable() { showName(); }

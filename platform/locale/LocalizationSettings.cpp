@@ -53,7 +53,8 @@ void loadTables(const std::filesystem::path& file, Locale& locale, Tables& out) 
         if (!j.contains("tables") || !j["tables"].is_object())
             throw SceneFileError(file.string() + ": \"tables\" must be an object of tables");
         for (const auto& [tableName, table] : j["tables"].items()) {
-            if (!table.is_object()) throw SceneFileError(file.string() + ": tables." + tableName + " must be an object");
+            if (!table.is_object())
+                throw SceneFileError(file.string() + ": tables." + tableName + " must be an object");
             Table& t = out[tableName];
             for (const auto& [key, text] : table.items()) {
                 if (!text.is_string())
@@ -139,7 +140,8 @@ void LocalizationSettings::poll() {
     if (!isInitialized()) return;
     auto waiting = std::move(state().waiting);
     state().waiting.clear();
-    for (auto& fn : waiting) fn();
+    for (auto& fn : waiting)
+        fn();
 }
 
 const std::vector<Locale>& LocalizationSettings::availableLocales() {
@@ -190,12 +192,12 @@ Signal<const Locale&>& LocalizationSettings::selectedLocaleChanged() { return st
 
 SystemLanguage LocalizationSettings::languageForCode(const std::string& code) {
     static const std::pair<const char*, SystemLanguage> codes[] = {
-        {"en", SystemLanguage::English}, {"de", SystemLanguage::German},     {"fr", SystemLanguage::French},
-        {"es", SystemLanguage::Spanish}, {"it", SystemLanguage::Italian},    {"pt", SystemLanguage::Portuguese},
-        {"ru", SystemLanguage::Russian}, {"tr", SystemLanguage::Turkish},    {"pl", SystemLanguage::Polish},
-        {"nl", SystemLanguage::Dutch},   {"sv", SystemLanguage::Swedish},    {"uk", SystemLanguage::Ukrainian},
-        {"el", SystemLanguage::Greek},   {"cs", SystemLanguage::Czech},      {"ja", SystemLanguage::Japanese},
-        {"zh", SystemLanguage::Chinese}, {"ko", SystemLanguage::Korean},     {"ar", SystemLanguage::Arabic},
+        {"en", SystemLanguage::English}, {"de", SystemLanguage::German},  {"fr", SystemLanguage::French},
+        {"es", SystemLanguage::Spanish}, {"it", SystemLanguage::Italian}, {"pt", SystemLanguage::Portuguese},
+        {"ru", SystemLanguage::Russian}, {"tr", SystemLanguage::Turkish}, {"pl", SystemLanguage::Polish},
+        {"nl", SystemLanguage::Dutch},   {"sv", SystemLanguage::Swedish}, {"uk", SystemLanguage::Ukrainian},
+        {"el", SystemLanguage::Greek},   {"cs", SystemLanguage::Czech},   {"ja", SystemLanguage::Japanese},
+        {"zh", SystemLanguage::Chinese}, {"ko", SystemLanguage::Korean},  {"ar", SystemLanguage::Arabic},
     };
     const std::string lang = code.substr(0, code.find_first_of("-_"));
     for (const auto& [c, l] : codes)

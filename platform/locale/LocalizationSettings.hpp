@@ -57,7 +57,8 @@ public:
     [[nodiscard]] static std::string getString(const std::string& table, const std::string& key);
     [[nodiscard]] static std::string getString(const std::string& localeCode, const std::string& table,
                                                const std::string& key);
-    [[nodiscard]] static bool hasString(const std::string& localeCode, const std::string& table, const std::string& key);
+    [[nodiscard]] static bool hasString(const std::string& localeCode, const std::string& table,
+                                        const std::string& key);
 
     /// Where the tables live (the assets' strings folder unless set).
     static void setStringsDirectory(std::filesystem::path dir);

@@ -19,8 +19,8 @@ void LocalizedMessage::Send() {
     Component* c = o ? o->getComponent(component) : nullptr;
     const MethodInfo* m = c && c->type() ? c->type()->method(method) : nullptr;
     if (!m) {
-        Log::error("LocalizedMessage on \"", gameObject().name(), "\": target ", o ? "\"" + o->name() + "\"" : "is missing",
-                   " has no ", component, ".", method);
+        Log::error("LocalizedMessage on \"", gameObject().name(), "\": target ",
+                   o ? "\"" + o->name() + "\"" : "is missing", " has no ", component, ".", method);
         return;
     }
     m->call(*c, MethodArg{message.getLocalizedString()});

@@ -25,8 +25,8 @@ std::function<void(T&, const nlohmann::json&, LoadContext&)> authoredSetter(void
         float value = 0;
         fromJson(j, value, ctx);
         if (!(value >= lo && value <= hi))
-            throw FieldError("expected a number from " + nlohmann::json(lo).dump() + " to " + nlohmann::json(hi).dump() +
-                             ", got " + j.dump());
+            throw FieldError("expected a number from " + nlohmann::json(lo).dump() + " to " +
+                             nlohmann::json(hi).dump() + ", got " + j.dump());
         (c.*set)(value);
     };
 }

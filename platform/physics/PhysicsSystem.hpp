@@ -26,9 +26,9 @@ class SceneObject;
 /// against the triggers they swept through, then deliver the contacts queued during the step
 /// (enter, stay, exit; collisions and triggers) to the enabled components of both objects and
 /// of the body's object when the collider sits on a child. A collision whose bodies both sleep
-/// reports no stay (Box2D does not update it) until one of them wakes; a trigger always does. Box2D callbacks only queue: no
-/// component runs, and nothing changes the world, inside `Step`.
-/// After late update every interpolated body gets a render pose between its last two steps.
+/// reports no stay (Box2D does not update it) until one of them wakes; a trigger always does. Box2D callbacks only
+/// queue: no component runs, and nothing changes the world, inside `Step`. After late update every interpolated body
+/// gets a render pose between its last two steps.
 class PhysicsSystem : public EngineSystem {
 public:
     explicit PhysicsSystem(Engine& engine);

@@ -11,13 +11,11 @@ struct Affine2 {
     [[nodiscard]] constexpr Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     /// This map after `first`: (this ∘ first)(p) = this(first(p)).
     [[nodiscard]] constexpr Affine2 after(const Affine2& f) const {
-        return {a * f.a + c * f.b, b * f.a + d * f.b, a * f.c + c * f.d,
+        return {a * f.a + c * f.b, b * f.a + d * f.b,        a * f.c + c * f.d,
                 b * f.c + d * f.d, a * f.tx + c * f.ty + tx, b * f.tx + d * f.ty + ty};
     }
     /// How much the map stretches lengths, on average over both axes.
-    [[nodiscard]] float scale() const {
-        return 0.5f * (std::sqrt(a * a + b * b) + std::sqrt(c * c + d * d));
-    }
+    [[nodiscard]] float scale() const { return 0.5f * (std::sqrt(a * a + b * b) + std::sqrt(c * c + d * d)); }
 
     /// Where a transform is drawn this frame: its interpolated pose when physics set one.
     [[nodiscard]] static Affine2 renderOf(const Transform& t) {

@@ -27,11 +27,13 @@ void fromJson(const nlohmann::json& j, ViewRect& out, LoadContext&) {
         if (!v.is_number()) throw FieldError("expected a number in the rectangle, got " + v.dump());
         return v.get<float>();
     };
-    if (j.is_array() && j.size() == 4) out = {num(j[0]), num(j[1]), num(j[2]), num(j[3])};
+    if (j.is_array() && j.size() == 4)
+        out = {num(j[0]), num(j[1]), num(j[2]), num(j[3])};
     else if (j.is_object() && j.contains("width") && j.contains("height"))
         out = {num(j.value("x", nlohmann::json(0))), num(j.value("y", nlohmann::json(0))), num(j["width"]),
                num(j["height"])};
-    else throw FieldError("expected [x, y, width, height] in screen fractions, got " + j.dump());
+    else
+        throw FieldError("expected [x, y, width, height] in screen fractions, got " + j.dump());
 }
 
 void Camera::onEnable() { liveCameras().push_back(this); }

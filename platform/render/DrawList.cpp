@@ -30,8 +30,10 @@ int DrawList::use(SDL_Texture* texture, bool opaque) {
 void DrawList::flush() {
     if (!indices_.empty()) {
         const SDL_BlendMode mode = opaque_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-        if (texture_) SDL_SetTextureBlendMode(texture_, mode);
-        else SDL_SetRenderDrawBlendMode(&renderer_, mode);
+        if (texture_)
+            SDL_SetTextureBlendMode(texture_, mode);
+        else
+            SDL_SetRenderDrawBlendMode(&renderer_, mode);
         if (SDL_RenderGeometry(&renderer_, texture_, vertices_.data(), static_cast<int>(vertices_.size()),
                                indices_.data(), static_cast<int>(indices_.size())) != 0) {
             static bool told = false; // once: a broken renderer would flood the log every frame

@@ -17,11 +17,12 @@ BQ_COMPONENT(LineRenderer) {
         .field("endWidth", &LineRenderer::endWidth)
         .field("startColor", &LineRenderer::startColor)
         .field("endColor", &LineRenderer::endColor)
-        .field("width", [](LineRenderer& r, const nlohmann::json& j, LoadContext& ctx) {
-            float w = 0;
-            fromJson(j, w, ctx);
-            r.setWidth(w);
-        })
+        .field("width",
+               [](LineRenderer& r, const nlohmann::json& j, LoadContext& ctx) {
+                   float w = 0;
+                   fromJson(j, w, ctx);
+                   r.setWidth(w);
+               })
         .field("positions", [](LineRenderer& r, const nlohmann::json& j, LoadContext& ctx) {
             std::vector<Vec3> p;
             fromJson(j, p, ctx);
@@ -57,7 +58,8 @@ void LineRenderer::draw(DrawList& list) {
     const Affine2 m = list.worldToPixels().after(toWorld);
     const float ppu = list.worldToPixels().scale();
     scratch_.clear();
-    for (const Vec3& p : points_) scratch_.push_back(m.apply(p.xy()));
+    for (const Vec3& p : points_)
+        scratch_.push_back(m.apply(p.xy()));
 
     // One vertex pair per point, offset along the mitre of the two segments that meet there.
     const int base = list.use(nullptr, startColor.a == 255 && endColor.a == 255);

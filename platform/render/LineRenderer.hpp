@@ -27,7 +27,10 @@ public:
     void setPositions(std::vector<Vec3> positions) { points_ = std::move(positions); }
     [[nodiscard]] const std::vector<Vec3>& positions() const { return points_; }
     void setWidth(float width) { startWidth = endWidth = width; }
-    void setColors(Color start, Color end) { startColor = start; endColor = end; }
+    void setColors(Color start, Color end) {
+        startColor = start;
+        endColor = end;
+    }
 
     /// Fades both ends together; reads the start's alpha.
     [[nodiscard]] float alpha() const override { return startColor.alphaF(); }

@@ -26,11 +26,12 @@ BQ_COMPONENT(ParticleBurst) {
         .field("gravityScale", &ParticleBurst::gravityScale)
         .field("shape", &ParticleBurst::shape)
         .field("playOnEnable", &ParticleBurst::playOnEnable)
-        .field("seed", [](ParticleBurst& p, const nlohmann::json& j, LoadContext& ctx) {
-            int s = 0;
-            fromJson(j, s, ctx);
-            p.seed = static_cast<std::uint32_t>(s);
-        })
+        .field("seed",
+               [](ParticleBurst& p, const nlohmann::json& j, LoadContext& ctx) {
+                   int s = 0;
+                   fromJson(j, s, ctx);
+                   p.seed = static_cast<std::uint32_t>(s);
+               })
         .method("Play", &ParticleBurst::play)
         .method("Stop", &ParticleBurst::stop);
 }
@@ -103,7 +104,8 @@ void ParticleBurst::draw(DrawList& list) {
             const float a = (static_cast<float>(k) + (sides == 4 ? 0.5f : 0.0f)) * 2 * kPi / static_cast<float>(sides);
             list.vertex(centre + Vec2{std::cos(a), std::sin(a)} * (radius * ppu), c);
         }
-        for (int k = 0; k < sides; ++k) list.triangle(base, base + 1 + k, base + 1 + (k + 1) % sides);
+        for (int k = 0; k < sides; ++k)
+            list.triangle(base, base + 1 + k, base + 1 + (k + 1) % sides);
     }
 }
 

@@ -17,15 +17,15 @@ namespace bq {
 class ParticleBurst : public Renderer, public Fadeable {
 public:
     int count = 24;
-    float speedMin = 2.0f, speedMax = 5.0f;      // world units per second
-    float lifetime = 1.0f;                        // seconds; each particle lives 60..100 % of it
-    float direction = 90.0f, spread = 360.0f;     // degrees: the centre of the cone and its width
-    float startSize = 0.2f, endSize = 0.05f;      // world units across
+    float speedMin = 2.0f, speedMax = 5.0f;   // world units per second
+    float lifetime = 1.0f;                    // seconds; each particle lives 60..100 % of it
+    float direction = 90.0f, spread = 360.0f; // degrees: the centre of the cone and its width
+    float startSize = 0.2f, endSize = 0.05f;  // world units across
     Color startColor{255, 255, 255, 255};
     Color endColor{255, 255, 255, 0};
-    std::vector<Color> colors;                    // when set, each particle picks one as its start colour
-    float gravityScale = 1.0f;                    // times 9.81 world units per second², downwards
-    ShapeKind shape = ShapeKind::Circle;          // circle or box
+    std::vector<Color> colors;           // when set, each particle picks one as its start colour
+    float gravityScale = 1.0f;           // times 9.81 world units per second², downwards
+    ShapeKind shape = ShapeKind::Circle; // circle or box
     bool playOnEnable = true;
     std::uint32_t seed = 7;
 

@@ -14,7 +14,8 @@ float cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
 
 float signedArea(const std::vector<Vec2>& poly) {
     float a = 0;
-    for (std::size_t i = 0; i < poly.size(); ++i) a += cross(poly[i], poly[(i + 1) % poly.size()]);
+    for (std::size_t i = 0; i < poly.size(); ++i)
+        a += cross(poly[i], poly[(i + 1) % poly.size()]);
     return a * 0.5f;
 }
 
@@ -31,10 +32,14 @@ bool insideTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
 
 float shadeAt(GradientKind g, Vec2 p, Vec2 half, bool centre) {
     switch (g) {
-    case GradientKind::Vertical: return std::clamp(0.5f - p.y / (2 * half.y), 0.0f, 1.0f); // main colour on top
-    case GradientKind::Horizontal: return std::clamp(0.5f + p.x / (2 * half.x), 0.0f, 1.0f);
-    case GradientKind::Radial: return centre ? 0.0f : 1.0f;
-    case GradientKind::None: break;
+    case GradientKind::Vertical:
+        return std::clamp(0.5f - p.y / (2 * half.y), 0.0f, 1.0f); // main colour on top
+    case GradientKind::Horizontal:
+        return std::clamp(0.5f + p.x / (2 * half.x), 0.0f, 1.0f);
+    case GradientKind::Radial:
+        return centre ? 0.0f : 1.0f;
+    case GradientKind::None:
+        break;
     }
     return 0;
 }
@@ -45,15 +50,17 @@ std::vector<Vec2> ShapeMesh::edge(const Params& p) {
     const Vec2 h{std::abs(p.size.x) * 0.5f, std::abs(p.size.y) * 0.5f};
     std::vector<Vec2> out;
     switch (p.kind) {
-    case ShapeKind::Box: out = {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}}; break;
+    case ShapeKind::Box:
+        out = {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
+        break;
     case ShapeKind::Circle:
         arc(out, {0, 0}, h, 0, 2 * kPi, kCircleSegments);
         out.pop_back(); // the last point repeats the first
         break;
     case ShapeKind::RoundedBox:
     case ShapeKind::Capsule: {
-        const float r = p.kind == ShapeKind::Capsule ? std::min(h.x, h.y)
-                                                     : std::clamp(p.cornerRadius, 0.0f, std::min(h.x, h.y));
+        const float r =
+            p.kind == ShapeKind::Capsule ? std::min(h.x, h.y) : std::clamp(p.cornerRadius, 0.0f, std::min(h.x, h.y));
         if (r <= 0) {
             Params box = p;
             box.kind = ShapeKind::Box;
@@ -72,7 +79,9 @@ std::vector<Vec2> ShapeMesh::edge(const Params& p) {
         out = std::move(clean);
         break;
     }
-    case ShapeKind::Triangle: out = {{-h.x, -h.y}, {h.x, -h.y}, {0, h.y}}; break;
+    case ShapeKind::Triangle:
+        out = {{-h.x, -h.y}, {h.x, -h.y}, {0, h.y}};
+        break;
     case ShapeKind::Polygon:
         if (p.points.size() >= 3) {
             out = p.points;
@@ -109,7 +118,8 @@ void ShapeMesh::zigzag(int n, int top, std::vector<int>& out) {
 std::vector<int> ShapeMesh::triangulate(const std::vector<Vec2>& poly) {
     std::vector<int> out;
     std::vector<int> left(poly.size());
-    for (std::size_t i = 0; i < poly.size(); ++i) left[i] = static_cast<int>(i);
+    for (std::size_t i = 0; i < poly.size(); ++i)
+        left[i] = static_cast<int>(i);
     int guard = static_cast<int>(poly.size() * poly.size()) + 8;
     while (left.size() > 3 && guard-- > 0) {
         bool clipped = false;
@@ -146,24 +156,28 @@ ShapeMesh ShapeMesh::build(const Params& p) {
     }
     const Vec2 half{std::max((hi.x - lo.x) * 0.5f, 1e-6f), std::max((hi.y - lo.y) * 0.5f, 1e-6f)};
     auto vertex = [&](Vec2 q, bool centre, bool outline) {
-        m.vertices.push_back({q, {q.x / (2 * half.x) + 0.5f, 0.5f - q.y / (2 * half.y)},
-                              shadeAt(p.gradient, q, half, centre), outline});
+        m.vertices.push_back(
+            {q, {q.x / (2 * half.x) + 0.5f, 0.5f - q.y / (2 * half.y)}, shadeAt(p.gradient, q, half, centre), outline});
     };
 
     const bool custom = p.kind == ShapeKind::Polygon && p.points.size() >= 3;
     const int n = static_cast<int>(ring.size());
     if (custom) {
         // A designer's polygon may be concave: cut it into ears instead of a fan.
-        for (Vec2 q : ring) vertex(q, false, false);
+        for (Vec2 q : ring)
+            vertex(q, false, false);
         m.indices = triangulate(ring);
     } else if (p.gradient == GradientKind::Radial) {
         // A radial gradient needs its centre colour at the centre: a fan.
         vertex({0, 0}, true, false);
-        for (Vec2 q : ring) vertex(q, false, false);
-        for (int i = 0; i < n; ++i) m.indices.insert(m.indices.end(), {0, 1 + i, 1 + (i + 1) % n});
+        for (Vec2 q : ring)
+            vertex(q, false, false);
+        for (int i = 0; i < n; ++i)
+            m.indices.insert(m.indices.end(), {0, 1 + i, 1 + (i + 1) % n});
     } else {
         // Every generated shape is convex.
-        for (Vec2 q : ring) vertex(q, false, false);
+        for (Vec2 q : ring)
+            vertex(q, false, false);
         zigzag(n, 0, m.indices);
         m.ringSize = n;
     }

@@ -32,18 +32,30 @@ void fromJson(const nlohmann::json& j, GradientKind& out, LoadContext&) {
 }
 
 bool setSpriteKey(Sprite& s, const std::string& key, const nlohmann::json& v, LoadContext& ctx) {
-    if (key == "shape") fromJson(v, s.shape.kind, ctx);
-    else if (key == "size") fromJson(v, s.shape.size, ctx);
-    else if (key == "cornerRadius") fromJson(v, s.shape.cornerRadius, ctx);
-    else if (key == "sides") fromJson(v, s.shape.sides, ctx);
-    else if (key == "points") fromJson(v, s.shape.points, ctx);
-    else if (key == "outlineWidth") fromJson(v, s.shape.outlineWidth, ctx);
-    else if (key == "gradient") fromJson(v, s.shape.gradient, ctx);
-    else if (key == "fill") fromJson(v, s.fill, ctx);
-    else if (key == "gradientColor") fromJson(v, s.gradientColor, ctx);
-    else if (key == "outlineColor") fromJson(v, s.outlineColor, ctx);
-    else if (key == "texture") fromJson(v, s.texture, ctx);
-    else return false;
+    if (key == "shape")
+        fromJson(v, s.shape.kind, ctx);
+    else if (key == "size")
+        fromJson(v, s.shape.size, ctx);
+    else if (key == "cornerRadius")
+        fromJson(v, s.shape.cornerRadius, ctx);
+    else if (key == "sides")
+        fromJson(v, s.shape.sides, ctx);
+    else if (key == "points")
+        fromJson(v, s.shape.points, ctx);
+    else if (key == "outlineWidth")
+        fromJson(v, s.shape.outlineWidth, ctx);
+    else if (key == "gradient")
+        fromJson(v, s.shape.gradient, ctx);
+    else if (key == "fill")
+        fromJson(v, s.fill, ctx);
+    else if (key == "gradientColor")
+        fromJson(v, s.gradientColor, ctx);
+    else if (key == "outlineColor")
+        fromJson(v, s.outlineColor, ctx);
+    else if (key == "texture")
+        fromJson(v, s.texture, ctx);
+    else
+        return false;
     return true;
 }
 

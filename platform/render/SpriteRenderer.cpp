@@ -77,20 +77,21 @@ void SpriteRenderer::draw(DrawList& list) {
 
     Affine2 local = Affine2::renderOf(transform());
     if (flipX || flipY) local = local.after({flipX ? -1.0f : 1.0f, 0, 0, flipY ? -1.0f : 1.0f, 0, 0});
-    const float stretch = std::max(std::sqrt(local.a * local.a + local.b * local.b),
-                                   std::sqrt(local.c * local.c + local.d * local.d));
+    const float stretch =
+        std::max(std::sqrt(local.a * local.a + local.b * local.b), std::sqrt(local.c * local.c + local.d * local.d));
     float reach = 0;
-    for (const auto& v : mesh_.vertices) reach = std::max(reach, v.position.sqrLength());
+    for (const auto& v : mesh_.vertices)
+        reach = std::max(reach, v.position.sqrLength());
     if (!list.visible({local.tx, local.ty}, std::sqrt(reach) * stretch)) return;
 
     const Affine2 m = list.worldToPixels().after(local);
     const Color fill = tint(sprite.fill, color), other = tint(sprite.gradientColor, color),
                 edge = tint(sprite.outlineColor, color);
     const bool graded = sprite.shape.gradient != GradientKind::None;
-    const bool opaque = fill.a == 255 && (!graded || other.a == 255) &&
-                        (sprite.shape.outlineWidth <= 0 || edge.a == 255) &&
-                        (sprite.texture.kind == TextureKind::None ||
-                         (sprite.texture.kind != TextureKind::Heart && sprite.texture.first.a == 255 && sprite.texture.second.a == 255));
+    const bool opaque =
+        fill.a == 255 && (!graded || other.a == 255) && (sprite.shape.outlineWidth <= 0 || edge.a == 255) &&
+        (sprite.texture.kind == TextureKind::None || (sprite.texture.kind != TextureKind::Heart &&
+                                                      sprite.texture.first.a == 255 && sprite.texture.second.a == 255));
     const bool outlined = sprite.shape.outlineWidth > 0;
     if (opaque && sprite.texture.kind == TextureKind::None && fillDirect(list, m, fill, other)) {
         if (!outlined) return;

@@ -29,7 +29,7 @@ private:
     ShapeMesh mesh_;
     ShapeMesh::Params built_;
     bool hasMesh_ = false;
-    std::vector<int> strip_; // this frame's fill triangles, kept to spare an allocation
+    std::vector<int> strip_;              // this frame's fill triangles, kept to spare an allocation
     std::vector<Vec2> edge_, edgePixels_; // the shape's outline, local and this frame's on screen
 };
 

@@ -74,16 +74,23 @@ std::vector<std::uint8_t> TextureRecipe::pixels() const {
             const float u = (static_cast<float>(x) + 0.5f) / n * k, v = (static_cast<float>(y) + 0.5f) / n * k;
             float t = 0; // 0 = first colour, 1 = second
             switch (kind) {
-            case TextureKind::Checker: t = ((static_cast<int>(u) + static_cast<int>(v)) % 2) ? 1.0f : 0.0f; break;
-            case TextureKind::Stripes: t = (static_cast<int>(v) % 2) ? 1.0f : 0.0f; break;
+            case TextureKind::Checker:
+                t = ((static_cast<int>(u) + static_cast<int>(v)) % 2) ? 1.0f : 0.0f;
+                break;
+            case TextureKind::Stripes:
+                t = (static_cast<int>(v) % 2) ? 1.0f : 0.0f;
+                break;
             case TextureKind::Dots: {
                 const float du = u - std::floor(u) - 0.5f, dv = v - std::floor(v) - 0.5f;
                 t = du * du + dv * dv < 0.09f ? 1.0f : 0.0f;
                 break;
             }
-            case TextureKind::Noise: t = noise(); break;
+            case TextureKind::Noise:
+                t = noise();
+                break;
             case TextureKind::None:
-            case TextureKind::Heart: break;
+            case TextureKind::Heart:
+                break;
             }
             const Color c = Color::lerp(first, second, t);
             put(out, n, x, y, c);
@@ -99,15 +106,23 @@ void fromJson(const nlohmann::json& j, TextureRecipe& out, LoadContext& ctx) {
     if (!j.is_object()) throw FieldError("expected a texture recipe object, got " + j.dump());
     TextureRecipe r;
     if (j.contains("kind") && !j["kind"].is_string())
-        throw FieldError("a texture's kind is a name (none, checker, stripes, dots, noise, heart), got " + j["kind"].dump());
+        throw FieldError("a texture's kind is a name (none, checker, stripes, dots, noise, heart), got " +
+                         j["kind"].dump());
     const std::string kind = j.value("kind", std::string("none"));
-    if (kind == "none") r.kind = TextureKind::None;
-    else if (kind == "checker") r.kind = TextureKind::Checker;
-    else if (kind == "stripes") r.kind = TextureKind::Stripes;
-    else if (kind == "dots") r.kind = TextureKind::Dots;
-    else if (kind == "noise") r.kind = TextureKind::Noise;
-    else if (kind == "heart") r.kind = TextureKind::Heart;
-    else throw FieldError("unknown texture kind \"" + kind + "\" (none, checker, stripes, dots, noise, heart)");
+    if (kind == "none")
+        r.kind = TextureKind::None;
+    else if (kind == "checker")
+        r.kind = TextureKind::Checker;
+    else if (kind == "stripes")
+        r.kind = TextureKind::Stripes;
+    else if (kind == "dots")
+        r.kind = TextureKind::Dots;
+    else if (kind == "noise")
+        r.kind = TextureKind::Noise;
+    else if (kind == "heart")
+        r.kind = TextureKind::Heart;
+    else
+        throw FieldError("unknown texture kind \"" + kind + "\" (none, checker, stripes, dots, noise, heart)");
     if (j.contains("colors")) {
         const auto& c = j["colors"];
         if (!c.is_array() || c.size() != 2) throw FieldError("a texture has two colours, got " + c.dump());
@@ -116,7 +131,8 @@ void fromJson(const nlohmann::json& j, TextureRecipe& out, LoadContext& ctx) {
     }
     if (j.contains("cells")) fromJson(j["cells"], r.cells, ctx);
     if (j.contains("size")) fromJson(j["size"], r.size, ctx);
-    if (r.cells < 1 || r.size < 1 || r.size > 1024) throw FieldError("texture cells must be at least 1 and size 1 to 1024");
+    if (r.cells < 1 || r.size < 1 || r.size > 1024)
+        throw FieldError("texture cells must be at least 1 and size 1 to 1024");
     if (j.contains("seed")) {
         int s = 1;
         fromJson(j["seed"], s, ctx);

@@ -21,8 +21,8 @@ struct TextureRecipe {
     TextureKind kind = TextureKind::None;
     Color first{255, 255, 255, 255};
     Color second{160, 160, 160, 255};
-    int cells = 4;  // checker squares, stripes or dots across the texture
-    int size = 64;  // pixels along each side
+    int cells = 4; // checker squares, stripes or dots across the texture
+    int size = 64; // pixels along each side
     std::uint32_t seed = 1;
 
     bool operator==(const TextureRecipe&) const = default;

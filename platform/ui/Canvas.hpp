@@ -22,7 +22,7 @@ struct UiElement {
     float alpha = 1;          // the product of the canvas groups above
     bool interactable = true; // no group above forbids interaction
     bool blocksRaycasts = true;
-    bool clipped = false;     // inside a scroll view: only `clip` shows and takes the pointer
+    bool clipped = false; // inside a scroll view: only `clip` shows and takes the pointer
     UiRect clip;
     bool button = false;                // has a button (whose touch target has a minimum size)
     std::span<Graphic* const> graphics; // its graphics in component order, live or not

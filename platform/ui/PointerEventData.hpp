@@ -11,7 +11,7 @@ struct PointerEventData {
     int pointerId = 0;
     Vec2 position;
     Vec2 pressPosition;
-    Vec2 delta;          // pixels moved since the last frame
+    Vec2 delta; // pixels moved since the last frame
     bool dragging = false;
     bool eligibleForClick = false;
     Handle<SceneObject> hovered;     // the topmost raycast target under the pointer

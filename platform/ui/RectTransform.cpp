@@ -26,10 +26,10 @@ UiRect RectTransform::rectIn(const UiRect& parent) const {
         outStart = pivotAt - outLength * piv;
     };
     UiRect r;
-    axis(parent.x, parent.w, anchorMin.x, anchorMax.x, pivot.x, sizeDelta.x, anchoredPosition.x, offset.x, scale.x,
-         r.x, r.w);
-    axis(parent.y, parent.h, anchorMin.y, anchorMax.y, pivot.y, sizeDelta.y, anchoredPosition.y, offset.y, scale.y,
-         r.y, r.h);
+    axis(parent.x, parent.w, anchorMin.x, anchorMax.x, pivot.x, sizeDelta.x, anchoredPosition.x, offset.x, scale.x, r.x,
+         r.w);
+    axis(parent.y, parent.h, anchorMin.y, anchorMax.y, pivot.y, sizeDelta.y, anchoredPosition.y, offset.y, scale.y, r.y,
+         r.h);
     return r;
 }
 
@@ -44,7 +44,8 @@ UiRect RectTransform::canvasRect() const {
     }
     // A plain object between elements passes its parent's rect through.
     const SceneObject* p = gameObject().parent();
-    while (p && !p->getComponent<RectTransform>() && !p->getComponent<Canvas>()) p = p->parent();
+    while (p && !p->getComponent<RectTransform>() && !p->getComponent<Canvas>())
+        p = p->parent();
     UiRect parentRect{0, 0, static_cast<float>(w), static_cast<float>(h)};
     if (p && p->getComponent<RectTransform>()) {
         parentRect = p->getComponent<RectTransform>()->canvasRect();

@@ -89,13 +89,19 @@ void ScrollRect::clampContent() {
     RectTransform* c = content.get();
     if (!bounds(*this, c, b)) return;
     float dx = 0, dy = 0;
-    if (b.content.w <= b.view.w) dx = b.view.x - b.content.x; // too small to scroll: pin to the left
-    else if (b.content.x > b.view.x) dx = b.view.x - b.content.x;
-    else if (b.content.x + b.content.w < b.view.x + b.view.w) dx = b.view.x + b.view.w - (b.content.x + b.content.w);
+    if (b.content.w <= b.view.w)
+        dx = b.view.x - b.content.x; // too small to scroll: pin to the left
+    else if (b.content.x > b.view.x)
+        dx = b.view.x - b.content.x;
+    else if (b.content.x + b.content.w < b.view.x + b.view.w)
+        dx = b.view.x + b.view.w - (b.content.x + b.content.w);
     const float viewTop = b.view.y + b.view.h, contentTop = b.content.y + b.content.h;
-    if (b.content.h <= b.view.h) dy = viewTop - contentTop; // pin to the top
-    else if (contentTop < viewTop) dy = viewTop - contentTop;
-    else if (b.content.y > b.view.y) dy = b.view.y - b.content.y;
+    if (b.content.h <= b.view.h)
+        dy = viewTop - contentTop; // pin to the top
+    else if (contentTop < viewTop)
+        dy = viewTop - contentTop;
+    else if (b.content.y > b.view.y)
+        dy = b.view.y - b.content.y;
     if (horizontal) c->anchoredPosition.x += dx;
     if (vertical) c->anchoredPosition.y += dy;
 }
@@ -127,9 +133,7 @@ void ScrollRect::syncScrollbars() {
     syncing_ = false;
 }
 
-void ScrollRect::onBeginDrag(const PointerEventData&) {
-    dragging_ = CanvasGroup::allowsInteraction(gameObject());
-}
+void ScrollRect::onBeginDrag(const PointerEventData&) { dragging_ = CanvasGroup::allowsInteraction(gameObject()); }
 
 void ScrollRect::onDrag(const PointerEventData& e) {
     if (!dragging_) return;

@@ -11,8 +11,8 @@
 namespace bq {
 
 void fromJson(const nlohmann::json& j, TextAlign& out, LoadContext&) {
-    static const char* names[] = {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-                                  "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+    static const char* names[] = {"UpperLeft",   "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
+                                  "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
     if (j.is_string())
         for (int i = 0; i < 9; ++i)
             if (j.get<std::string>() == names[i]) {
@@ -57,8 +57,12 @@ void Text::drawGraphic(const UiDrawContext& ctx, const UiRect& screen, float gro
     if (!e) return;
     const float w = static_cast<float>(e->width), h = static_cast<float>(e->height);
     // Whole pixels keep glyph edges sharp.
-    const float x = std::floor(column == 0 ? screen.x : column == 1 ? screen.x + (screen.w - w) * 0.5f : screen.x + screen.w - w);
-    const float y = std::floor(row == 0 ? screen.y : row == 1 ? screen.y + (screen.h - h) * 0.5f : screen.y + screen.h - h);
+    const float x = std::floor(column == 0   ? screen.x
+                               : column == 1 ? screen.x + (screen.w - w) * 0.5f
+                                             : screen.x + screen.w - w);
+    const float y = std::floor(row == 0   ? screen.y
+                               : row == 1 ? screen.y + (screen.h - h) * 0.5f
+                                          : screen.y + screen.h - h);
     UiPainter::drawTexture(ctx.renderer, *e->texture, {x, y, w, h}, {255, 255, 255, c.a});
 }
 

@@ -6,14 +6,27 @@
 namespace bq {
 
 /// Where text sits in its rect: vertical then horizontal, as authored ("MiddleCenter").
-enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAlign {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 /// A text label in DejaVu Sans (or the configured font). Size is in canvas units, so text scales
 /// with the canvas; with `wrap` lines break at the rect's width. Labels do not block raycasts
 /// unless asked, so a label on a button leaves the press to the button.
 class Text : public Graphic {
 public:
-    Text() { color = {0, 0, 0, 255}; raycastTarget = false; }
+    Text() {
+        color = {0, 0, 0, 255};
+        raycastTarget = false;
+    }
 
     std::string text;
     float fontSize = 32;

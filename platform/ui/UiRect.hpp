@@ -20,8 +20,14 @@ struct UiRect {
     /// Grows the rect about its centre to at least `minW` x `minH`.
     [[nodiscard]] constexpr UiRect atLeast(float minW, float minH) const {
         UiRect r = *this;
-        if (r.w < minW) { r.x -= (minW - r.w) * 0.5f; r.w = minW; }
-        if (r.h < minH) { r.y -= (minH - r.h) * 0.5f; r.h = minH; }
+        if (r.w < minW) {
+            r.x -= (minW - r.w) * 0.5f;
+            r.w = minW;
+        }
+        if (r.h < minH) {
+            r.y -= (minH - r.h) * 0.5f;
+            r.h = minH;
+        }
         return r;
     }
     constexpr bool operator==(const UiRect&) const = default;

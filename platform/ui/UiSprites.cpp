@@ -6,8 +6,8 @@
 
 #include "platform/core/Engine.hpp"
 #include "platform/core/JsonFields.hpp"
-#include "platform/core/Log.hpp"
 #include "platform/core/JsonText.hpp"
+#include "platform/core/Log.hpp"
 #include "platform/render/RendererLifetime.hpp"
 #include "platform/render/TextureCache.hpp"
 

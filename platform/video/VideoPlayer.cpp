@@ -54,8 +54,8 @@ void VideoPlayer::start() {
 
 void VideoPlayer::Prepare() {
     if (prepared_ || failed_ || job_) return;
-    const std::filesystem::path file = std::filesystem::path(clip).is_absolute() ? std::filesystem::path(clip)
-                                                                                  : Engine::current().asset(clip);
+    const std::filesystem::path file =
+        std::filesystem::path(clip).is_absolute() ? std::filesystem::path(clip) : Engine::current().asset(clip);
     if (clip.empty()) {
         reportFailure("field \"clip\" is empty");
         return;
@@ -146,13 +146,15 @@ void VideoPlayer::update() {
 void VideoPlayer::advance(float seconds) {
     clock_ += seconds;
     try {
-        for (int i = 0; i < kMaxPicturesPerFrame && playing_ && clock_ * frameRate_ >= static_cast<double>(inLoop_); ++i)
+        for (int i = 0; i < kMaxPicturesPerFrame && playing_ && clock_ * frameRate_ >= static_cast<double>(inLoop_);
+             ++i)
             decodeNext();
     } catch (const VideoError& e) {
         reportFailure(e.what());
     }
     // Past the catch-up limit the clip's clock waits for its pictures instead of racing ahead.
-    if (playing_ && clock_ * frameRate_ > static_cast<double>(inLoop_) + 1) clock_ = static_cast<double>(inLoop_) / frameRate_;
+    if (playing_ && clock_ * frameRate_ > static_cast<double>(inLoop_) + 1)
+        clock_ = static_cast<double>(inLoop_) / frameRate_;
 }
 
 void VideoPlayer::decodeNext() {

@@ -25,8 +25,8 @@ class VideoDecoder;
 /// never becomes prepared.
 class VideoPlayer : public Component {
 public:
-    std::string clip;       // relative to the assets
-    bool isLooping = true;  // back to the first picture at the end
+    std::string clip;      // relative to the assets
+    bool isLooping = true; // back to the first picture at the end
     bool playOnAwake = false;
     Handle<RawImage> targetTexture;
 

@@ -12,9 +12,8 @@ namespace bq::test {
 TempDir::TempDir() {
     static std::atomic<int> serial{0};
     std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() /
-            ("bonquil-test-" + std::to_string(::getpid()) + "-" + std::to_string(serial++) + "-" +
-             std::to_string(rd() % 100000));
+    path_ = std::filesystem::temp_directory_path() / ("bonquil-test-" + std::to_string(::getpid()) + "-" +
+                                                      std::to_string(serial++) + "-" + std::to_string(rd() % 100000));
     std::filesystem::create_directories(path_);
 }
 
@@ -36,7 +35,8 @@ TestEngine::TestEngine(std::vector<std::string> systems, EngineConfig config) {
 TestEngine::~TestEngine() { engine_.reset(); }
 
 LogCapture::LogCapture() {
-    id_ = Log::addListener([this](LogLevel level, std::string_view line) { lines_.emplace_back(level, std::string(line)); });
+    id_ = Log::addListener(
+        [this](LogLevel level, std::string_view line) { lines_.emplace_back(level, std::string(line)); });
 }
 
 LogCapture::~LogCapture() { Log::removeListener(id_); }
@@ -56,7 +56,8 @@ std::vector<std::pair<LogLevel, std::string>> LogCapture::lines() const {
 int LogCapture::count(LogLevel level) const {
     const std::lock_guard lock(Log::mutex());
     int n = 0;
-    for (const auto& [l, line] : lines_) n += l == level ? 1 : 0;
+    for (const auto& [l, line] : lines_)
+        n += l == level ? 1 : 0;
     return n;
 }
 

@@ -37,7 +37,8 @@ public:
         return scene().createObject(name, parent);
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) engine_->frame();
+        for (int i = 0; i < n; ++i)
+            engine_->frame();
     }
     /// Runs frames until `seconds` of unscaled time have passed.
     void seconds(float s) { frames(static_cast<int>(s / Time::kVirtualFrame + 0.5f)); }

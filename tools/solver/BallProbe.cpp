@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "game/ball/Ball.hpp"
-#include "game/level/PointPickup.hpp"
-#include "game/level/GatePoints.hpp"
-#include "game/level/Portal.hpp"
 #include "game/level/Bird.hpp"
+#include "game/level/GatePoints.hpp"
+#include "game/level/PointPickup.hpp"
+#include "game/level/Portal.hpp"
 #include "game/lives/HeartsManager.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Time.hpp"
@@ -29,8 +29,9 @@ bool BallProbe::aimable() const {
     const Ball* ballController = ball ? ball->getComponent<Ball>() : nullptr;
     // A player presses on the catch area; while it is off (a checkpoint's hold) a press does nothing.
     const SceneObject* area = ballController ? ballController->area.get() : nullptr;
-    return ballController && ballController->enabled() && ball->activeInHierarchy() && (!area || area->activeInHierarchy()) &&
-           Ball::canMove && !HeartsManager::justDead && !HeartsManager::stopGame && !run_.engine.quitRequested();
+    return ballController && ballController->enabled() && ball->activeInHierarchy() &&
+           (!area || area->activeInHierarchy()) && Ball::canMove && !HeartsManager::justDead &&
+           !HeartsManager::stopGame && !run_.engine.quitRequested();
 }
 
 bool BallProbe::still() const { return aimable() && speed() < 0.01f; }

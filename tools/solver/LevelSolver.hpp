@@ -29,24 +29,24 @@ public:
         enum class Kind : int { Rest, Won, Hurt, NoLaunch, Timeout };
         Kind kind = Kind::Timeout;
         int candidate = -1;
-        float x = 0, y = 0;   // where the ball came to rest
-        int points = 0;       // points collected by then
-        float distance = 0;   // from the next thing to reach: a bird or point while the gate is shut, else the gate
-        long frame = 0;       // frames since the search began, when it came to rest
-        double time = 0;      // script time then
-        long simulated = 0;   // frames this shot cost
+        float x = 0, y = 0; // where the ball came to rest
+        int points = 0;     // points collected by then
+        float distance = 0; // from the next thing to reach: a bird or point while the gate is shut, else the gate
+        long frame = 0;     // frames since the search began, when it came to rest
+        double time = 0;    // script time then
+        long simulated = 0; // frames this shot cost
         float pressX = 0, pressY = 0; // where the press went down (the ball, after the wait)
         double pressTime = 0;         // script time before the press
         bool rewound = false;         // tried by a copy that puts itself back after each candidate
     };
 
     struct Settings {
-        double budget = 120;   // wall seconds for the search
-        int workers = 0;       // processes at once; 0: one per core
+        double budget = 120; // wall seconds for the search
+        int workers = 0;     // processes at once; 0: one per core
         double restSeconds = 0.2;
-        double flightSeconds = 15;              // a shot that has not settled by then is dropped
+        double flightSeconds = 15;                         // a shot that has not settled by then is dropped
         double angleTolerance = 3, lengthTolerance = 0.05; // a player's precision, for the difficulty figure
-        std::vector<double> angles, lengths, waits;         // the candidate grid; empty: the default one
+        std::vector<double> angles, lengths, waits;        // the candidate grid; empty: the default one
         /// Each copy that tries candidates puts itself back after each one (see ProcessRewind)
         /// rather than being copied afresh for each; off, or where that cannot work, it is copied.
         bool rewind = true;
@@ -56,7 +56,7 @@ public:
     struct Node {
         std::vector<Shot> shots;
         nlohmann::json events = nlohmann::json::array();
-        std::vector<Outcome> steps; // one per shot
+        std::vector<Outcome> steps;  // one per shot
         std::vector<double> presses; // script time of each shot's press
         long frame = 0;
         double time = 0;

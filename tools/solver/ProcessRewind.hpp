@@ -38,8 +38,7 @@ public:
     /// rewinding cannot work here (no page map, the parent cannot be read).
     /// `unchanging` lists memory the caller vouches no candidate writes or frees (address,
     /// bytes), which is then not looked at.
-    bool begin(pid_t parent, const void* keep,
-               const std::vector<std::pair<const void*, std::size_t>>& unchanging = {});
+    bool begin(pid_t parent, const void* keep, const std::vector<std::pair<const void*, std::size_t>>& unchanging = {});
     /// Puts every written page back as the parent has it. False when that failed part-way: the
     /// process is then in no known state and must end.
     bool restore();

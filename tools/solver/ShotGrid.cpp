@@ -3,8 +3,8 @@
 #include "game/level/BitingPlant.hpp"
 #include "game/level/Hopper.hpp"
 #include "game/level/JumpingEnemy.hpp"
-#include "game/level/PatrolWalker.hpp"
 #include "game/level/PathTraveller.hpp"
+#include "game/level/PatrolWalker.hpp"
 #include "game/level/ShootingManager.hpp"
 #include "platform/core/Engine.hpp"
 

@@ -60,9 +60,10 @@ SolutionCheck::Verdict SolutionCheck::check(const std::filesystem::path& level, 
     const std::filesystem::path report = scratch.dir / "report.json";
     // Thirty seconds after the last release is time enough for any ball to reach the gate.
     const long frames = static_cast<long>((last + 30) / Time::kVirtualFrame);
-    std::vector<std::string> args = {game.string(), "--headless", "--offline", "--data-dir", scratch.dir.string(),
-                                     "--scene", level.string(), "--input", solution.string(), "--frames",
-                                     std::to_string(frames), "--report", report.string()};
+    std::vector<std::string> args = {
+        game.string(),  "--headless", "--offline",       "--data-dir", scratch.dir.string(),   "--scene",
+        level.string(), "--input",    solution.string(), "--frames",   std::to_string(frames), "--report",
+        report.string()};
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());
@@ -83,15 +84,14 @@ SolutionCheck::Verdict SolutionCheck::check(const std::filesystem::path& level, 
     if (failed != 0 || !r.is_object())
         return {Kind::Stale, level.string() + ": solution " + shown(solution) + " could not be replayed"};
     const auto gate = r.value("gate", nlohmann::json::object());
-    if (gate.value("won", false))
-        return {Kind::Wins, level.string() + ": solution " + shown(solution) + " still wins"};
+    if (gate.value("won", false)) return {Kind::Wins, level.string() + ": solution " + shown(solution) + " still wins"};
     const auto ball = r.value("ball", nlohmann::json::object());
     char where[96];
     std::snprintf(where, sizeof where, "the ball at (%.2f, %.2f)", ball.value("x", 0.0), ball.value("y", 0.0));
-    return {Kind::Stale, level.string() + ": solution " + shown(solution) + " no longer wins: points " +
-                             std::to_string(r.value("points", 0)) + " of " + std::to_string(r.value("pointsNeeded", 0)) +
-                             ", " + std::to_string(r.value("respawns", 0)) + " respawns, " + where +
-                             " (solve it again with --solve)"};
+    return {Kind::Stale,
+            level.string() + ": solution " + shown(solution) + " no longer wins: points " +
+                std::to_string(r.value("points", 0)) + " of " + std::to_string(r.value("pointsNeeded", 0)) + ", " +
+                std::to_string(r.value("respawns", 0)) + " respawns, " + where + " (solve it again with --solve)"};
 }
 
 } // namespace bq

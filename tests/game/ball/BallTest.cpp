@@ -195,7 +195,7 @@ TEST(Ball, AFallKeepsTheLongestRecord) {
 TEST(Ball, TheBodySpinsThroughTheFlightAndSquashesOnLanding) {
     BallRig r(BallRig::data("flight.json"));
     r.skipOpening();
-    r.noHearts(); // the landing is hard
+    r.noHearts();                                     // the landing is hard
     r.ball().transform().setPosition({-9, 15.4f, 0}); // on a ledge high above the floor
     r.seconds(0.5f);
     Animator& body = *r.engine().engine().find("idle1")->getComponent<Animator>();

@@ -11,9 +11,9 @@ namespace {
 // The course in the real game binary: the countdown and glide, an aim in easy mode, a launch.
 TEST(Course, OpensWithTheGlideThenAimsAndLaunchesInEasyMode) {
     test::TempDir dir;
-    const test::GameRun run =
-        test::runHeadless(dir, {"--scene", std::string(BONQUIL_SOURCE_ASSETS) + "/scenes/course.json", "--easy",
-                                "--input", std::string(BONQUIL_TEST_DATA) + "/ball/course_aim.json", "--frames", "450"});
+    const test::GameRun run = test::runHeadless(
+        dir, {"--scene", std::string(BONQUIL_SOURCE_ASSETS) + "/scenes/course.json", "--easy", "--input",
+              std::string(BONQUIL_TEST_DATA) + "/ball/course_aim.json", "--frames", "450"});
     ASSERT_EQ(run.status, 0) << run.output;
     const auto& r = run.report;
     EXPECT_EQ(r["log"]["errors"], 0);

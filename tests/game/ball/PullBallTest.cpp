@@ -48,7 +48,10 @@ TEST(PullBall, ASixUnitDragLaunchesWithSixtyAwayFromTheFingerInsideACircleOfSix)
 TEST(PullBall, ATouchDraggedOntoTheBallStartsAnAim) {
     PullBallRig r;
     const Vec2 at = r.ballAt();
-    r.play({{0.05f, "down", at + Vec2{2, 2}}, {0.2f, "move", at}, {0.35f, "move", at + Vec2{3, 0}}, {0.6f, "up", at + Vec2{3, 0}}});
+    r.play({{0.05f, "down", at + Vec2{2, 2}},
+            {0.2f, "move", at},
+            {0.35f, "move", at + Vec2{3, 0}},
+            {0.6f, "up", at + Vec2{3, 0}}});
     r.seconds(0.15f);
     EXPECT_FALSE(r.pullBall().armed()) << "off the ball";
     r.seconds(0.3f);

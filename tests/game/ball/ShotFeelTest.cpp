@@ -4,12 +4,12 @@
 #include "BallRig.hpp"
 #include "game/ball/ShotFeel.hpp"
 #include "game/common/PrefsKeys.hpp"
-#include "tools/designer/LevelStart.hpp"
 #include "platform/core/Prefs.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/LineRenderer.hpp"
 #include "platform/render/ParticleBurst.hpp"
 #include "platform/render/SpriteRenderer.hpp"
+#include "tools/designer/LevelStart.hpp"
 
 namespace bq {
 namespace {

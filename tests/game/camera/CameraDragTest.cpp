@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "../ball/BallRig.hpp"
-#include "game/camera/FollowCamera.hpp"
 #include "game/camera/CameraDrag.hpp"
+#include "game/camera/FollowCamera.hpp"
 
 namespace bq {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "game/level/Portal.hpp"
 #include "game/level/Bird.hpp"
+#include "game/level/Portal.hpp"
 #include "tests/game/lives/LivesRig.hpp"
 
 namespace bq {

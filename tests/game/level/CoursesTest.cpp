@@ -45,8 +45,8 @@ TEST_P(Courses, TheMapIsSoundAndItsSolutionWinsAtTheGate) {
                                                    << "./run play --solve --level " << level;
     test::TempDir dir;
     // Offline, as the solver plays and as --check-level replays: no advert breaks into the course.
-    const test::GameRun run = test::runHeadless(dir, {"--offline", "--level", std::to_string(level), "--input", solution},
-                                                withinTwoMinutes());
+    const test::GameRun run = test::runHeadless(
+        dir, {"--offline", "--level", std::to_string(level), "--input", solution}, withinTwoMinutes());
     ASSERT_EQ(run.status, 0) << run.output;
     const auto& r = run.report;
     EXPECT_EQ(r["log"]["errors"], 0);
@@ -72,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(Forest, Courses, testing::ValuesIn(levelMaps()),
 nlohmann::json playLevel1(const test::TempDir& dir, const nlohmann::json& events, int frames) {
     const std::string script = (dir.path() / "script.json").string();
     std::ofstream(script) << nlohmann::json{{"events", events}}.dump();
-    const test::GameRun run = test::runHeadless(dir, {"--level", "1", "--input", script, "--frames", std::to_string(frames)});
+    const test::GameRun run =
+        test::runHeadless(dir, {"--level", "1", "--input", script, "--frames", std::to_string(frames)});
     EXPECT_EQ(run.status, 0) << run.output;
     return run.report;
 }
@@ -158,7 +159,8 @@ TEST(Level1, ThreeFallsOnTheSpikesWithNoContinueLoseTheLevelAndEndTheRun) {
 
 TEST(Level1, ThreeFallsOnTheSpikesOfferTheContinue) {
     test::TempDir dir;
-    const auto events = nlohmann::json::parse(std::ifstream(std::string(BONQUIL_TEST_DATA) + "/levels/spikes_level01.json"))["events"];
+    const auto events =
+        nlohmann::json::parse(std::ifstream(std::string(BONQUIL_TEST_DATA) + "/levels/spikes_level01.json"))["events"];
     const auto r = playLevel1(dir, events, 1100);
     EXPECT_FALSE(r["lost"]);
     EXPECT_TRUE(r["flags"]["stopGame"]);
@@ -170,7 +172,8 @@ TEST(Level1, ThreeFallsOnTheSpikesOfferTheContinue) {
 
 TEST(Level1, TheWinPanelsNextControlOpensLevel2) {
     test::TempDir dir;
-    auto events = nlohmann::json::parse(std::ifstream(std::string(BONQUIL_TEST_DATA) + "/levels/solve_level01.json"))["events"];
+    auto events =
+        nlohmann::json::parse(std::ifstream(std::string(BONQUIL_TEST_DATA) + "/levels/solve_level01.json"))["events"];
     // The panel's next control, on the default headless screen, once the panel is up.
     events.push_back({{"t", 12.6}, {"type", "down"}, {"x", 767}, {"y", 446}, {"space", "screen"}});
     events.push_back({{"t", 12.7}, {"type", "up"}, {"x", 767}, {"y", 446}, {"space", "screen"}});

@@ -119,8 +119,7 @@ TEST(EndLevel, TheRatingRule) {
         {5, true, false, 9, false, false}, // rated once: never again
         {3, false, false, 3, true, false}, // enough sessions, never asked
         {3, false, true, 9, false, false}, // refused: only from the level threshold on
-        {6, false, true, 0, true, true},
-        {3, false, false, 2, false, false},
+        {6, false, true, 0, true, true},   {3, false, false, 2, false, false},
     };
     for (const Case& c : cases) {
         const auto d = EndLevel::decideRate(c.build, c.rated, c.denied, c.sessions, 5, 3);

@@ -69,13 +69,16 @@ TEST(GroundPainter, AFixedSeedGivesTheSamePictureAndDepthShadesDarker) {
         piece(p.t, {0, 0}, {14, 8}, run == 2 ? 99 : 5);
         std::vector<Color> rows;
         for (float y : {2.5f, 0.5f, -1.5f, -3.2f})
-            for (Color c : p.row(y, -6, 6)) rows.push_back(c);
+            for (Color c : p.row(y, -6, 6))
+                rows.push_back(c);
         (run == 0 ? first : run == 1 ? again : other) = rows;
         if (run == 0) {
             const auto top = p.row(2.4f, -6, 6), deep = p.row(-3.5f, -6, 6);
             long sumTop = 0, sumDeep = 0;
-            for (Color c : top) sumTop += brightness(c);
-            for (Color c : deep) sumDeep += brightness(c);
+            for (Color c : top)
+                sumTop += brightness(c);
+            for (Color c : deep)
+                sumDeep += brightness(c);
             EXPECT_LT(sumDeep, sumTop * 0.85) << "the depth below the top shades darker";
         }
     }
@@ -86,8 +89,10 @@ TEST(GroundPainter, AFixedSeedGivesTheSamePictureAndDepthShadesDarker) {
 TEST(GroundPainter, ItDrawsOnlyInsideItsPieceAndAddsNoCollider) {
     Picture p;
     SceneObject& g = piece(p.t, {0, -2}, {6, 4}, 3);
-    for (Color c : p.row(-2, -5, -3.2f)) EXPECT_EQ(c, kSky) << "left of the piece";
-    for (Color c : p.row(-2, 3.2f, 5)) EXPECT_EQ(c, kSky) << "right of the piece";
+    for (Color c : p.row(-2, -5, -3.2f))
+        EXPECT_EQ(c, kSky) << "left of the piece";
+    for (Color c : p.row(-2, 3.2f, 5))
+        EXPECT_EQ(c, kSky) << "right of the piece";
     EXPECT_EQ(g.getComponent<Collider2D>(), nullptr);
 }
 
@@ -115,9 +120,11 @@ TEST(Decor, EveryKindStandsOnItsPointAndNoneHasACollider) {
         d.start();
         const auto at = p.row(-1 + k.probeY, 0.6f, 1.4f);
         bool drawn = false;
-        for (Color c : at) drawn = drawn || !(c == kSky);
+        for (Color c : at)
+            drawn = drawn || !(c == kSky);
         EXPECT_TRUE(drawn);
-        for (Color c : p.row(-1.3f, 0, 2)) EXPECT_EQ(c, kSky) << "nothing below its foot";
+        for (Color c : p.row(-1.3f, 0, 2))
+            EXPECT_EQ(c, kSky) << "nothing below its foot";
     }
 }
 

@@ -2,13 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "game/ball/Ball.hpp"
-#include "game/level/Updraft.hpp"
 #include "game/level/CarryOnContact.hpp"
 #include "game/level/Path.hpp"
 #include "game/level/PathTraveller.hpp"
 #include "game/level/Platform.hpp"
-#include "game/level/VerticalPlatform.hpp"
 #include "game/level/Trampoline.hpp"
+#include "game/level/Updraft.hpp"
+#include "game/level/VerticalPlatform.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/input/Input.hpp"
@@ -63,7 +63,8 @@ TEST(VerticalPlatform, FlipsOnAPressAndCountsDownOnlyOnPressFrames) {
     frame(&Input::press);
     EXPECT_FLOAT_EQ(e.rotationalOffset(), 180);
     EXPECT_FLOAT_EQ(v.waittime, 0.5f);
-    for (int i = 0; i < 20; ++i) frame(nullptr); // held: no countdown
+    for (int i = 0; i < 20; ++i)
+        frame(nullptr); // held: no countdown
     EXPECT_FLOAT_EQ(e.rotationalOffset(), 180);
     frame(&Input::release);
     EXPECT_FLOAT_EQ(e.rotationalOffset(), 0);

@@ -116,7 +116,8 @@ TEST(PlatformPhysics, TheDotsStopOnTheShelfALobComesDownOn) {
 
 // Every surface a ball lands on carries the strip that stops the dots, on a layer the ball never meets.
 TEST(PlatformPhysics, EveryLandingSurfaceHasAStripTheBallPassesThrough) {
-    for (const char* prefab : {"Ground", "SolidTop", "Cloud", "OneWayPlatform", "FallingPlatform", "TravellingPlatform"}) {
+    for (const char* prefab :
+         {"Ground", "SolidTop", "Cloud", "OneWayPlatform", "FallingPlatform", "TravellingPlatform"}) {
         std::ifstream in(std::string(BONQUIL_SOURCE_ASSETS) + "/prefabs/" + prefab + ".json");
         const std::string text((std::istreambuf_iterator<char>(in)), {});
         EXPECT_NE(text.find("\"tag\": \"groundDetector\""), std::string::npos) << prefab;

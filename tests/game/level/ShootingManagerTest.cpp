@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "game/level/Bullet.hpp"
 #include "game/level/Hopper.hpp"
 #include "game/level/PatrolWalker.hpp"
 #include "game/level/PoolingObject.hpp"
 #include "game/level/ShootingManager.hpp"
-#include "game/level/Bullet.hpp"
 #include "platform/core/JsonFields.hpp"
 #include "platform/core/SceneFile.hpp"
 #include "tests/game/lives/LivesRig.hpp"
@@ -15,8 +15,8 @@ namespace {
 /// A projectile template and the pool of `n` copies of it.
 PoolingObject& makePool(test::TestEngine& t, int n) {
     // Built from a description, as the pool copies what an object was loaded from.
-    const nlohmann::json shots = nlohmann::json::array(
-        {{{"name", "projectile"}, {"active", false}, {"components", {{{"type", "Bullet"}}}}}});
+    const nlohmann::json shots =
+        nlohmann::json::array({{{"name", "projectile"}, {"active", false}, {"components", {{{"type", "Bullet"}}}}}});
     SceneObject& shot = *SceneFile::build(t.scene(), shots, nullptr, std::make_shared<LoadContext>(), "test").front();
     auto& pool = t.make("pool").addComponent<PoolingObject>();
     pool.objectToPool = Handle<SceneObject>(shot);

@@ -144,7 +144,8 @@ TEST(CloudPlatform, WithoutItsSkeletonKeepsItsTimerAndLogsOnce) {
     }
     EXPECT_EQ(changes, 2);
     int said = 0;
-    for (const auto& [level, line] : log.lines()) said += line.find("\"skeletonAnimation\"") != std::string::npos;
+    for (const auto& [level, line] : log.lines())
+        said += line.find("\"skeletonAnimation\"") != std::string::npos;
     EXPECT_EQ(said, 1);
 }
 

@@ -14,7 +14,8 @@ namespace {
 std::vector<nlohmann::json> events(const std::filesystem::path& dir) {
     std::vector<nlohmann::json> out;
     std::ifstream in(dir / "analytics.jsonl");
-    for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
+    for (std::string line; std::getline(in, line);)
+        out.push_back(nlohmann::json::parse(line));
     return out;
 }
 

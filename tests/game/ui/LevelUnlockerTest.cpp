@@ -27,14 +27,15 @@ std::string madeOnly(std::string s) {
 } // namespace
 
 // Levels 1 to reached + 1 are open and the next one to play is current; with 84 reached there is
-// no button to mark, and the levels not made yet (84 among them) stay locked. Nothing saved: the scene's authored stand-in, 0, opens level 1 only.
+// no button to mark, and the levels not made yet (84 among them) stay locked. Nothing saved: the scene's authored
+// stand-in, 0, opens level 1 only.
 TEST(LevelUnlocker, TheButtonsFollowTheReachedLevel) {
     struct Case {
         int reached;
         std::string expected;
     };
-    for (Case c : {Case{-1, states('c', 0)}, Case{0, states('c', 0)}, Case{5, states('c', 5)},
-                   Case{84, std::string(84, 'o')}}) {
+    for (Case c :
+         {Case{-1, states('c', 0)}, Case{0, states('c', 0)}, Case{5, states('c', 5)}, Case{84, std::string(84, 'o')}}) {
         SCOPED_TRACE(c.reached);
         test::MenuRig g(c.reached);
         c.expected = madeOnly(c.expected);

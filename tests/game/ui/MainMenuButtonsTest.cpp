@@ -49,18 +49,22 @@ TEST(Stats, TheScreenShowsTheCountersAndClearingKeepsTheLevelReached) {
                           "LevelsCompletedValue", "CloudLandingsValue"})
         EXPECT_EQ(value(g, v), "0") << v;
 
-    const std::pair<const char*, const char*> saved[] = {
-        {PrefsKeys::JumpCount, "JumpsValue"},           {PrefsKeys::DiedCount, "DeathsValue"},
-        {PrefsKeys::BrokeHeartCount, "HeartsLostValue"}, {PrefsKeys::BirdsCollected, "BirdsValue"},
-        {PrefsKeys::CheckpointCount, "CheckpointsValue"}, {PrefsKeys::levelReached, "LevelsCompletedValue"},
-        {PrefsKeys::CloudLandOn, "CloudLandingsValue"}};
+    const std::pair<const char*, const char*> saved[] = {{PrefsKeys::JumpCount, "JumpsValue"},
+                                                         {PrefsKeys::DiedCount, "DeathsValue"},
+                                                         {PrefsKeys::BrokeHeartCount, "HeartsLostValue"},
+                                                         {PrefsKeys::BirdsCollected, "BirdsValue"},
+                                                         {PrefsKeys::CheckpointCount, "CheckpointsValue"},
+                                                         {PrefsKeys::levelReached, "LevelsCompletedValue"},
+                                                         {PrefsKeys::CloudLandOn, "CloudLandingsValue"}};
     int n = 11;
-    for (const auto& [key, text] : saved) g.prefs().setInt(key, n++);
+    for (const auto& [key, text] : saved)
+        g.prefs().setInt(key, n++);
     g.prefs().setInt(PrefsKeys::TotalFallLength, 250);
     g.object("StatsPanel").setActive(false);
     g.click(kStatsX, kRowY);
     n = 11;
-    for (const auto& [key, text] : saved) EXPECT_EQ(value(g, text), std::to_string(n++)) << key;
+    for (const auto& [key, text] : saved)
+        EXPECT_EQ(value(g, text), std::to_string(n++)) << key;
     EXPECT_EQ(g.engine().report()["stats"]["JumpCount"], 11);
 
     g.object("StatsPanel").setActive(false);

@@ -18,9 +18,7 @@ void press(MenuRig& g, const char* panel, const char* button) {
     ASSERT_TRUE(b) << "no " << button << " in " << panel;
     b->getComponent<Button>()->press();
 }
-PauseMenuActivityChecker& checker(MenuRig& g) {
-    return *g.engine().findObjectOfType<PauseMenuActivityChecker>(true);
-}
+PauseMenuActivityChecker& checker(MenuRig& g) { return *g.engine().findObjectOfType<PauseMenuActivityChecker>(true); }
 } // namespace
 
 TEST(PauseMenuActivityChecker, AsksOnceAfterAMinuteOfPlay) {
@@ -35,7 +33,8 @@ TEST(PauseMenuActivityChecker, AsksOnceAfterAMinuteOfPlay) {
     g.seconds(61);
     EXPECT_FALSE(shown(g, "AskEasyMode"));
     int asks = 0;
-    for (const auto& [level, line] : log.lines()) asks += line.find("Try ask") != std::string::npos;
+    for (const auto& [level, line] : log.lines())
+        asks += line.find("Try ask") != std::string::npos;
     EXPECT_EQ(asks, 1);
     EXPECT_EQ(g.prefs().getInt(PrefsKeys::WasAskedToChangeMode), 0) << "shown is not answered";
 }

@@ -5,13 +5,13 @@
 #include <cstdlib>
 
 #include "game/services/GameRemote.hpp"
+#include "game/ui/MenuRig.hpp"
 #include "platform/locale/LocalizationSettings.hpp"
 #include "platform/services/HouseAdNetwork.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/OffscreenTarget.hpp"
 #include "platform/ui/Text.hpp"
-#include "game/ui/MenuRig.hpp"
 
 namespace bq {
 
@@ -55,7 +55,6 @@ TEST(PauseMenu, PausingLowersTheMusicAndMutesGameplayAndResumingPutsThemBack) {
     EXPECT_TRUE(Ball::canMove);
     EXPECT_EQ(MenuRig::param("MusicLowPass"), 22000);
     EXPECT_EQ(MenuRig::param("GameplaySFXVolume"), 0);
-
 }
 
 // Escape, or Android's Back: pauses and resumes as the control does, closes a confirmation first,

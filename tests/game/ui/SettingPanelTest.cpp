@@ -59,7 +59,8 @@ TEST(SettingPanel, TheLanguageCycleSkipsFiveAndOnlyAnAppliedChoiceStays) {
         if (seen.back() == 0) break;
     }
     std::vector<int> expected{4};
-    for (int i = 6; i < count; ++i) expected.push_back(i);
+    for (int i = 6; i < count; ++i)
+        expected.push_back(i);
     expected.push_back(0);
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(s.shownName(), nameAt(0));
@@ -84,7 +85,8 @@ TEST(SettingPanel, WithFewerThanSevenLocalesTheStepFromFourGoesBackToTheStart) {
     test::TempDir dir;
     test::writeFile(dir.path(), "locales.json", R"({"locales": ["en", "de", "fr", "es", "it", "ru"]})");
     for (const char* code : {"en", "de", "fr", "es", "it", "ru"})
-        test::writeFile(dir.path(), std::string(code) + ".json", R"({"name": ")" + std::string(code) + R"(X", "tables": {}})");
+        test::writeFile(dir.path(), std::string(code) + ".json",
+                        R"({"name": ")" + std::string(code) + R"(X", "tables": {}})");
     LocalizationSettings::setStringsDirectory(dir.path());
     s.panel().languageIndex = 4;
     s.panel().LanguageClick();
@@ -102,8 +104,8 @@ TEST(SettingPanel, TheDeviceLanguageChoosesUntilTheStoredIndexDoes) {
         int stored;
         const char* selected;
     } cases[] = {
-        {"", -1, "en"},      {"de-DE", -1, "de"}, {"pt-BR", -1, "pt-BR"}, {"pt-PT", -1, "pt"},
-        {"de-DE", 6, "ru"},  {"ja-JP", -1, "en"}, {"de-DE", 99, "de"},
+        {"", -1, "en"},     {"de-DE", -1, "de"}, {"pt-BR", -1, "pt-BR"}, {"pt-PT", -1, "pt"},
+        {"de-DE", 6, "ru"}, {"ja-JP", -1, "en"}, {"de-DE", 99, "de"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.device) + " stored " + std::to_string(c.stored));
@@ -164,8 +166,11 @@ TEST(SettingPanel, ALinkOpensOnlyAfterItsConfirmation) {
     const struct {
         int index;
         const char* address; // "" for none
-    } cases[] = {{0, "mailto:support@bonquil.example"}, {1, "https://bonquil.example/terms"},
-                 {2, "https://bonquil.example/privacy"}, {3, "https://bonquil.example"}, {7, ""}};
+    } cases[] = {{0, "mailto:support@bonquil.example"},
+                 {1, "https://bonquil.example/terms"},
+                 {2, "https://bonquil.example/privacy"},
+                 {3, "https://bonquil.example"},
+                 {7, ""}};
     Settings s;
     s.open();
     for (const auto& c : cases) {

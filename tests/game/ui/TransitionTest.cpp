@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "game/audio/MusicManager.hpp"
-#include "game/ui/Transition.hpp"
 #include "game/ui/LevelButton.hpp"
+#include "game/ui/MenuRig.hpp"
+#include "game/ui/Transition.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/audio/AudioSource.hpp"
-#include "game/ui/MenuRig.hpp"
 
 namespace bq {
 

@@ -59,19 +59,18 @@ TEST(UISlider, NextAndBackStayAtTheEnds) {
         last.g.seconds(1);
         EXPECT_NEAR(last.bar(), 0.5f, 0.01f);
         EXPECT_EQ(last.title(), "Sky Castle");
-
     }
-        Selection first(0);
-        first.slider().backButton();
-        EXPECT_NEAR(first.slider().target(), -0.5f, 1e-4);
-        first.g.seconds(1);
-        EXPECT_NEAR(first.bar(), 0, 0.01f);
-        EXPECT_EQ(first.title(), "Forest Island");
-        EXPECT_NEAR(first.artAlpha("ForestTop"), 1, 1e-3) << "below 0.1 is stage 0 again";
-        first.g.click(1840, 550); // the next arrow
-        first.g.seconds(1);
-        EXPECT_NEAR(first.bar(), 0.5f, 0.01f);
-        EXPECT_EQ(first.g.menus()["page"], 1);
+    Selection first(0);
+    first.slider().backButton();
+    EXPECT_NEAR(first.slider().target(), -0.5f, 1e-4);
+    first.g.seconds(1);
+    EXPECT_NEAR(first.bar(), 0, 0.01f);
+    EXPECT_EQ(first.title(), "Forest Island");
+    EXPECT_NEAR(first.artAlpha("ForestTop"), 1, 1e-3) << "below 0.1 is stage 0 again";
+    first.g.click(1840, 550); // the next arrow
+    first.g.seconds(1);
+    EXPECT_NEAR(first.bar(), 0.5f, 0.01f);
+    EXPECT_EQ(first.g.menus()["page"], 1);
 }
 
 // A drag moves the pages with the finger; at the release a short swipe turns the page and a

@@ -24,8 +24,10 @@ TEST(AnimAssets, EveryShippedAssetLoads) {
         ++files;
         SCOPED_TRACE(entry.path().string());
         try {
-            if (isSkeleton(entry.path())) (void)SkeletonData::load(entry.path());
-            else (void)AnimatorController::load(entry.path());
+            if (isSkeleton(entry.path()))
+                (void)SkeletonData::load(entry.path());
+            else
+                (void)AnimatorController::load(entry.path());
         } catch (const AnimAssetError& e) {
             ADD_FAILURE() << e.what();
         }
@@ -59,7 +61,8 @@ TEST(AnimAssets, MachinesHoldTheNamesTheGameUses) {
             ASSERT_GE(i, 0) << name;
             EXPECT_EQ(c->parameters[static_cast<std::size_t>(i)].type, type) << name;
         }
-        for (const char* s : m.states) EXPECT_GE(c->layers[0].stateIndex(s), 0) << s;
+        for (const char* s : m.states)
+            EXPECT_GE(c->layers[0].stateIndex(s), 0) << s;
     }
     const std::pair<const char*, std::vector<const char*>> skeletons[] = {
         {"skeletons/cloud.json", {"idle", "explode", "reverse"}},
@@ -71,7 +74,8 @@ TEST(AnimAssets, MachinesHoldTheNamesTheGameUses) {
     for (const auto& [file, names] : skeletons) {
         SCOPED_TRACE(file);
         auto d = SkeletonData::load(AnimatorController::assetPath(file));
-        for (const char* n : names) EXPECT_TRUE(d->findAnimation(n)) << n;
+        for (const char* n : names)
+            EXPECT_TRUE(d->findAnimation(n)) << n;
     }
 }
 

@@ -299,7 +299,8 @@ TEST(Animator, DamagedAssetIsReportedWithItsPlaceAndLeavesTheMachineIdle) {
     };
     const Case cases[] = {
         {"{\n  \"layers\": [\n    {,\n", "bad.json:3:6", "not valid JSON"},
-        {"{\"layers\": [{\"states\": [\n  {\"name\": \"Idle\",\n   \"transitions\": [{\"to\": \"jmp\", \"exitTime\": 1}]}]}]}",
+        {"{\"layers\": [{\"states\": [\n  {\"name\": \"Idle\",\n   \"transitions\": [{\"to\": \"jmp\", \"exitTime\": "
+         "1}]}]}]}",
          "bad.json:3:27", "no state named \"jmp\""},
         {"{\"parameters\": [],\n \"layers\": [{\"states\": [{\"name\": \"A\", \"transitions\": [\n"
          "   {\"to\": \"A\", \"conditions\": [{\"parameter\": \"jumpp\", \"mode\": \"true\"}]}]}]}]}",

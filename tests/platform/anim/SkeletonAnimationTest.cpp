@@ -133,7 +133,8 @@ TEST(SkeletonAnimation, TimeScalesOfEntryStateAndComponentMultiply) {
         float entry, state, component;
         float completesAt; // seconds for the 0.5 s "pump"
     };
-    const Case cases[] = {{1, 1, 1, 0.5f}, {0.5f, 1, 1, 1.0f}, {1, 2, 1, 0.25f}, {0.5f, 2, 2, 0.25f}, {1, 1, 0.5f, 1.0f}};
+    const Case cases[] = {
+        {1, 1, 1, 0.5f}, {0.5f, 1, 1, 1.0f}, {1, 2, 1, 0.25f}, {0.5f, 2, 2, 0.25f}, {1, 1, 0.5f, 1.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.entry << " x " << c.state << " x " << c.component);
         Rig r;
@@ -143,7 +144,8 @@ TEST(SkeletonAnimation, TimeScalesOfEntryStateAndComponentMultiply) {
         pump->timeScale = c.entry;
         int frame = 0, doneAt = -1;
         pump->complete.subscribe([&](TrackEntry&) { doneAt = frame; });
-        for (frame = 1; frame <= 120 && doneAt < 0; ++frame) r.t.frames(1);
+        for (frame = 1; frame <= 120 && doneAt < 0; ++frame)
+            r.t.frames(1);
         EXPECT_NEAR(doneAt / 60.0f, c.completesAt, 1.5f / 60);
     }
 }

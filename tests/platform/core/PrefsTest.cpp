@@ -241,7 +241,8 @@ TEST(Prefs, AFailedBackgroundWriteIsReportedAndTriedAgain) {
 TEST(Prefs, AStoredIntPastAnIntIsClampedWithAWarning) {
     test::TempDir dir;
     const auto file = dir.path() / "prefs.json";
-    std::ofstream(file) << R"({"JumpCount": 9999999999, "DiedCount": -9999999999, "levelReached": 18446744073709551615})";
+    std::ofstream(file)
+        << R"({"JumpCount": 9999999999, "DiedCount": -9999999999, "levelReached": 18446744073709551615})";
     test::LogCapture log;
     Prefs p;
     ASSERT_TRUE(p.open(file));

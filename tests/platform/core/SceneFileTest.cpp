@@ -160,7 +160,8 @@ TEST_F(SceneFileTest, BadFilesNameTheFileAndThePlace) {
         {R"({"objects": [{"name": "x", "components": [{"type": "Rigidbody2D", "linearDrag": -1}]}]})",
          "linearDrag: expected a number from 0.0 to 1000000.0, got -1"},
         {R"({"objects": [{"name": "x", "components": [{"type": "Rigidbody2D", "mass": 1e-9}]}]})", "mass: expected"},
-        {R"({"objects": [{"name": "x", "components": [{"type": "BoxCollider2D", "friction": -2}]}]})", "friction: expected"},
+        {R"({"objects": [{"name": "x", "components": [{"type": "BoxCollider2D", "friction": -2}]}]})",
+         "friction: expected"},
         {R"({"objects": [{"name": "x", "components": [{"type": "BoxCollider2D", "isTrigger": 4294967297}]}]})",
          "isTrigger: expected true or false"},
     };

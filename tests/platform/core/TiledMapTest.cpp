@@ -239,9 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](auto& m) { object(m, 5)["type"] = std::string(300, 'A'); },
                   {"object 5 \"platformaGore\" (" + std::string(300, 'A') + "): unknown class"}},
         // A box too thin for a float passes the map's own checks: the fields are set as the game sets them.
-        EditedMap{"box_thinner_than_a_float",
-                  [](auto& m) { object(m, 5)["height"] = 1e-300; },
-                  {"objects["}},
+        EditedMap{"box_thinner_than_a_float", [](auto& m) { object(m, 5)["height"] = 1e-300; }, {"objects["}},
         // A field of a template component is no level setting unless the Level class has it.
         EditedMap{"map_property_outside_level",
                   [](auto& m) {

@@ -67,8 +67,14 @@ TEST_F(TimingTest, TimeScaleZeroHoldsScaledWaitsButNotRealOnes) {
     auto& c = o.addComponent<Counter>();
     int scaled = 0, real = 0;
     c.invoke("tick", 0.1f);
-    c.startCoroutine([](int& n) -> Task { co_await WaitForSeconds(0.1f); ++n; }(scaled));
-    c.startCoroutine([](int& n) -> Task { co_await WaitForSecondsRealtime(0.1f); ++n; }(real));
+    c.startCoroutine([](int& n) -> Task {
+        co_await WaitForSeconds(0.1f);
+        ++n;
+    }(scaled));
+    c.startCoroutine([](int& n) -> Task {
+        co_await WaitForSecondsRealtime(0.1f);
+        ++n;
+    }(real));
     Time::setTimeScale(0.0f);
     t.seconds(1.0f);
     EXPECT_EQ(c.calls, 0) << "a delayed call stops with the clock";
@@ -81,7 +87,8 @@ TEST_F(TimingTest, TimeScaleZeroHoldsScaledWaitsButNotRealOnes) {
 }
 
 Task countdown(int& step) {
-    for (step = 0; step < 3; ++step) co_await WaitForSeconds(0.1f);
+    for (step = 0; step < 3; ++step)
+        co_await WaitForSeconds(0.1f);
 }
 
 Task outer(int& step, bool& flag, bool& finished) {
@@ -109,7 +116,12 @@ TEST_F(TimingTest, SequencesAndCallsDieWithTheirComponentAndStopOnDeactivation) 
     SceneObject& o = t.make("seq");
     auto& c = o.addComponent<Counter>();
     int ran = 0;
-    c.startCoroutine([](int& n) -> Task { for (;;) { co_await NextFrame(); ++n; } }(ran));
+    c.startCoroutine([](int& n) -> Task {
+        for (;;) {
+            co_await NextFrame();
+            ++n;
+        }
+    }(ran));
     t.frames(3);
     const int before = ran;
     EXPECT_GT(before, 0);
@@ -121,7 +133,10 @@ TEST_F(TimingTest, SequencesAndCallsDieWithTheirComponentAndStopOnDeactivation) 
     SceneObject& other = t.make("other");
     auto& d = other.addComponent<Counter>();
     int afterDeath = 0;
-    d.startCoroutine([](int& n) -> Task { co_await WaitForSeconds(0.1f); ++n; }(afterDeath));
+    d.startCoroutine([](int& n) -> Task {
+        co_await WaitForSeconds(0.1f);
+        ++n;
+    }(afterDeath));
     other.destroy();
     t.seconds(0.5f);
     EXPECT_EQ(afterDeath, 0);

@@ -158,7 +158,8 @@ TEST(Localization, ARegionalVariantFallsBackToItsLanguage) {
     test::TestEngine t({"LocaleSystem"});
     test::LogCapture log;
     EXPECT_EQ(LocalizationSettings::getString("pt-BR", "Menu", "settings"), "Configurações");
-    EXPECT_EQ(LocalizationSettings::getString("pt-BR", "Menu", "play"), LocalizationSettings::getString("pt", "Menu", "play"));
+    EXPECT_EQ(LocalizationSettings::getString("pt-BR", "Menu", "play"),
+              LocalizationSettings::getString("pt", "Menu", "play"));
     EXPECT_EQ(log.count(LogLevel::Warning), 0);
     LocalizationSettings::setSystemLocaleOverride("pt-BR");
     EXPECT_EQ(LocalizationSettings::localeForSystemLanguage(SystemLanguage::Portuguese)->code, "pt-BR");

@@ -23,8 +23,9 @@ test::TestEngine engineOfSize(int w, int h) {
 
 TEST(Camera, ScreenAndWorldRoundTripOnEveryScreenShape) {
     const Shape shapes[] = {
-        {1280, 720, {0, 0, -10}, 5, 0},      {720, 1280, {3, -2, -10}, 8.56f, 0}, {1024, 768, {-40, 7, -10}, 5.5f, 0},
-        {800, 800, {1.5f, 2.5f, -10}, 2, 30}, {2400, 1080, {0, 100, -10}, 5.5f, -90},
+        {1280, 720, {0, 0, -10}, 5, 0},         {720, 1280, {3, -2, -10}, 8.56f, 0},
+        {1024, 768, {-40, 7, -10}, 5.5f, 0},    {800, 800, {1.5f, 2.5f, -10}, 2, 30},
+        {2400, 1080, {0, 100, -10}, 5.5f, -90},
     };
     for (const Shape& s : shapes) {
         EngineConfig config;
@@ -50,9 +51,11 @@ TEST(Camera, ScreenAndWorldRoundTripOnEveryScreenShape) {
         const Vec2 centre = cam.screenToWorldPoint(Vec2{s.width * 0.5f, s.height * 0.5f});
         EXPECT_NEAR(centre.x, s.position.x, 1e-3f);
         EXPECT_NEAR(centre.y, s.position.y, 1e-3f);
-        const float tall = (cam.screenToWorldPoint(Vec2{0, 0}) - cam.screenToWorldPoint(Vec2{0, float(s.height)})).length();
+        const float tall =
+            (cam.screenToWorldPoint(Vec2{0, 0}) - cam.screenToWorldPoint(Vec2{0, float(s.height)})).length();
         EXPECT_NEAR(tall, 2 * s.size, 1e-3f);
-        const float wide = (cam.screenToWorldPoint(Vec2{0, 0}) - cam.screenToWorldPoint(Vec2{float(s.width), 0})).length();
+        const float wide =
+            (cam.screenToWorldPoint(Vec2{0, 0}) - cam.screenToWorldPoint(Vec2{float(s.width), 0})).length();
         EXPECT_NEAR(wide, 2 * s.size * s.width / s.height, 1e-3f);
     }
 }

@@ -41,7 +41,7 @@ TEST(TextureRecipe, AHeartIsFilledRimmedAndClearAround) {
     auto at = [&](int x, int y) { return &px[(static_cast<std::size_t>(y) * 64 + x) * 4]; };
     EXPECT_EQ(at(32, 32)[0], 255); // the middle is the fill
     EXPECT_EQ(at(32, 32)[3], 255);
-    EXPECT_EQ(at(0, 0)[3], 0);     // the corners are clear, and the cleft at the top middle
+    EXPECT_EQ(at(0, 0)[3], 0); // the corners are clear, and the cleft at the top middle
     EXPECT_EQ(at(63, 63)[3], 0);
     EXPECT_EQ(at(32, 6)[3], 0);
     int rim = 0, partial = 0;

@@ -4,8 +4,8 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/OffscreenTarget.hpp"
 #include "platform/ui/RectTransform.hpp"
-#include "support/TestEngine.hpp"
 #include "platform/ui/UiTestSupport.hpp"
+#include "support/TestEngine.hpp"
 
 namespace bq {
 
@@ -18,8 +18,8 @@ TEST(Canvas, OneLayoutFitsPhonesAndTablets) {
     };
     const Case cases[] = {
         {1920, 1080, 1.0f},
-        {2160, 1080, std::sqrt(2160.0f / 1920.0f)},                 // 2:1 phone
-        {2400, 1080, std::sqrt(2400.0f / 1920.0f)},                 // 20:9 phone
+        {2160, 1080, std::sqrt(2160.0f / 1920.0f)},                       // 2:1 phone
+        {2400, 1080, std::sqrt(2400.0f / 1920.0f)},                       // 20:9 phone
         {1024, 768, std::sqrt((1024.0f / 1920.0f) * (768.0f / 1080.0f))}, // 4:3 tablet
         {2048, 1536, std::sqrt((2048.0f / 1920.0f) * (1536.0f / 1080.0f))},
     };

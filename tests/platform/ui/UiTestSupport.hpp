@@ -21,8 +21,8 @@ inline Canvas& makeCanvas(TestEngine& t, const std::string& name = "Canvas") {
 
 /// An element anchored at its parent's bottom-left corner: `x`, `y` (canvas units, y up) place its
 /// bottom-left corner.
-inline SceneObject& makeElement(TestEngine& t, SceneObject& parent, const std::string& name, float x, float y,
-                                float w, float h) {
+inline SceneObject& makeElement(TestEngine& t, SceneObject& parent, const std::string& name, float x, float y, float w,
+                                float h) {
     SceneObject& o = t.make(name, &parent);
     auto& rt = o.addComponent<RectTransform>();
     rt.anchorMin = rt.anchorMax = {0, 0};

@@ -22,11 +22,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tools/designer/LevelStart.hpp"
 #include "platform/audio/AudioClip.hpp"
 #include "platform/core/CommandLine.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
+#include "tools/designer/LevelStart.hpp"
 #include "tools/solver/LevelSolver.hpp"
 #include "tools/solver/ProcessRewind.hpp"
 
