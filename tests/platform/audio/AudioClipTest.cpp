@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "platform/audio/AudioClip.hpp"
 #include "platform/audio/Synth.hpp"
+#include "support/OwnAssets.hpp"
 #include "support/TestEngine.hpp"
 
 namespace bq {
@@ -16,19 +15,14 @@ json tone(float freq, float seconds) {
             {"sustain", 1.0},     {"hold", seconds}, {"release", 0.01}};
 }
 
-void write(const std::filesystem::path& file, const std::string& text) {
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file) << text;
-}
-
 } // namespace
 
 TEST(AudioClip, SoundsPreparedOnWorkersAreTheSoundsMadeInPlace) {
     test::TempDir assets;
-    write(assets.path() / "audio/music/theme.json", tone(220, 1.5f).dump());
-    write(assets.path() / "audio/sfx/beep.json", tone(880, 0.05f).dump());
-    write(assets.path() / "audio/sfx/broken.json", json{{"wave", "kazoo"}}.dump());
-    write(assets.path() / "scenes/first.json", R"({"clip": "sfx/beep"})");
+    test::writeFile(assets.path() / "audio/music/theme.json", tone(220, 1.5f).dump());
+    test::writeFile(assets.path() / "audio/sfx/beep.json", tone(880, 0.05f).dump());
+    test::writeFile(assets.path() / "audio/sfx/broken.json", json{{"wave", "kazoo"}}.dump());
+    test::writeFile(assets.path() / "scenes/first.json", R"({"clip": "sfx/beep"})");
     EngineConfig config;
     config.assetsDir = assets.path();
     test::TestEngine t({}, config);

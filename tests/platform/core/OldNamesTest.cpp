@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "platform/core/OldNames.hpp"
 #include "platform/core/Registry.hpp"
 #include "platform/core/SceneFile.hpp"
@@ -9,6 +7,7 @@
 #include "platform/core/TiledMap.hpp"
 #include "platform/core/TiledMapRules.hpp"
 #include "platform/ui/Button.hpp"
+#include "support/OwnAssets.hpp"
 #include "support/TestEngine.hpp"
 
 namespace bq {
@@ -34,22 +33,11 @@ BQ_COMPONENT(RenamedPad) {
         .oldMethodName("skoci", "jump");
 }
 
-void write(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file) << text;
-}
-
 /// Assets of the test's own, and maps judged by no game's rules.
 struct OldNamesTest : testing::Test {
     test::TempDir assets;
-    test::TestEngine t{{}, [this] {
-                           EngineConfig c;
-                           c.assetsDir = assets.path();
-                           return c;
-                       }()};
-    TiledMapRules saved = TiledMap::rules();
-    OldNamesTest() { TiledMap::setRules({}); }
-    ~OldNamesTest() override { TiledMap::setRules(saved); }
+    test::TestEngine t{{}, test::ownAssets(assets)};
+    test::MapRulesFor gameRulesBack{{}};
 
     [[nodiscard]] std::vector<std::string> warnings(const test::LogCapture& log) const {
         std::vector<std::string> out;
@@ -62,10 +50,11 @@ struct OldNamesTest : testing::Test {
 // A scene written before the rename loads as if it used the new names, merges with a prefab that
 // uses them, and says each older name once for the file, however often it is used.
 TEST_F(OldNamesTest, ASceneFileLoadsOlderNamesAsTheNewAndSaysEachOnce) {
-    write(assets.path() / "prefabs/Pad.json",
-          R"({"name": "pad", "components": [{"type": "RenamedPad", "power": 1, "label": "from the prefab"}]})");
+    test::writeFile(
+        assets.path() / "prefabs/Pad.json",
+        R"({"name": "pad", "components": [{"type": "RenamedPad", "power": 1, "label": "from the prefab"}]})");
     const fs::path file = assets.path() / "scenes/old.json";
-    write(file, R"({"objects": [
+    test::writeFile(file, R"({"objects": [
         {"id": 1, "name": "a", "components": [{"type": "StaraPloca", "snaga": 4}]},
         {"id": 2, "name": "b", "components": [{"type": "StaraPloca", "snaga": 5}]},
         {"id": 3, "prefab": "prefabs/Pad.json", "components": [{"type": "StaraPloca", "snaga": 7}]}
@@ -91,8 +80,8 @@ TEST_F(OldNamesTest, ASceneFileLoadsOlderNamesAsTheNewAndSaysEachOnce) {
 
 TEST_F(OldNamesTest, APrefabsOlderNamesAreSaidAgainstThePrefab) {
     const fs::path prefab = assets.path() / "prefabs/OldPad.json";
-    write(prefab, R"({"name": "pad", "components": [{"type": "RenamedPad", "snaga": 2}]})");
-    write(assets.path() / "scenes/s.json", R"({"objects": [{"prefab": "prefabs/OldPad.json"}]})");
+    test::writeFile(prefab, R"({"name": "pad", "components": [{"type": "RenamedPad", "snaga": 2}]})");
+    test::writeFile(assets.path() / "scenes/s.json", R"({"objects": [{"prefab": "prefabs/OldPad.json"}]})");
     test::LogCapture log;
     t.engine().loadSceneNow(assets.path() / "scenes/s.json");
     EXPECT_FLOAT_EQ(t.scene().find("pad")->getComponent<RenamedPad>()->power, 2);
@@ -101,8 +90,8 @@ TEST_F(OldNamesTest, APrefabsOlderNamesAreSaidAgainstThePrefab) {
 }
 
 TEST_F(OldNamesTest, AnEntrySettingAFieldByBothNamesIsAnError) {
-    write(assets.path() / "scenes/both.json",
-          R"({"objects": [{"name": "a", "components": [{"type": "RenamedPad", "snaga": 1, "power": 2}]}]})");
+    test::writeFile(assets.path() / "scenes/both.json",
+                    R"({"objects": [{"name": "a", "components": [{"type": "RenamedPad", "snaga": 1, "power": 2}]}]})");
     test::LogCapture log;
     t.engine().loadSceneNow(assets.path() / "scenes/both.json");
     EXPECT_TRUE(t.engine().lastLoadFailed());
@@ -112,7 +101,7 @@ TEST_F(OldNamesTest, AnEntrySettingAFieldByBothNamesIsAnError) {
 // A click binding that names the type and method by older names still calls the method.
 TEST_F(OldNamesTest, AButtonBindingByOlderNamesStillCalls) {
     const fs::path file = assets.path() / "scenes/menu.json";
-    write(file, R"({"objects": [
+    test::writeFile(file, R"({"objects": [
         {"id": 1, "name": "pad", "components": [{"type": "RenamedPad"}]},
         {"id": 2, "name": "button", "components": [{"type": "Button",
             "onClick": [{"target": {"ref": 1}, "component": "StaraPloca", "method": "skoci"}]}]}
@@ -130,11 +119,11 @@ TEST_F(OldNamesTest, AButtonBindingByOlderNamesStillCalls) {
 // A map written before the rename loads and is checked as the new one: the check lists each older
 // name once and still passes.
 TEST_F(OldNamesTest, AMapLoadsOlderFieldNamesAndTheCheckListsThem) {
-    write(assets.path() / "prefabs/Pad.json", R"({"name": "pad", "components": [{"type": "RenamedPad"}]})");
-    write(assets.path() / "prefabs/Settings.json",
-          R"({"name": "settings", "components": [{"type": "RenamedPad", "label": "level"}]})");
+    test::writeFile(assets.path() / "prefabs/Pad.json", R"({"name": "pad", "components": [{"type": "RenamedPad"}]})");
+    test::writeFile(assets.path() / "prefabs/Settings.json",
+                    R"({"name": "settings", "components": [{"type": "RenamedPad", "label": "level"}]})");
     // The project already knows the new name only.
-    write(assets.path() / "levels/test.tiled-project", R"({"propertyTypes": [
+    test::writeFile(assets.path() / "levels/test.tiled-project", R"({"propertyTypes": [
         {"type": "class", "name": "Pad", "members": [{"name": "power", "type": "float", "value": 0}]},
         {"type": "class", "name": "Settings", "members": [{"name": "label", "type": "string", "value": ""}]}]})");
     TiledMapRules rules;
@@ -155,15 +144,16 @@ TEST_F(OldNamesTest, AMapLoadsOlderFieldNamesAndTheCheckListsThem) {
             {"point", true},
             {"properties", nlohmann::json::array({{{"name", "snaga"}, {"type", "float"}, {"value", snaga}}})}};
     };
-    write(map,
-          nlohmann::json{
-              {"type", "map"},
-              {"height", 10},
-              {"tileheight", 32},
-              {"properties", nlohmann::json::array({{{"name", "natpis"}, {"type", "string"}, {"value", "sky"}}})},
-              {"layers", nlohmann::json::array({{{"type", "objectgroup"},
-                                                 {"objects", nlohmann::json::array({pad(12, 3), pad(13, 4)})}}})}}
-              .dump());
+    test::writeFile(
+        map,
+        nlohmann::json{
+            {"type", "map"},
+            {"height", 10},
+            {"tileheight", 32},
+            {"properties", nlohmann::json::array({{{"name", "natpis"}, {"type", "string"}, {"value", "sky"}}})},
+            {"layers", nlohmann::json::array(
+                           {{{"type", "objectgroup"}, {"objects", nlohmann::json::array({pad(12, 3), pad(13, 4)})}}})}}
+            .dump());
 
     const TiledMap::Findings found = TiledMap::inspect(map);
     EXPECT_EQ(found.problems, std::vector<std::string>{});

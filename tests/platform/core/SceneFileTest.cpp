@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "platform/core/Registry.hpp"
 #include "platform/core/SceneFile.hpp"
 #include "platform/core/SceneObject.hpp"
+#include "support/OwnAssets.hpp"
 #include "support/TestEngine.hpp"
 
 namespace bq {
@@ -35,27 +34,13 @@ BQ_COMPONENT(Spring) {
 
 namespace {
 
-void write(const std::filesystem::path& file, const std::string& text) {
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file) << text;
-}
-
 struct SceneFileTest : ::testing::Test {
     test::TempDir assets;
-    test::TestEngine t{{}, [this] {
-                           // The game's build list, over assets of the test's own.
-                           std::filesystem::create_directories(assets.path() / "config");
-                           std::filesystem::copy_file(std::filesystem::path(BONQUIL_SOURCE_ASSETS) /
-                                                          "config/build.json",
-                                                      assets.path() / "config/build.json");
-                           EngineConfig c;
-                           c.assetsDir = assets.path();
-                           return c;
-                       }()};
+    test::TestEngine t{{}, test::ownAssets(assets, /*withBuildList=*/true)};
 };
 
 TEST_F(SceneFileTest, LoadsObjectsChildrenFieldsAndReferences) {
-    write(assets.path() / "scenes/a.json", R"({"name": "a", "objects": [
+    test::writeFile(assets.path() / "scenes/a.json", R"({"name": "a", "objects": [
         {"id": 1, "name": "pad", "tag": "ground", "layer": 5, "position": [1, 2, 0], "rotation": 90,
          "components": [{"type": "Spring", "JumpPower": 12.5, "label": "up", "push": [0, 3],
                          "target": {"ref": 3}, "partner": {"ref": 2}, "steps": [1, 2, 3]}],
@@ -90,10 +75,10 @@ TEST_F(SceneFileTest, LoadsObjectsChildrenFieldsAndReferences) {
 }
 
 TEST_F(SceneFileTest, PrefabsMergeWithTheirOverridesAndCopiesStandAlone) {
-    write(assets.path() / "prefabs/Pad.json", R"({"name": "Pad", "tag": "jump",
+    test::writeFile(assets.path() / "prefabs/Pad.json", R"({"name": "Pad", "tag": "jump",
         "components": [{"type": "Spring", "JumpPower": 5, "label": "base"}],
         "children": [{"name": "top", "components": [{"type": "Spring", "label": "top"}]}]})");
-    write(assets.path() / "scenes/b.json", R"({"objects": [
+    test::writeFile(assets.path() / "scenes/b.json", R"({"objects": [
         {"id": 1, "name": "big pad", "prefab": "prefabs/Pad.json",
          "components": [{"type": "Spring", "JumpPower": 20}],
          "children": [{"name": "top", "components": [{"type": "Spring", "label": "changed"}]},
@@ -119,9 +104,9 @@ TEST_F(SceneFileTest, PrefabsMergeWithTheirOverridesAndCopiesStandAlone) {
 
 // A prefab whose parts point at its root keeps that link however the scene places it.
 TEST_F(SceneFileTest, APrefabsReferenceToItsRootHoldsWithOrWithoutAnId) {
-    write(assets.path() / "prefabs/Loop.json", R"({"id": 1, "name": "Loop",
+    test::writeFile(assets.path() / "prefabs/Loop.json", R"({"id": 1, "name": "Loop",
         "children": [{"id": 2, "name": "part", "components": [{"type": "Spring", "target": {"ref": 1}}]}]})");
-    write(assets.path() / "scenes/c.json", R"({"objects": [
+    test::writeFile(assets.path() / "scenes/c.json", R"({"objects": [
         {"name": "plain", "prefab": "prefabs/Loop.json"},
         {"id": 7, "name": "numbered", "prefab": "prefabs/Loop.json"}]})");
     t.engine().loadSceneNow(assets.path() / "scenes/c.json");
@@ -166,7 +151,7 @@ TEST_F(SceneFileTest, BadFilesNameTheFileAndThePlace) {
          "isTrigger: expected true or false"},
     };
     for (const Case& c : cases) {
-        write(assets.path() / "scenes/bad.json", c.text);
+        test::writeFile(assets.path() / "scenes/bad.json", c.text);
         try {
             Scene scene("bad", -1, "");
             SceneFile::load(scene, assets.path() / "scenes/bad.json");
@@ -185,7 +170,7 @@ TEST_F(SceneFileTest, AMissingOrBrokenSceneLoadsEmptyAndSaysSo) {
     EXPECT_EQ(log.count(LogLevel::Warning), 1);
     EXPECT_TRUE(t.scene().objects().empty());
 
-    write(assets.path() / "scenes/broken.json", "{");
+    test::writeFile(assets.path() / "scenes/broken.json", "{");
     t.engine().loadSceneNow(assets.path() / "scenes/broken.json");
     EXPECT_EQ(log.count(LogLevel::Error), 1);
     t.frames(2); // the engine keeps running on the empty scene
@@ -204,7 +189,7 @@ TEST_F(SceneFileTest, AFileOfTheBuildListOpenedByPathPlaysAsItsSlot) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file.string());
-        write(c.file.lexically_normal(), c.file.extension() == ".tmj" ? "" : R"({"objects": []})");
+        test::writeFile(c.file.lexically_normal(), c.file.extension() == ".tmj" ? "" : R"({"objects": []})");
         EXPECT_EQ(t.engine().buildIndexOf(c.file), c.buildIndex);
     }
     t.engine().loadSceneNow(assets.path() / "scenes/start.json");

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "platform/core/Registry.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/core/TiledMap.hpp"
 #include "platform/core/TiledMapRules.hpp"
 #include "platform/core/Transform.hpp"
+#include "support/OwnAssets.hpp"
 #include "support/TestEngine.hpp"
 
 namespace bq {
@@ -21,11 +20,6 @@ public:
 };
 BQ_COMPONENT(RuleProbe) { type.field("height", &RuleProbe::height); }
 
-void write(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file) << text;
-}
-
 json point(int id, const char* cls, double x, double y) {
     return {{"id", id}, {"name", ""}, {"type", cls}, {"x", x}, {"y", y}, {"point", true}};
 }
@@ -34,20 +28,16 @@ json point(int id, const char* cls, double x, double y) {
 /// each map must hold.
 struct TiledMapRulesTest : testing::Test {
     test::TempDir assets;
-    test::TestEngine t{{}, [this] {
-                           EngineConfig c;
-                           c.assetsDir = assets.path();
-                           return c;
-                       }()};
-    TiledMapRules saved = TiledMap::rules();
+    test::TestEngine t{{}, test::ownAssets(assets)};
+    test::MapRulesFor gameRulesBack{{}};
     fs::path map = assets.path() / "levels/a.tmj";
 
     TiledMapRulesTest() {
-        write(assets.path() / "scenes/base.json",
-              R"({"objects": [{"name": "hero", "tag": "hero", "components": [{"type": "RuleProbe"}]}]})");
-        write(assets.path() / "prefabs/World.json", R"({"components": [{"type": "RuleProbe"}]})");
+        test::writeFile(assets.path() / "scenes/base.json",
+                        R"({"objects": [{"name": "hero", "tag": "hero", "components": [{"type": "RuleProbe"}]}]})");
+        test::writeFile(assets.path() / "prefabs/World.json", R"({"components": [{"type": "RuleProbe"}]})");
         for (const char* cls : {"Spawn", "Exit"})
-            write(assets.path() / "prefabs" / (std::string(cls) + ".json"), "{}");
+            test::writeFile(assets.path() / "prefabs" / (std::string(cls) + ".json"), "{}");
         TiledMapRules r;
         r.templateScene = "scenes/base.json";
         r.mapPrefab = "prefabs/World.json";
@@ -56,15 +46,14 @@ struct TiledMapRulesTest : testing::Test {
         r.essentials = {{"Exit", "", "the way out"}};
         TiledMap::setRules(r);
     }
-    ~TiledMapRulesTest() override { TiledMap::setRules(saved); }
 
     void writeMap(const json& objects) {
-        write(map, json{{"type", "map"},
-                        {"height", 10},
-                        {"tileheight", 32},
-                        {"properties", json::array({{{"name", "height"}, {"type", "float"}, {"value", 6}}})},
-                        {"layers", json::array({{{"type", "objectgroup"}, {"objects", objects}}})}}
-                       .dump());
+        test::writeFile(map, json{{"type", "map"},
+                                  {"height", 10},
+                                  {"tileheight", 32},
+                                  {"properties", json::array({{{"name", "height"}, {"type", "float"}, {"value", 6}}})},
+                                  {"layers", json::array({{{"type", "objectgroup"}, {"objects", objects}}})}}
+                                 .dump());
     }
 };
 
@@ -93,12 +82,12 @@ TEST_F(TiledMapRulesTest, WhatTheRulesAskForIsChecked) {
 // With no game's rules, a map is its objects alone: no template, nothing it must hold.
 TEST_F(TiledMapRulesTest, WithoutRulesAMapIsItsObjectsAlone) {
     TiledMap::setRules({});
-    write(map, json{{"type", "map"},
-                    {"height", 10},
-                    {"tileheight", 32},
-                    {"layers",
-                     json::array({{{"type", "objectgroup"}, {"objects", json::array({point(1, "Spawn", 64, 256)})}}})}}
-                   .dump());
+    test::writeFile(map, json{{"type", "map"},
+                              {"height", 10},
+                              {"tileheight", 32},
+                              {"layers", json::array({{{"type", "objectgroup"},
+                                                       {"objects", json::array({point(1, "Spawn", 64, 256)})}}})}}
+                             .dump());
     EXPECT_EQ(TiledMap::check(map), std::vector<std::string>{});
     EXPECT_EQ(TiledMap::defaultTemplate(), fs::path());
     t.engine().loadSceneNow(map);
