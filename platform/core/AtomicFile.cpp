@@ -46,8 +46,15 @@ std::filesystem::path AtomicFile::backupName(const std::filesystem::path& file) 
     const auto stamp =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     for (int n = 0;; ++n) {
+        // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a literal plus a temporary string.
+        std::string suffix = ".damaged-";
+        suffix += std::to_string(stamp);
+        if (n) {
+            suffix += '-';
+            suffix += std::to_string(n);
+        }
         std::filesystem::path p = file;
-        p += ".damaged-" + std::to_string(stamp) + (n ? "-" + std::to_string(n) : "");
+        p += suffix;
         std::error_code ec;
         if (!std::filesystem::exists(p, ec)) return p;
     }
