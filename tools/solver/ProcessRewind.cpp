@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -50,6 +51,22 @@ std::uintptr_t hex(const char*& p, const char* end) {
             break;
     }
     return v;
+}
+
+/// Field `n` (counted from 1) of /proc/self/stat, open as `fd`: a number after the command's name,
+/// which may hold spaces and is closed by the last ')'.
+bool statField(int fd, int n, unsigned long long& out) {
+    char text[1024];
+    const ssize_t got = ::pread(fd, text, sizeof text - 1, 0);
+    if (got <= 0) return false;
+    text[got] = 0;
+    const char* p = std::strrchr(text, ')');
+    if (!p) return false;
+    for (int field = 2; field < n && *p; ++p)
+        if (*p == ' ') ++field;
+    char* end = nullptr;
+    out = std::strtoull(p, &end, 10);
+    return end != p && (*end == ' ' || *end == '\n' || *end == 0);
 }
 
 /// The whole of /proc/self/maps into `into`; its length, or 0 when it did not fit or could not be read.
@@ -138,6 +155,7 @@ bool ProcessRewind::readRegions(const void* keep, const std::vector<std::pair<co
     if (size == 0) return false;
     maps_ = maps;
     mapsBytes_ = size;
+    if (!statField(stat_, 23, addressSpace_)) return false;
     const char* arenaBegin = static_cast<const char*>(arena_);
     const char* arenaEnd = arenaBegin + arenaBytes_;
     regionCount_ = 0;
@@ -250,16 +268,15 @@ bool ProcessRewind::restore() {
 }
 
 bool ProcessRewind::alone() const {
-    // The number of threads is the 20th field; the command's name before it may hold spaces.
-    char text[1024];
-    const ssize_t got = ::pread(stat_, text, sizeof text - 1, 0);
-    if (got <= 0) return false;
-    text[got] = 0;
-    const char* p = std::strrchr(text, ')');
-    if (!p) return false;
-    for (int field = 2; field < 20 && *p; ++p)
-        if (*p == ' ') ++field;
-    return *p == '1' && p[1] == ' ';
+    // The number of threads is the 20th field.
+    unsigned long long threads = 0;
+    return statField(stat_, 20, threads) && threads == 1;
+}
+
+bool ProcessRewind::sameSize() const {
+    // The virtual memory size in bytes is the 23rd field.
+    unsigned long long bytes = 0;
+    return statField(stat_, 23, bytes) && bytes == addressSpace_;
 }
 
 bool ProcessRewind::sameMappings() const {
@@ -282,6 +299,7 @@ bool ProcessRewind::sameMappings() const {
 bool ProcessRewind::supported() { return false; }
 bool ProcessRewind::alone() const { return false; }
 bool ProcessRewind::sameMappings() const { return false; }
+bool ProcessRewind::sameSize() const { return false; }
 ProcessRewind::~ProcessRewind() = default;
 bool ProcessRewind::begin(pid_t, const void*, const std::vector<std::pair<const void*, std::size_t>>&) { return false; }
 bool ProcessRewind::restore() { return false; }

@@ -48,6 +48,9 @@ public:
     /// Whether the process has the mappings it had at `begin` (a library that mapped memory of
     /// its own during a candidate would make the next one start from somewhere else).
     [[nodiscard]] bool sameMappings() const;
+    /// Whether the address space is as large as at `begin`: a mapping added, dropped or resized
+    /// shows here, for a small read instead of the whole list `sameMappings` compares.
+    [[nodiscard]] bool sameSize() const;
     /// Pages put back by the last restore (benchmarks).
     [[nodiscard]] std::size_t lastRestored() const { return lastRestored_; }
     /// Of those, the ones that had been swapped out (the page map does not say whether this
@@ -66,7 +69,8 @@ private:
 
     pid_t parent_ = -1;
     int pagemap_ = -1;
-    int stat_ = -1; // /proc/self/stat, read again for the number of threads
+    int stat_ = -1; // /proc/self/stat, read again for the number of threads and the address space's size
+    unsigned long long addressSpace_ = 0; // bytes, when the mappings were read
     void* brk_ = nullptr;
     // Everything below lives in one mapping made before the regions are read, so the
     // bookkeeping is never among the pages it puts back.

@@ -30,6 +30,8 @@ namespace {
 /// Seconds one candidate may take, in a trier or in a runner that puts itself back: a copy that
 /// hangs (a lock some other thread held at the fork) ends instead and its outcome is a Timeout.
 constexpr unsigned kCandidateSeconds = 120;
+// How often a runner that puts itself back compares its whole list of mappings.
+constexpr int kFullMappingCheck = 16;
 
 /// Why a runner ends: all taken, a failed send, or a runner that cannot put itself back again.
 enum Leaving : int { kDone = 0, kNoSend = 1, kCannotRewind = 3 };
@@ -189,6 +191,7 @@ void ProcessTree::runCandidates(const LevelSolver::Node& node, const std::vector
     std::atomic<int>& next = turns.next;
     ProcessRewind rewind;
     inPlace = inPlace && rewind.begin(parent, const_cast<const char*>(keep), unchanging);
+    int tried = 0;
     const int count = static_cast<int>(shots.size());
     auto send = [out](const Outcome& o) { return ::write(out, &o, sizeof o) == static_cast<ssize_t>(sizeof o); };
     for (;;) {
@@ -203,8 +206,13 @@ void ProcessTree::runCandidates(const LevelSolver::Node& node, const std::vector
             ::alarm(0);
             // A thread started by the shot (a video being prepared) would run on through the
             // restore, and memory a library mapped of its own would make the next candidate start
-            // from somewhere else: either ends this runner, and the others take its share.
-            if (!rewind.alone() || !rewind.restore() || !rewind.sameMappings()) leave(kCannotRewind);
+            // from somewhere else: either ends this runner, and the others take its share. The
+            // address space's size shows a mapping added, dropped or resized after every
+            // candidate; the whole list, which takes the kernel half a millisecond to print (a
+            // third of a short candidate), is compared every few.
+            if (!rewind.alone() || !rewind.restore() || !rewind.sameSize() ||
+                (++tried % kFullMappingCheck == 0 && !rewind.sameMappings()))
+                leave(kCannotRewind);
             continue;
         }
         const pid_t trier = ::fork();

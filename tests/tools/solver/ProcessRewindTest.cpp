@@ -90,8 +90,13 @@ void disturb(World& w, int round) {
         if (!rewind.restore()) ::_exit(8);
         if (fingerprint(w) != expected || reinterpret_cast<void*>(::syscall(SYS_brk, 0)) != end) ::_exit(10 + round);
     }
-    if (!rewind.sameMappings()) ::_exit(7);
+    if (!rewind.sameMappings() || !rewind.sameSize()) ::_exit(7);
     if (!rewind.alone()) ::_exit(6);
+    // A mapping made meanwhile shows in the size as in the list.
+    void* extra = ::mmap(nullptr, 1 << 20, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (extra == MAP_FAILED || rewind.sameSize() || rewind.sameMappings()) ::_exit(4);
+    ::munmap(extra, 1 << 20);
+    if (!rewind.sameSize()) ::_exit(3);
     // A thread started meanwhile rules a restore out.
     std::thread other([] { ::usleep(20000); });
     const bool sawIt = !rewind.alone();
@@ -130,7 +135,8 @@ TEST(ProcessRewind, ACopyIsPutBackAfterEveryTry) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "this kernel does not let a copy read its parent";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "0 all well; 5 a second thread went unseen; 6 one thread seen as more; "
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "0 all well; 3 an unmapped mapping still counted; 4 a new mapping "
+                                         "went unseen; 5 a second thread went unseen; 6 one thread seen as more; "
                                          "7 mappings changed; 8 a restore failed; 9 nothing was disturbed; "
                                          "10 + n: round n came back different";
 }
