@@ -1,5 +1,6 @@
 #include "game/services/DataRemote.hpp"
 
+#include "platform/core/JsonText.hpp"
 #include "platform/core/TextPosition.hpp"
 
 namespace bq {
@@ -71,12 +72,9 @@ std::optional<DataRemote> DataRemote::parse(const std::string& text, std::string
     }
     json j;
     try {
-        j = json::parse(text);
-    } catch (const json::parse_error& e) {
-        problem = "not valid JSON at " + TextPosition::of(text, e.byte > 0 ? e.byte - 1 : 0).words();
-        return std::nullopt;
-    } catch (const json::exception& e) {
-        problem = std::string("not valid JSON (") + e.what() + ")";
+        j = JsonText::parse(text); // a record nested thousands deep is refused, not walked
+    } catch (const JsonTextError& e) {
+        problem = e.what();
         return std::nullopt;
     }
     if (!j.is_object()) {

@@ -7,6 +7,7 @@
 
 #include <curl/curl.h>
 
+#include "platform/core/JsonText.hpp"
 #include "platform/core/TextPosition.hpp"
 
 namespace bq {
@@ -154,12 +155,10 @@ void LocalRemoteConfig::runFetch(double cacheExpirySeconds, const std::function<
     nlohmann::json doc;
     if (failure.empty()) {
         try {
-            doc = text.empty() ? nlohmann::json::object() : nlohmann::json::parse(text);
+            doc = text.empty() ? nlohmann::json::object() : JsonText::parse(text);
             if (!doc.is_object()) failure = source_ + ": expected a JSON object of remote values by name";
-        } catch (const nlohmann::json::parse_error& e) {
-            failure = source_ + ": not valid JSON at " + TextPosition::of(text, e.byte > 0 ? e.byte - 1 : 0).words();
-        } catch (const nlohmann::json::exception& e) {
-            failure = source_ + ": not valid JSON (" + e.what() + ")";
+        } catch (const JsonTextError& e) {
+            failure = source_ + ": " + e.what();
         }
     }
     if (failure.empty()) {

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonText.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/TextPosition.hpp"
 
@@ -31,7 +32,7 @@ std::optional<MessagingService::Message> readMessage(const std::filesystem::path
     buffer << in.rdbuf();
     const std::string text = buffer.str();
     try {
-        const nlohmann::json j = nlohmann::json::parse(text);
+        const nlohmann::json j = JsonText::parse(text); // a message nested thousands deep is refused
         if (!j.is_object() || !j.contains("from") || !j["from"].is_string()) {
             Log::error("push message ", file.string(), ": expected an object with a string \"from\"");
             return std::nullopt;
@@ -42,9 +43,8 @@ std::optional<MessagingService::Message> readMessage(const std::filesystem::path
             for (const auto& [k, v] : d->items())
                 m.data[k] = v.is_string() ? v.get<std::string>() : v.dump();
         return m;
-    } catch (const nlohmann::json::parse_error& e) {
-        Log::error("push message ", file.string(), ": not valid JSON at ",
-                   TextPosition::of(text, e.byte > 0 ? e.byte - 1 : 0).words());
+    } catch (const JsonTextError& e) {
+        Log::error("push message ", file.string(), ": ", e.what());
     } catch (const nlohmann::json::exception& e) {
         Log::error("push message ", file.string(), ": not valid JSON (", e.what(), ")");
     }

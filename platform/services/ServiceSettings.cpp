@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/CommandLine.hpp"
+#include "platform/core/JsonText.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/TextPosition.hpp"
 
@@ -113,14 +114,9 @@ void readFile(ServiceSettings& s, const std::filesystem::path& file) {
     const std::string content = buffer.str();
     json doc;
     try {
-        doc = json::parse(content);
-    } catch (const json::parse_error& e) {
-        Log::error("service settings ", file.string(), ": not valid JSON at ",
-                   TextPosition::of(content, e.byte > 0 ? e.byte - 1 : 0).words(), "; using the built-in settings");
-        return;
-    } catch (const json::exception& e) {
-        Log::error("service settings ", file.string(), ": not valid JSON (", e.what(),
-                   "); using the built-in settings");
+        doc = JsonText::parse(content);
+    } catch (const JsonTextError& e) {
+        Log::error("service settings ", file.string(), ": ", e.what(), "; using the built-in settings");
         return;
     }
     if (!doc.is_object()) {
