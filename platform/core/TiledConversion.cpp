@@ -41,7 +41,7 @@ TiledMap::Converted TiledConversion::run() {
 bool TiledConversion::readMap() {
     const std::string& F = scope_.file;
     try {
-        map_ = SceneFile::readJson(file_);
+        map_ = SceneFile::readJson(file_, InputFile::kMaxMapBytes, "a level map");
     } catch (const SceneFileError& e) {
         problems_.push_back(e.what());
         return false;
@@ -65,6 +65,14 @@ bool TiledConversion::readMap() {
         TiledProject::read(rules_.project.empty() ? std::filesystem::path() : scope_.assets / rules_.project);
     if (!project.error.empty()) problems_.push_back(project.error);
     scope_.project = &project;
+    placed_ = TiledLayers::objects(map_["layers"], F + ": layers", problems_);
+    // Refused before anything converts: a map of a hundred thousand walls takes minutes to play.
+    if (placed_.size() > InputFile::kMaxObjects) {
+        problems_.push_back(F + ": layers: " + std::to_string(placed_.size()) + " objects, more than the " +
+                            std::to_string(InputFile::kMaxObjects) + " a level map may hold");
+        placed_.clear();
+        return false;
+    }
     return true;
 }
 
@@ -99,7 +107,6 @@ void TiledConversion::readMapObject() {
 
 // Ids and what references need of each object, before any object converts.
 void TiledConversion::gatherTargets() {
-    placed_ = TiledLayers::objects(map_["layers"], scope_.file + ": layers", problems_);
     for (const TiledPlaced& p : placed_) {
         const json& o = *p.object;
         if (!o.is_object() || !o.contains("id") || !o["id"].is_number_integer()) continue;
