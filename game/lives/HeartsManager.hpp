@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/audio/AudioMixer.hpp"
@@ -50,6 +51,10 @@ public:
     /// Bursts followed by a respawn in this level (the run report).
     int respawns = 0;
 
+    /// How far below the level's lowest solid the ball bursts as in a pit, in world units: a level
+    /// with no ground under the ball would otherwise let it fall for ever.
+    static constexpr float kFallBelowGround = 20;
+
     void awake() override;
     void start() override;
     void update() override;
@@ -72,6 +77,8 @@ public:
 
     [[nodiscard]] bool canDie() const { return canDead; }
     [[nodiscard]] bool extraHeartOffered() const { return extraHeartShown_; }
+    /// The bottom of the level's lowest solid, found when the level starts; none for a level without.
+    [[nodiscard]] std::optional<float> lowestGround() const { return lowestGround_; }
 
     // The panels are `PauseMenu`'s; these are the only places that reach them.
     void openContinuePanel();
@@ -87,6 +94,8 @@ private:
     friend struct HeartsManagerFields;
     void takePanels();
     void freezeBall();
+    void findLowestGround();
+    void burstBelowTheLevel();
     void setGameplaySfx(float db);
     void setHeartImage(int index, bool on);
     void setBlink(bool on);
@@ -100,6 +109,7 @@ private:
     bool canShowButton = true;
     bool canDead = true;
     bool extraHeartShown_ = false;
+    std::optional<float> lowestGround_;
 };
 
 } // namespace bq
