@@ -77,8 +77,6 @@ public:
 
     [[nodiscard]] bool canDie() const { return canDead; }
     [[nodiscard]] bool extraHeartOffered() const { return extraHeartShown_; }
-    /// The bottom of the level's lowest solid, found when the level starts; none for a level without.
-    [[nodiscard]] std::optional<float> lowestGround() const { return lowestGround_; }
 
     // The panels are `PauseMenu`'s; these are the only places that reach them.
     void openContinuePanel();
@@ -109,7 +107,7 @@ private:
     bool canShowButton = true;
     bool canDead = true;
     bool extraHeartShown_ = false;
-    std::optional<float> lowestGround_;
+    std::optional<float> lowestGround_; // the bottom of the lowest solid, found as the level starts
 };
 
 } // namespace bq

@@ -47,8 +47,7 @@ TEST(OutsideFiles, CheckingAFifoSaysItIsNoMap) {
 TEST(OutsideFiles, AnInputScriptThatIsNoFileStopsTheRun) {
     test::TempDir dir;
     for (const fs::path& script : {fifoIn(dir), fs::path("/dev/zero")}) {
-        const test::GameRun r =
-            test::runHeadless(dir, {"--input", script.string(), "--frames", "5"}, limited());
+        const test::GameRun r = test::runHeadless(dir, {"--input", script.string(), "--frames", "5"}, limited());
         ASSERT_FALSE(r.timedOut) << script << ": blocked or read for ever";
         EXPECT_EQ(r.status, 2) << script << "\n" << r.output;
         EXPECT_NE(r.err.find("input script " + script.string() + ": not a regular file"), std::string::npos)
@@ -59,8 +58,7 @@ TEST(OutsideFiles, AnInputScriptThatIsNoFileStopsTheRun) {
 TEST(OutsideFiles, ARemoteRecordThatIsNoFileLeavesTheAuthoredValues) {
     test::TempDir dir;
     const fs::path fifo = fifoIn(dir);
-    const test::GameRun r =
-        test::runHeadless(dir, {"--remote", fifo.string(), "--frames", "30"}, limited());
+    const test::GameRun r = test::runHeadless(dir, {"--remote", fifo.string(), "--frames", "30"}, limited());
     ASSERT_FALSE(r.timedOut) << "blocked opening the FIFO";
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find(fifo.string() + ": not a regular file"), std::string::npos) << r.output;

@@ -48,32 +48,31 @@ const std::string kOutside = " pixels lies outside the Wall objects, which span 
 
 // Ids of good.tmj: 1 and 2 the walls, from (-32, 0) to (672, 320) together; 3 the BallStart at
 // (64, 256); 5 the Ground "platformaGore"; 7 a TravellingPlatform; 9 a Trampoline.
-INSTANTIATE_TEST_SUITE_P(
-    Maps, LevelMapBounds,
-    testing::Values(
-        BoundsCase{"as_it_is", [](json&) {}, {}},
-        BoundsCase{"ground_of_no_width",
-                   [](json& m) { object(m, 5)["width"] = 0; },
-                   {"object 5 \"platformaGore\" (Ground): " + kNoSize}},
-        BoundsCase{"wall_of_no_height",
-                   [](json& m) { object(m, 1)["height"] = 0; },
-                   {"object 1 \"wallmiddle (3)\" (Wall): " + kNoSize}},
-        BoundsCase{"platform_as_a_point",
-                   [](json& m) {
-                       object(m, 7)["point"] = true;
-                       object(m, 7)["width"] = object(m, 7)["height"] = 0;
-                   },
-                   {"object 7 \"\" (TravellingPlatform): " + kNoSize}},
-        // A trampoline is no solid: a point of one is a placement, not a fault.
-        BoundsCase{"trampoline_of_no_size", [](json& m) { object(m, 9)["width"] = 0; }, {}},
-        BoundsCase{"start_far_away",
-                   [](json& m) { object(m, 3)["x"] = object(m, 3)["y"] = 1e7; },
-                   {"map: the BallStart at (10000000.0, 10000000.0)" + kOutside}},
-        BoundsCase{"start_above_the_walls",
-                   [](json& m) { object(m, 3)["y"] = -64; },
-                   {"map: the BallStart at (64.0, -64.0)" + kOutside}},
-        BoundsCase{"start_on_a_wall", [](json& m) { object(m, 3)["x"] = -32; }, {}}),
-    [](const testing::TestParamInfo<BoundsCase>& i) { return i.param.name; });
+INSTANTIATE_TEST_SUITE_P(Maps, LevelMapBounds,
+                         testing::Values(BoundsCase{"as_it_is", [](json&) {}, {}},
+                                         BoundsCase{"ground_of_no_width",
+                                                    [](json& m) { object(m, 5)["width"] = 0; },
+                                                    {"object 5 \"platformaGore\" (Ground): " + kNoSize}},
+                                         BoundsCase{"wall_of_no_height",
+                                                    [](json& m) { object(m, 1)["height"] = 0; },
+                                                    {"object 1 \"wallmiddle (3)\" (Wall): " + kNoSize}},
+                                         BoundsCase{"platform_as_a_point",
+                                                    [](json& m) {
+                                                        object(m, 7)["point"] = true;
+                                                        object(m, 7)["width"] = object(m, 7)["height"] = 0;
+                                                    },
+                                                    {"object 7 \"\" (TravellingPlatform): " + kNoSize}},
+                                         // A trampoline is no solid: a point of one is a placement, not a fault.
+                                         BoundsCase{
+                                             "trampoline_of_no_size", [](json& m) { object(m, 9)["width"] = 0; }, {}},
+                                         BoundsCase{"start_far_away",
+                                                    [](json& m) { object(m, 3)["x"] = object(m, 3)["y"] = 1e7; },
+                                                    {"map: the BallStart at (10000000.0, 10000000.0)" + kOutside}},
+                                         BoundsCase{"start_above_the_walls",
+                                                    [](json& m) { object(m, 3)["y"] = -64; },
+                                                    {"map: the BallStart at (64.0, -64.0)" + kOutside}},
+                                         BoundsCase{"start_on_a_wall", [](json& m) { object(m, 3)["x"] = -32; }, {}}),
+                         [](const testing::TestParamInfo<BoundsCase>& i) { return i.param.name; });
 
 } // namespace
 } // namespace bq

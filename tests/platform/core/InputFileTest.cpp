@@ -85,11 +85,12 @@ TEST(InputFile, SaysItsLimitsAsAPersonWould) {
 // What is shipped stays far inside the limits: a limit a real level comes near is a wrong limit.
 TEST(InputFile, ShippedScenesAndMapsHaveTenTimesTheRoomTheyNeed) {
     const fs::path assets = BONQUIL_SOURCE_ASSETS;
-    for (const auto& [folder, limit] :
-         {std::pair{"scenes", InputFile::kMaxSceneBytes}, {"prefabs", InputFile::kMaxSceneBytes},
-          {"levels", InputFile::kMaxMapBytes}})
+    for (const auto& [folder, limit] : {std::pair{"scenes", InputFile::kMaxSceneBytes},
+                                        {"prefabs", InputFile::kMaxSceneBytes},
+                                        {"levels", InputFile::kMaxMapBytes}})
         for (const auto& entry : fs::directory_iterator(assets / folder)) {
-            if (entry.is_regular_file()) EXPECT_LT(entry.file_size() * 10, limit) << entry.path();
+            if (!entry.is_regular_file()) continue;
+            EXPECT_LT(entry.file_size() * 10, limit) << entry.path();
         }
 }
 

@@ -46,9 +46,9 @@ TEST_F(LoadLimitsTest, AScenePastTheObjectLimitIsRefusedWhereverItsObjectsAre) {
     expectRefused(t, roots, refusal);
 
     const fs::path children = assets.path() / "scenes/children.json";
-    test::writeFile(children,
-                    json{{"objects", json::array({{{"name", "root"}, {"children", manyObjects(InputFile::kMaxObjects)}}})}}
-                        .dump());
+    test::writeFile(
+        children,
+        json{{"objects", json::array({{{"name", "root"}, {"children", manyObjects(InputFile::kMaxObjects)}}})}}.dump());
     expectRefused(t, children, refusal);
 
     // Few in the file, many once its prefabs are merged.
@@ -93,10 +93,9 @@ TEST(LoadLimits, AMapPastTheObjectLimitIsRefusedBeforeItConverts) {
         walls.push_back({{"id", i}, {"type", "Ground"}, {"x", 0}, {"y", 0}, {"width", 32}, {"height", 32}});
     const fs::path map = dir.path() / "crowded.tmj";
     test::writeFile(map, mapOf(walls).dump());
-    EXPECT_EQ(mapProblems(map), std::vector<std::string>{map.string() + ": layers: " +
-                                                         std::to_string(InputFile::kMaxObjects + 1) +
-                                                         " objects, more than the " + kObjectLimit +
-                                                         " a level map may hold"});
+    EXPECT_EQ(mapProblems(map),
+              std::vector<std::string>{map.string() + ": layers: " + std::to_string(InputFile::kMaxObjects + 1) +
+                                       " objects, more than the " + kObjectLimit + " a level map may hold"});
 }
 
 TEST(LoadLimits, AMapFilePastTheSizeLimitIsRefusedUnread) {
@@ -105,7 +104,8 @@ TEST(LoadLimits, AMapFilePastTheSizeLimitIsRefusedUnread) {
     map["comment"] = std::string(InputFile::kMaxMapBytes, ' ');
     const fs::path file = dir.path() / "huge.tmj";
     test::writeFile(file, map.dump());
-    EXPECT_EQ(mapProblems(file), std::vector<std::string>{file.string() + ": larger than the 1 MiB a level map may hold"});
+    EXPECT_EQ(mapProblems(file),
+              std::vector<std::string>{file.string() + ": larger than the 1 MiB a level map may hold"});
 }
 
 } // namespace
