@@ -2,6 +2,8 @@
 
 #include <csignal>
 
+#include <signal.h>
+
 #include "app/FramePacer.hpp"
 #include "app/Launch.hpp"
 #include "app/RunReport.hpp"
@@ -14,12 +16,29 @@ namespace bq {
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
-void onSignal(int) { g_stop = 1; }
+volatile std::sig_atomic_t g_playing = 0;
+// Once frames play, a stop ends the loop after its frame so the run still quits and reports.
+// Before then (starting, loading) there is nothing to report, and a flag would be seen by no one:
+// the signal does what it does by default and ends the run.
+void onSignal(int sig) {
+    if (g_playing) {
+        g_stop = 1;
+        return;
+    }
+    std::signal(sig, SIG_DFL);
+    std::raise(sig); // delivered as the handler returns
+}
 } // namespace
 
 void PlayLoop::catchStopSignals() {
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
+    // Blocked by whoever started the game, a stop would never arrive: Ctrl-C would do nothing.
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGINT);
+    sigaddset(&stops, SIGTERM);
+    pthread_sigmask(SIG_UNBLOCK, &stops, nullptr);
 }
 
 PlayLoop::PlayLoop(Engine& engine, const Launch& launch) : engine_(engine), launch_(launch) {
@@ -30,6 +49,7 @@ long PlayLoop::play() {
     const bool headless = launch_.config.headless;
     FramePacer pacer;
     long done = 0;
+    g_playing = 1;
     while (!engine_.quitRequested() && !g_stop && (!frames || done < *frames)) {
         engine_.frame();
         ++done;

@@ -25,7 +25,8 @@ public:
     /// Announces the quit and writes the report; the run's exit status.
     int finish();
 
-    /// SIGINT and SIGTERM end the loop after its frame, so the run still quits and reports.
+    /// SIGINT and SIGTERM end the loop after its frame, so the run still quits and reports; before
+    /// the first frame they end the run at once.
     static void catchStopSignals();
 
 private:

@@ -16,6 +16,8 @@ TiledMapRules LevelMapRules::rules() {
     r.mapPrefab = "prefabs/Level.json";
     r.mapClass = "Level";
     r.start = TiledMapRules::Start{"BallStart", "ball"};
+    r.startBounds = "Wall";
+    r.solids = {"Ground", "Wall", "SolidTop", "OneWayPlatform", "FallingPlatform", "TravellingPlatform"};
     r.essentials = {{"BallStart", "", "where the ball starts"},
                     {"Gate", "", "the level's exit"},
                     {"Wall", "wallmiddle (3)", "the camera's bounds"},

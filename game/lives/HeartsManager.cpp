@@ -23,6 +23,7 @@
 #include "platform/core/Time.hpp"
 #include "platform/core/Transform.hpp"
 #include "platform/core/Tween.hpp"
+#include "platform/physics/BoxCollider2D.hpp"
 #include "platform/physics/CircleCollider2D.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
 #include "platform/render/SpriteRenderer.hpp"
@@ -127,9 +128,34 @@ void HeartsManager::start() {
     fall = false;
     stopGame = false;
     Time::setTimeScale(1);
+    findLowestGround();
+}
+
+void HeartsManager::findLowestGround() {
+    lowestGround_.reset();
+    for (BoxCollider2D* c : Engine::current().findObjectsOfType<BoxCollider2D>()) {
+        if (c->isTrigger()) continue;
+        const Transform& t = c->transform();
+        const Vec3 scale = t.lossyScale();
+        // Half the box's width and height together: enough however it is turned.
+        const float reach = (std::abs(c->size().x * scale.x) + std::abs(c->size().y * scale.y)) / 2 +
+                            std::hypot(c->offset().x * scale.x, c->offset().y * scale.y);
+        const float bottom = t.position().y - reach;
+        if (!lowestGround_ || bottom < *lowestGround_) lowestGround_ = bottom;
+    }
+}
+
+// Far below every solid nothing can catch the ball any more: it bursts as a fall into a pit does.
+void HeartsManager::burstBelowTheLevel() {
+    SceneObject* ball = ballObject.get();
+    if (!ball || !lowestGround_ || stopGame || won || !canDead) return;
+    if (ball->transform().position().y >= *lowestGround_ - kFallBelowGround) return;
+    fall = true;
+    takeDamage(std::max(hearts, 5), true);
 }
 
 void HeartsManager::update() {
+    burstBelowTheLevel();
     if (!stopGame) timer += Time::deltaTime();
     if (SpriteRenderer* bg = bgRender.get()) {
         const auto g = static_cast<std::uint8_t>(backgroundGrey(transform().position().y, maxHeight));

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/audio/AudioMixer.hpp"
@@ -50,6 +51,10 @@ public:
     /// Bursts followed by a respawn in this level (the run report).
     int respawns = 0;
 
+    /// How far below the level's lowest solid the ball bursts as in a pit, in world units: a level
+    /// with no ground under the ball would otherwise let it fall for ever.
+    static constexpr float kFallBelowGround = 20;
+
     void awake() override;
     void start() override;
     void update() override;
@@ -87,6 +92,8 @@ private:
     friend struct HeartsManagerFields;
     void takePanels();
     void freezeBall();
+    void findLowestGround();
+    void burstBelowTheLevel();
     void setGameplaySfx(float db);
     void setHeartImage(int index, bool on);
     void setBlink(bool on);
@@ -100,6 +107,7 @@ private:
     bool canShowButton = true;
     bool canDead = true;
     bool extraHeartShown_ = false;
+    std::optional<float> lowestGround_; // the bottom of the lowest solid, found as the level starts
 };
 
 } // namespace bq

@@ -1,10 +1,8 @@
 #include "platform/core/SceneFile.hpp"
 #include "platform/core/JsonText.hpp"
 
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
@@ -243,12 +241,13 @@ void setContext(SceneObject& o, const std::shared_ptr<LoadContext>& ctx) {
 
 } // namespace
 
-json SceneFile::readJson(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw SceneFileError(file.string() + ": cannot be read");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
+json SceneFile::readJson(const std::filesystem::path& file, std::size_t maxBytes, const std::string& what) {
+    std::string text;
+    try {
+        text = InputFile::read(file, maxBytes, what);
+    } catch (const InputFileError& e) {
+        throw SceneFileError(e.what());
+    }
     try {
         return JsonText::parse(text);
     } catch (const JsonTextError& e) {
@@ -329,17 +328,36 @@ std::shared_ptr<const json> SceneFile::prefab(const std::string& relativePath) {
 
 namespace {
 
+// Objects in descriptions, children counted; stops once past the limit.
+std::size_t countObjects(const json& objects, std::size_t sofar = 0) {
+    for (const json& o : objects) {
+        if (++sofar > InputFile::kMaxObjects) return sofar;
+        if (o.is_object() && o.contains("children") && o["children"].is_array())
+            sofar = countObjects(o["children"], sofar);
+    }
+    return sofar;
+}
+
+// A scene past the limit is refused before its objects are made: it would take minutes and
+// gigabytes to build, then fail inside the physics.
+void checkCount(const json& objects, const std::string& where) {
+    if (countObjects(objects) > InputFile::kMaxObjects)
+        fail(where, "more than the " + std::to_string(InputFile::kMaxObjects) + " objects a scene may hold");
+}
+
 /// The objects of a description list, prefabs merged and fields set, not yet alive. What a failure
 /// made is taken away before the error goes on.
 std::vector<SceneObject*> createAll(Scene& scene, const json& objects, SceneObject* parent, LoadContext& ctx,
                                     const std::string& where) {
     if (!objects.is_array()) fail(where, "\"objects\" must be an array");
+    checkCount(objects, where);
     auto root = std::make_shared<const json>([&] {
         json expanded = json::array();
         for (std::size_t i = 0; i < objects.size(); ++i)
             expanded.push_back(SceneFile::expand(objects[i], where + "[" + std::to_string(i) + "]"));
         return expanded;
     }());
+    checkCount(*root, where); // prefabs bring children of their own
     std::vector<PendingFields> pending;
     std::vector<SceneObject*> made;
     try {

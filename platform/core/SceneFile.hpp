@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/InputFile.hpp"
 #include "platform/core/JsonFields.hpp"
 #include "platform/core/Scene.hpp"
 
@@ -39,8 +40,11 @@ class SceneFile {
 public:
     /// Fills `scene` from a scene file and brings its objects to life. Throws `SceneFileError`.
     static void load(Scene& scene, const std::filesystem::path& file);
-    /// Parses a JSON file; a syntax error names the file, line and column.
-    [[nodiscard]] static nlohmann::json readJson(const std::filesystem::path& file);
+    /// Parses a JSON file; a syntax error names the file, line and column. A file that is not
+    /// regular or is over `maxBytes` is refused before it is read (`what` names it in the message).
+    [[nodiscard]] static nlohmann::json readJson(const std::filesystem::path& file,
+                                                 std::size_t maxBytes = InputFile::kMaxSceneBytes,
+                                                 const std::string& what = "a JSON file");
 
     /// Builds objects from descriptions (prefabs merged), sets their fields, brings them to life.
     /// `where` names the place for messages. Returns the roots made.

@@ -1,5 +1,8 @@
 #include "platform/core/TiledConversion.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/DescriptionTree.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
@@ -32,6 +35,7 @@ TiledMap::Converted TiledConversion::run() {
     gatherTargets();
     convertObjects();
     checkEssentials();
+    checkStartBounds();
     applyMapProperties();
     placeStart();
     if (hasMapObject_ && mapObject_.is_object()) out_.objects.insert(out_.objects.begin(), std::move(mapObject_));
@@ -41,7 +45,7 @@ TiledMap::Converted TiledConversion::run() {
 bool TiledConversion::readMap() {
     const std::string& F = scope_.file;
     try {
-        map_ = SceneFile::readJson(file_);
+        map_ = SceneFile::readJson(file_, InputFile::kMaxMapBytes, "a level map");
     } catch (const SceneFileError& e) {
         problems_.push_back(e.what());
         return false;
@@ -65,6 +69,14 @@ bool TiledConversion::readMap() {
         TiledProject::read(rules_.project.empty() ? std::filesystem::path() : scope_.assets / rules_.project);
     if (!project.error.empty()) problems_.push_back(project.error);
     scope_.project = &project;
+    placed_ = TiledLayers::objects(map_["layers"], F + ": layers", problems_);
+    // Refused before anything converts: a map of a hundred thousand walls takes minutes to play.
+    if (placed_.size() > InputFile::kMaxObjects) {
+        problems_.push_back(F + ": layers: " + std::to_string(placed_.size()) + " objects, more than the " +
+                            std::to_string(InputFile::kMaxObjects) + " a level map may hold");
+        placed_.clear();
+        return false;
+    }
     return true;
 }
 
@@ -99,7 +111,6 @@ void TiledConversion::readMapObject() {
 
 // Ids and what references need of each object, before any object converts.
 void TiledConversion::gatherTargets() {
-    placed_ = TiledLayers::objects(map_["layers"], scope_.file + ": layers", problems_);
     for (const TiledPlaced& p : placed_) {
         const json& o = *p.object;
         if (!o.is_object() || !o.contains("id") || !o["id"].is_number_integer()) continue;
@@ -144,6 +155,35 @@ void TiledConversion::checkEssentials() {
         const std::string what = e.name.empty() ? e.cls + " object" : e.cls + " named \"" + e.name + "\"";
         problems_.push_back(scope_.file + ": map: no " + what + " (" + e.why + ")");
     }
+}
+
+// The start inside the box the bounding objects span, in pixels of the map; their rectangles turn
+// about their top-left corners.
+void TiledConversion::checkStartBounds() {
+    if (!rules_.start || rules_.startBounds.empty() || !out_.start) return;
+    double left = HUGE_VAL, top = HUGE_VAL, right = -HUGE_VAL, bottom = -HUGE_VAL;
+    for (const TiledPlaced& p : placed_) {
+        const json& o = *p.object;
+        std::vector<std::string> faults; // reported with the object itself
+        if (!o.is_object() || TiledJson::className(o, faults) != rules_.startBounds) continue;
+        const double x = TiledJson::number(o, "x", 0, faults) + p.offsetX,
+                     y = TiledJson::number(o, "y", 0, faults) + p.offsetY;
+        const double w = TiledJson::number(o, "width", 0, faults), h = TiledJson::number(o, "height", 0, faults);
+        const double rad = TiledJson::number(o, "rotation", 0, faults) * M_PI / 180.0;
+        for (const auto& [u, v] : {std::pair{0.0, 0.0}, {w, 0.0}, {0.0, h}, {w, h}}) {
+            const double cx = x + std::cos(rad) * u - std::sin(rad) * v, cy = y + std::sin(rad) * u + std::cos(rad) * v;
+            left = std::min(left, cx), right = std::max(right, cx);
+            top = std::min(top, cy), bottom = std::max(bottom, cy);
+        }
+    }
+    if (left > right) return; // no bounding objects: the essentials say so
+    const double sx = out_.start->x * TiledMap::kPixelsPerUnit;
+    const double sy = scope_.heightPx - out_.start->y * TiledMap::kPixelsPerUnit;
+    if (sx >= left && sx <= right && sy >= top && sy <= bottom) return;
+    const auto at = [](double a, double b) { return "(" + json(a).dump() + ", " + json(b).dump() + ")"; };
+    problems_.push_back(scope_.file + ": map: the " + rules_.start->cls + " at " + at(sx, sy) +
+                        " pixels lies outside the " + rules_.startBounds + " objects, which span " + at(left, top) +
+                        " to " + at(right, bottom) + "; from there the player would fall for ever");
 }
 
 // Map properties: the level's settings, set on the map's own object and the template alike.

@@ -28,6 +28,7 @@ private:
     void gatherTargets();
     void convertObjects();
     void checkEssentials();
+    void checkStartBounds();
     void applyMapProperties();
     void applyMapProperty(const nlohmann::json& prop, std::size_t index);
     void placeStart();

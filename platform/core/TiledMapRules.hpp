@@ -26,6 +26,13 @@ struct TiledMapRules {
         std::string cls, tag;
     };
     std::optional<Start> start;
+    /// The class whose rectangles together bound a level: the start must lie inside the box they
+    /// span, or the player would fall for ever. Empty: anywhere.
+    std::string startBounds;
+
+    /// Classes that are solid: a rectangle of one needs a width and a height, since one of no size
+    /// stops nothing the map shows it stopping.
+    std::vector<std::string> solids;
 
     /// An object a map must hold: one of class `cls`, named `name` unless that is empty.
     struct Essential {

@@ -1,5 +1,6 @@
 #include "platform/core/TiledObjectConversion.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/DescriptionTree.hpp"
@@ -119,6 +120,10 @@ bool TiledObjectConversion::placeInWorld() {
 // the first component that takes points.
 void TiledObjectConversion::applyShape() {
     const bool shaped = o_.contains("polyline") || o_.contains("polygon") || point_;
+    const auto& solids = map_.rules->solids;
+    if (!o_.contains("polyline") && !o_.contains("polygon") && (point_ || width_ <= 0 || height_ <= 0) &&
+        std::find(solids.begin(), solids.end(), cls_) != solids.end())
+        problem("is solid but has no width or height: one of no size stops nothing");
     if (!shaped && width_ > 0 && height_ > 0 && tree_.contains("components") && tree_["components"].is_array())
         for (json& c : tree_["components"])
             if (DescriptionTree::hasField(c, "size"))

@@ -3,10 +3,10 @@
 
 #include <cmath>
 #include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/InputFile.hpp"
 #include "platform/core/Log.hpp"
 
 namespace bq {
@@ -26,13 +26,16 @@ const char* InputScript::name(Type t) {
 const char* InputScript::name(Space s) { return s == Space::World ? "world" : "screen"; }
 
 InputScript InputScript::load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw InputScriptError("input script " + file.string() + ": cannot be opened");
-    std::stringstream text;
-    text << in.rdbuf();
+    std::string text;
+    try {
+        text = InputFile::read(file, InputFile::kMaxInputScriptBytes, "an input script");
+    } catch (const InputFileError& e) {
+        const std::string why = e.opened() ? e.problem() : "cannot be opened";
+        throw InputScriptError("input script " + file.string() + ": " + why);
+    }
     nlohmann::json doc;
     try {
-        doc = JsonText::parse(text.str());
+        doc = JsonText::parse(text);
     } catch (const JsonTextError& e) {
         throw InputScriptError("input script " + file.string() + ": " + e.what());
     }

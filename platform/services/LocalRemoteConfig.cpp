@@ -7,13 +7,14 @@
 
 #include <curl/curl.h>
 
+#include "platform/core/InputFile.hpp"
 #include "platform/core/JsonText.hpp"
 #include "platform/core/TextPosition.hpp"
 
 namespace bq {
 namespace {
 
-constexpr std::size_t kMaxDocument = 1 << 20; // a remote record is small; more is a wrong address
+constexpr std::size_t kMaxDocument = InputFile::kMaxRemoteRecordBytes; // more is a wrong address
 
 double steadySeconds() {
     using namespace std::chrono;
@@ -191,14 +192,12 @@ std::string LocalRemoteConfig::download(std::string& failure) {
     }
     if (source_.empty()) return {}; // nothing published: an empty set of values
     if (!isAddress(source_)) {
-        std::ifstream in(source_, std::ios::binary);
-        if (!in) {
-            failure = source_ + ": cannot be read";
+        try {
+            return InputFile::read(source_, kMaxDocument, "a remote record");
+        } catch (const InputFileError& e) {
+            failure = e.what();
             return {};
         }
-        std::stringstream buffer;
-        buffer << in.rdbuf();
-        return buffer.str();
     }
     CURL* curl = curl_easy_init();
     if (!curl) {
