@@ -389,7 +389,9 @@ std::string Prefs::write(json& values, const std::set<std::string>& lowered) {
     if (readFile(target_, text, why) == Read::Ok && parse(text, stored).empty())
         for (const std::string& key : declared().rising) {
             const auto there = stored.find(key);
-            if (lowered.count(key) || there == stored.end() || !there->is_number_integer()) continue;
+            if (lowered.count(key) || there == stored.end() || !there->is_number_integer() ||
+                *there > std::numeric_limits<int>::max() || *there < std::numeric_limits<int>::min())
+                continue;
             const auto here = values.find(key);
             if (here == values.end() || (here->is_number_integer() && *here < *there)) values[key] = *there;
         }

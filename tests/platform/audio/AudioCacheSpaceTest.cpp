@@ -8,8 +8,8 @@ namespace bq {
 namespace {
 
 nlohmann::json tone(float freq) {
-    return {{"wave", "triangle"}, {"freq", freq}, {"attack", 0.0}, {"decay", 0.0},
-            {"sustain", 1.0}, {"hold", 0.05}, {"release", 0.01}};
+    return {{"wave", "triangle"}, {"freq", freq}, {"attack", 0.0},  {"decay", 0.0},
+            {"sustain", 1.0},     {"hold", 0.05}, {"release", 0.01}};
 }
 
 struct DiskFree {
