@@ -20,6 +20,7 @@ namespace {
     Prefs::declare(PrefsKeys::SFX_State, T::String);
     Prefs::declare(PrefsKeys::MUSIC_State, T::String);
     Prefs::declare(PrefsKeys::TrajectoryStatePrefix, T::Int, true);
+    Prefs::declareRising(PrefsKeys::levelReached); // a level once reached stays reached
     return true;
 }();
 

@@ -1,6 +1,7 @@
 #include "platform/audio/AudioClip.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
@@ -11,7 +12,10 @@
 #include <mutex>
 #include <thread>
 
+#include <unistd.h>
+
 #include "platform/audio/Synth.hpp"
+#include "platform/core/AtomicFile.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/JsonFields.hpp"
 #include "platform/core/Log.hpp"
@@ -92,9 +96,26 @@ bool readCache(const std::filesystem::path& file, AudioClipData& clip) {
 
 /// False when the file could not be written (the caller says so, if it may log).
 bool writeCache(const std::filesystem::path& file, const AudioClipData& clip) {
+    // The cache can be made again; the last space of a full disk is kept for the saves.
+    constexpr std::uint64_t kLeaveFree = 64ull << 20;
+    static std::atomic<bool> yielding{false};
+    if (AtomicFile::freeBytes(file.parent_path()) < kLeaveFree) {
+        if (!yielding.exchange(true))
+            Log::warning("audio cache ", file.parent_path().string(), ": less than ", kLeaveFree >> 20,
+                         " MB free on its disk; sounds are not cached while it stays so, to leave room for the saves");
+        return true;
+    }
+    yielding = false;
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
-    const std::filesystem::path tmp = file.string() + ".tmp";
+    // Another instance of the game may be caching the same sound right now.
+    static std::atomic<unsigned> counter{0};
+    std::string suffix = ".tmp.";
+    suffix += std::to_string(::getpid());
+    suffix += '.';
+    suffix += std::to_string(counter++);
+    std::filesystem::path tmp = file;
+    tmp += suffix;
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
         const std::uint32_t rate = static_cast<std::uint32_t>(clip.sampleRate);
@@ -227,7 +248,7 @@ AudioClip AudioClip::fromRecipe(const std::string& name, const nlohmann::json& r
         jobs().erase(hash);
         throw;
     }
-    if (cacheFailed) Log::warning("audio cache ", file.string(), ".tmp: could not be written");
+    if (cacheFailed) Log::warning("audio cache ", file.string(), ": could not be written");
     const std::lock_guard<std::mutex> lock(g_lock);
     rendered()[hash] = d;
     jobs().erase(hash);

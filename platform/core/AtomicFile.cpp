@@ -1,10 +1,14 @@
 #include "platform/core/AtomicFile.hpp"
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <limits>
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace bq {
@@ -12,7 +16,14 @@ namespace bq {
 std::string AtomicFile::write(const std::filesystem::path& target, const std::string& text,
                               const std::function<bool()>& beforeRename) {
     const auto lastError = [] { return std::error_code(errno, std::generic_category()).message(); };
-    const std::filesystem::path tmp = target.string() + ".tmp";
+    // Another process, or another thread, may be saving the same file right now.
+    static std::atomic<unsigned> counter{0};
+    std::string suffix = ".tmp.";
+    suffix += std::to_string(::getpid());
+    suffix += '.';
+    suffix += std::to_string(counter++);
+    std::filesystem::path tmp = target;
+    tmp += suffix;
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return lastError();
     std::string why;
@@ -58,6 +69,30 @@ std::filesystem::path AtomicFile::backupName(const std::filesystem::path& file) 
         std::error_code ec;
         if (!std::filesystem::exists(p, ec)) return p;
     }
+}
+
+AtomicFile::Lock::Lock(const std::filesystem::path& file) {
+    std::filesystem::path name = file;
+    name += ".lock";
+    fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ >= 0)
+        while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+        }
+}
+
+AtomicFile::Lock::~Lock() {
+    if (fd_ >= 0) ::close(fd_); // closing lets go of the lock
+}
+
+std::uint64_t AtomicFile::freeBytes(const std::filesystem::path& path) {
+    if (const std::int64_t pretend = freeBytesForTests; pretend >= 0) return static_cast<std::uint64_t>(pretend);
+    std::filesystem::path at = path;
+    struct statvfs fs {};
+    while (::statvfs(at.c_str(), &fs) != 0) {
+        if (!at.has_relative_path()) return std::numeric_limits<std::uint64_t>::max();
+        at = at.parent_path();
+    }
+    return static_cast<std::uint64_t>(fs.f_bavail) * fs.f_frsize;
 }
 
 } // namespace bq

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <set>
 #include <system_error>
 
 #include <fcntl.h>
@@ -25,6 +26,7 @@ using nlohmann::json;
 struct Declared {
     std::map<std::string, Prefs::Type> exact;
     std::vector<std::pair<std::string, Prefs::Type>> prefixes;
+    std::set<std::string> rising;
 };
 
 Declared& declared() {
@@ -66,7 +68,65 @@ void clampToInt(const std::filesystem::path& file, const std::string& key, json&
     value = clamped;
 }
 
+enum class Read { Missing, Unreadable, TooLarge, Ok };
+
+// Not blocking: a FIFO in its place must not hold the start for ever. A file past the limit is
+// not read at all: it would cost many times its size in memory.
+Read readFile(const std::filesystem::path& file, std::string& text, std::string& why) {
+    const auto lastError = [] { return std::error_code(errno, std::generic_category()).message(); };
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return Read::Missing;
+        why = lastError();
+        return Read::Unreadable;
+    }
+    const auto tooLarge = [&] {
+        ::close(fd);
+        why = "larger than the limit of " + std::to_string(Prefs::kMaxBytes) + " bytes";
+        return Read::TooLarge;
+    };
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        why = "not a regular file";
+        return Read::Unreadable;
+    }
+    if (st.st_size > Prefs::kMaxBytes) return tooLarge();
+    char chunk[1 << 14];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n > 0) text.append(chunk, static_cast<std::size_t>(n));
+        if (n == 0) break;
+        if (n < 0 && errno != EINTR) {
+            why = lastError();
+            ::close(fd);
+            return Read::Unreadable;
+        }
+        if (static_cast<std::int64_t>(text.size()) > Prefs::kMaxBytes) return tooLarge(); // grew meanwhile
+    }
+    ::close(fd);
+    return Read::Ok;
+}
+
+// Why `text` is not a store of keys, or nothing.
+std::string parse(const std::string& text, json& doc) {
+    try {
+        doc = JsonText::parse(text);
+    } catch (const JsonTextError& e) {
+        return e.what();
+    }
+    if (!doc.is_object()) return "expected a JSON object of keys and values";
+    if (doc.size() > static_cast<std::size_t>(Prefs::kMaxKeys))
+        return "holds " + std::to_string(doc.size()) + " keys, past the limit of " + std::to_string(Prefs::kMaxKeys) +
+               " keys";
+    return {};
+}
+
 } // namespace
+
+void Prefs::declareRising(const std::string& key) { declared().rising.insert(key); }
+
+bool Prefs::rising(const std::string& key) { return declared().rising.count(key) != 0; }
 
 void Prefs::declare(const std::string& key, Type type, bool prefix) {
     if (prefix)
@@ -111,80 +171,76 @@ bool Prefs::open(const std::filesystem::path& file) {
 
     // Only a regular file that was read and failed to parse is damaged; one that cannot be read
     // may hold the player's progress, so it is neither set aside nor written over.
-    const auto unreadable = [&](const std::string& why) {
+    std::string text, why;
+    const Read read = readFile(target_, text, why);
+    if (read == Read::Missing) return true; // a fresh install
+    if (read == Read::Unreadable) {
         Log::error("preferences ", file.string(), ": cannot be read (", why,
                    "); it is left as it is, and nothing is saved this run");
         target_.clear();
         return false;
-    };
-    // Not blocking: a FIFO in its place must not hold the start for ever.
-    const int fd = ::open(target_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return true; // a fresh install
-        return unreadable(std::error_code(errno, std::generic_category()).message());
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return unreadable("not a regular file");
-    }
-    std::string text;
-    char chunk[1 << 14];
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n > 0) text.append(chunk, static_cast<std::size_t>(n));
-        if (n == 0) break;
-        if (n < 0 && errno != EINTR) {
-            const std::string why = std::error_code(errno, std::generic_category()).message();
-            ::close(fd);
-            return unreadable(why);
-        }
-    }
-    ::close(fd);
-
-    std::string problem;
     json doc;
-    try {
-        doc = JsonText::parse(text);
-    } catch (const JsonTextError& e) {
-        problem = e.what();
-    }
-    if (problem.empty() && !doc.is_object()) problem = "expected a JSON object of keys and values";
-    if (problem.empty())
-        for (auto& [key, value] : doc.items()) {
-            const auto actual = typeOf(value);
-            if (!actual) {
-                problem = "key \"" + key + "\": " + value.dump() + " is not an int, a float or a string";
-                break;
-            }
-            const auto expected = declaredType(key);
-            // A float key may hold a whole number written without a point.
-            const bool fits = !expected || *expected == *actual || (*expected == Type::Float && *actual == Type::Int);
-            if (!fits) {
-                problem = "key \"" + key + "\" should hold " + typeName(*expected) + ", not " + value.dump();
-                break;
-            }
-        }
-    if (problem.empty()) {
-        values_ = std::move(doc);
-        for (auto& [key, value] : values_.items()) {
-            if (declaredType(key) == Type::Float && value.is_number_integer()) value = value.get<double>();
-            if (value.is_number_integer()) clampToInt(file, key, value);
-        }
-        return true;
+    std::string problem = read == Read::TooLarge ? why : parse(text, doc);
+    if (!problem.empty()) {
+        setAside(problem);
+        return false;
     }
 
+    std::vector<std::string> dropped;
+    for (auto it = doc.begin(); it != doc.end();) {
+        const auto actual = typeOf(*it);
+        const auto expected = declaredType(it.key());
+        // A float key may hold a whole number written without a point.
+        const bool fits =
+            actual && (!expected || *expected == *actual || (*expected == Type::Float && *actual == Type::Int));
+        if (fits) {
+            ++it;
+            continue;
+        }
+        dropped.push_back("key \"" + it.key() + "\" " +
+                          (actual ? std::string("should hold ") + typeName(*expected) + ", not "
+                                  : std::string("holds something not an int, a float or a string: ")) +
+                          it->dump(-1, ' ', false, json::error_handler_t::replace));
+        it = doc.erase(it);
+    }
+    values_ = std::move(doc);
+    for (auto& [key, value] : values_.items()) {
+        if (declaredType(key) == Type::Float && value.is_number_integer()) value = value.get<double>();
+        if (value.is_number_integer()) clampToInt(file, key, value);
+    }
+    if (dropped.empty()) return true;
+
+    // The other keys are good and kept; the file as it was is copied aside before a save drops the rest.
+    const std::filesystem::path backup = AtomicFile::backupName(target_);
+    std::filesystem::copy_file(target_, backup, ec);
+    for (const std::string& d : dropped)
+        if (ec)
+            Log::error("preferences ", file.string(), ": ", d,
+                       "; dropped it, and since the file could not be copied aside (", ec.message(),
+                       ") it will not be written over this run");
+        else
+            Log::warning("preferences ", file.string(), ": ", d,
+                         "; dropped it and kept the rest (the file as it was is ", backup.filename().string(), ")");
+    if (ec)
+        target_.clear();
+    else
+        dirty_ = true; // written without them, so that they are copied aside only once
+    return false;
+}
+
+void Prefs::setAside(const std::string& problem) {
+    std::error_code ec;
     const std::filesystem::path backup = AtomicFile::backupName(target_);
     std::filesystem::rename(target_, backup, ec);
     if (ec) {
-        Log::error("preferences ", file.string(), ": ", problem, "; it could not be kept aside (", ec.message(),
+        Log::error("preferences ", file_.string(), ": ", problem, "; it could not be kept aside (", ec.message(),
                    "), so it will not be written over this run");
         target_.clear(); // never overwrite a file we could not save aside
     } else {
-        Log::error("preferences ", file.string(), ": ", problem, "; kept it as ", backup.filename().string(),
+        Log::error("preferences ", file_.string(), ": ", problem, "; kept it as ", backup.filename().string(),
                    " and started from defaults");
     }
-    return false;
 }
 
 int Prefs::getInt(std::string_view key, int fallback) const {
@@ -211,6 +267,7 @@ void Prefs::set(const std::string& key, json value) {
     }
     auto it = values_.find(key);
     if (it != values_.end() && *it == value && it->type() == value.type()) return;
+    if (it != values_.end() && rising(key) && value < *it) lowered_.insert(key);
     values_[key] = std::move(value);
     dirty_ = true;
 }
@@ -227,11 +284,16 @@ void Prefs::setFloat(const std::string& key, float value) {
 void Prefs::setString(const std::string& key, const std::string& value) { set(key, value); }
 
 void Prefs::deleteKey(const std::string& key) {
-    if (values_.erase(key)) dirty_ = true;
+    if (!values_.erase(key)) return;
+    dirty_ = true;
+    if (rising(key)) lowered_.insert(key);
 }
 
 void Prefs::deleteAll() {
-    if (!values_.empty()) dirty_ = true;
+    if (values_.empty()) return;
+    dirty_ = true;
+    for (const auto& [key, value] : values_.items())
+        if (rising(key)) lowered_.insert(key);
     values_ = json::object();
 }
 
@@ -249,11 +311,11 @@ bool Prefs::takeResult() {
 }
 
 void Prefs::handOver() {
-    // A string that is not UTF-8 is saved with replacement characters rather than not at all.
-    std::string text = values_.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
     {
         std::lock_guard lock(mutex_);
-        pending_ = std::move(text); // a save not yet started is replaced: only the newest counts
+        pending_ = values_; // a save not yet started is replaced: only the newest counts
+        pendingLowered_.merge(lowered_);
+        lowered_.clear();
         if (!writer_.joinable()) writer_ = std::thread([this] { writerLoop(); });
     }
     wake_.notify_one();
@@ -299,13 +361,16 @@ void Prefs::writerLoop() {
     for (;;) {
         wake_.wait(lock, [this] { return pending_ || stopping_; });
         if (!pending_) return; // stopping, with everything written
-        const std::string text = std::move(*pending_);
+        json values = std::move(*pending_);
         pending_.reset();
+        std::set<std::string> lowered;
+        lowered.swap(pendingLowered_);
         writing_ = true;
         lock.unlock();
-        std::string why = write(text);
+        std::string why = write(values, lowered);
         lock.lock();
         writing_ = false;
+        if (!why.empty()) pendingLowered_.merge(lowered); // still to be kept low on the next try
         // Each text holds every value: a later success makes good an earlier failure.
         if (why.empty())
             failure_.reset();
@@ -315,6 +380,23 @@ void Prefs::writerLoop() {
     }
 }
 
-std::string Prefs::write(const std::string& text) { return AtomicFile::write(target_, text, beforeRename); }
+std::string Prefs::write(json& values, const std::set<std::string>& lowered) {
+    // Another instance on this data directory may have saved since this one read the file: what
+    // must only rise keeps the higher of the two, unless this instance lowered it on purpose.
+    const AtomicFile::Lock lock(target_);
+    std::string text, why;
+    json stored;
+    if (readFile(target_, text, why) == Read::Ok && parse(text, stored).empty())
+        for (const std::string& key : declared().rising) {
+            const auto there = stored.find(key);
+            if (lowered.count(key) || there == stored.end() || !there->is_number_integer() ||
+                *there > std::numeric_limits<int>::max() || *there < std::numeric_limits<int>::min())
+                continue;
+            const auto here = values.find(key);
+            if (here == values.end() || (here->is_number_integer() && *here < *there)) values[key] = *there;
+        }
+    // A string that is not UTF-8 is saved with replacement characters rather than not at all.
+    return AtomicFile::write(target_, values.dump(2, ' ', false, json::error_handler_t::replace) + "\n", beforeRename);
+}
 
 } // namespace bq

@@ -1,9 +1,11 @@
 #pragma once
 #include <condition_variable>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -20,6 +22,9 @@ namespace bq {
 class Prefs {
 public:
     enum class Type { Int, Float, String };
+    /// A real save holds a few hundred keys in a few kilobytes; a file past either is damaged.
+    static constexpr int kMaxKeys = 10000;
+    static constexpr std::int64_t kMaxBytes = std::int64_t{1} << 20;
 
     Prefs() = default;
     Prefs(const Prefs&) = delete;
@@ -28,10 +33,11 @@ public:
     ~Prefs();
 
     /// Loads the file; a symbolic link is followed and stays a link. A damaged one (read, but not
-    /// JSON, not an object, a value of a wrong type) is renamed aside as a backup, the error is
-    /// logged with the file and the place, and the store starts empty. One that cannot be read
+    /// JSON, not an object, past kMaxBytes or kMaxKeys) is renamed aside as a backup, the error is
+    /// logged with the file and the place, and the store starts empty. A key of the wrong type is
+    /// dropped with a warning and the rest kept; the file as it was is copied aside first. One that cannot be read
     /// (no permission, not a regular file) is left untouched: the error is logged and nothing is
-    /// saved this run. Returns false in both cases. An int past an int's range is clamped, with a warning.
+    /// saved this run. Returns false in each of these cases. An int past an int's range is clamped, with a warning.
     bool open(const std::filesystem::path& file);
     [[nodiscard]] const std::filesystem::path& file() const { return file_; }
 
@@ -63,6 +69,10 @@ public:
     /// caught on load; `prefix` keys cover families such as one key per level.
     static void declare(const std::string& key, Type type, bool prefix = false);
     [[nodiscard]] static std::optional<Type> declaredType(const std::string& key);
+    /// An int key that only rises, such as the progress: instances of the game saving to one
+    /// file at once keep the highest, though one instance may still lower or delete it itself.
+    static void declareRising(const std::string& key);
+    [[nodiscard]] static bool rising(const std::string& key);
 
     /// Tests interrupt a save between the temporary file and the rename with this (it runs on
     /// the writing thread).
@@ -74,7 +84,8 @@ private:
     /// The failure of a finished write, if any; logged once on the main thread.
     bool takeResult();
     void writerLoop();
-    [[nodiscard]] std::string write(const std::string& text);
+    void setAside(const std::string& problem);
+    [[nodiscard]] std::string write(nlohmann::json& values, const std::set<std::string>& lowered);
 
     std::filesystem::path file_;
     std::filesystem::path target_; // where the bytes go: the file, or what its link points at
@@ -85,7 +96,9 @@ private:
     // Shared with the writing thread, under `mutex_`.
     std::mutex mutex_;
     std::condition_variable wake_, idle_;
-    std::optional<std::string> pending_; // the newest text not yet written
+    std::set<std::string> lowered_;         // rising keys lowered here since the last hand-over
+    std::optional<nlohmann::json> pending_; // the newest values not yet written
+    std::set<std::string> pendingLowered_;
     bool writing_ = false, stopping_ = false;
     std::optional<std::string> failure_; // why the last write failed
     std::thread writer_;

@@ -35,6 +35,15 @@ nlohmann::json CloudFile::read() const {
     return nlohmann::json::object();
 }
 
+bool CloudFile::update(const std::function<void(nlohmann::json&)>& change) const {
+    std::error_code ec;
+    std::filesystem::create_directories(file_.parent_path(), ec);
+    const AtomicFile::Lock lock(file_);
+    nlohmann::json doc = read();
+    change(doc);
+    return write(doc);
+}
+
 bool CloudFile::write(const nlohmann::json& object) const {
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -15,6 +16,9 @@ public:
     [[nodiscard]] nlohmann::json read() const;
     /// False (logged) when it could not be written; the previous file stays whole.
     bool write(const nlohmann::json& object) const;
+    /// Reads, changes and writes the object under a lock on the file, so that another process
+    /// updating it at the same moment is neither undone nor lost. False (logged) when it could not be written.
+    bool update(const std::function<void(nlohmann::json&)>& change) const;
     [[nodiscard]] const std::filesystem::path& path() const { return file_; }
 
 private:

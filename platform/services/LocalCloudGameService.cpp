@@ -76,16 +76,16 @@ void LocalCloudGameService::saveCloud() {
 
 void LocalCloudGameService::store() {
     savePending_ = false;
-    nlohmann::json doc = file_.read();
-    // Another device may have saved since: the highest level and every unlock win.
-    if (const auto it = doc.find("SavedLevel"); it != doc.end() && it->is_number_integer())
-        savedLevel_ = std::max(savedLevel_, it->get<int>());
-    doc["SavedLevel"] = savedLevel_;
-    nlohmann::json& unlocked = doc["achievements"];
-    if (!unlocked.is_object()) unlocked = nlohmann::json::object();
-    for (const auto& [id, on] : achievements_)
-        if (on) unlocked[id] = true;
-    file_.write(doc);
+    // Another device may have saved since, or be saving now: the highest level and every unlock win.
+    file_.update([this](nlohmann::json& doc) {
+        if (const auto it = doc.find("SavedLevel"); it != doc.end() && it->is_number_integer())
+            savedLevel_ = std::max(savedLevel_, it->get<int>());
+        doc["SavedLevel"] = savedLevel_;
+        nlohmann::json& unlocked = doc["achievements"];
+        if (!unlocked.is_object()) unlocked = nlohmann::json::object();
+        for (const auto& [id, on] : achievements_)
+            if (on) unlocked[id] = true;
+    });
 }
 
 bool LocalCloudGameService::isUnlocked(const std::string& achievement) const {

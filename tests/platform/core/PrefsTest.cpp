@@ -59,9 +59,6 @@ TEST(Prefs, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
         {"garbage", "\x01\x02not json", "line 1"},
         {"truncated", "{\"levelReached\": 4,\n \"JumpCount\": ", "line 2"},
         {"not an object", "[1, 2]", "object"},
-        {"wrong type", R"({"levelReached": "four"})", "levelReached"},
-        {"wrong type in a family", R"({"TRAJECTORY_State_5": 1.5})", "TRAJECTORY_State_5"},
-        {"nested value", R"({"x": {"y": 1}})", "\"x\""},
         {"number out of range", R"({"JumpCount": 1e400})", "1e400"},
     };
     for (const Case& c : cases) {
@@ -107,7 +104,8 @@ TEST(Prefs, ASaveInterruptedBeforeTheRenameLeavesTheOldFileWhole) {
     EXPECT_EQ(slurp(file), before);
     EXPECT_TRUE(p.dirty()) << "the change is kept for the next try";
     EXPECT_EQ(log.count(LogLevel::Error), 1);
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "prefs.json.tmp"));
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << "no temporary file is left";
 
     p.beforeRename = nullptr;
     EXPECT_TRUE(p.save());
