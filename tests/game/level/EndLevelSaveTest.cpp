@@ -83,9 +83,12 @@ TEST(EndLevelSave, ALostLevelIsNotWonAtTheGate) {
     g.gm().lives = 1;
     g.burst();
     ASSERT_TRUE(HeartsManager::lost);
-    // Whatever clears the halt afterwards (a portal's exit, a late start), the loss stands.
+    // Whatever brings the ball back into play afterwards (the continue enables its collider before
+    // its advert, a portal's exit clears the halt), the loss stands.
     HeartsManager::justDead = false;
     HeartsManager::stopGame = false;
+    g.ball.getComponent<CircleCollider2D>()->setEnabled(true);
+    g.ball.getComponent<Rigidbody2D>()->setBodyType(RigidbodyType2D::Dynamic);
     g.enterGate();
     EXPECT_FALSE(HeartsManager::won);
     EXPECT_EQ(g.t.engine().prefs().getInt("levelReached"), 0);

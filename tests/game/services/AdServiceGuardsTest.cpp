@@ -7,59 +7,24 @@
 #include "game/services/AdService.hpp"
 #include "game/services/GameRemote.hpp"
 #include "platform/core/Time.hpp"
-#include "platform/services/AdUnit.hpp"
 #include "platform/services/ServiceSettings.hpp"
 #include "platform/services/Services.hpp"
 #include "support/TestEngine.hpp"
+#include "tests/game/services/HeldNetwork.hpp"
 
 namespace bq {
 namespace {
 
-/// A network whose shows open at once and stay up until closed, and whose loads fail on demand.
-class HeldNetwork : public AdNetwork {
-public:
-    bool failLoads = false;
-    std::shared_ptr<AdUnit> shown;
-
-    void initialise(std::function<void()> done) override { done(); }
-    std::shared_ptr<AdUnit> create(AdUnit::Kind kind, const std::string& id) override {
-        return std::make_shared<AdUnit>(*this, kind, id);
-    }
-    void close(bool earned) {
-        const auto u = std::exchange(shown, nullptr);
-        u->setState(AdUnit::State::Done);
-        if (earned) u->earnedReward.raise();
-        u->closed.raise();
-    }
-
-protected:
-    void load(AdUnit& unit) override {
-        if (failLoads) {
-            unit.setState(AdUnit::State::Failed);
-            unit.failedToLoad.raise("No fill");
-            return;
-        }
-        unit.setState(AdUnit::State::Loaded);
-        unit.loaded.raise();
-    }
-    void show(AdUnit& unit) override {
-        unit.setState(AdUnit::State::Showing);
-        shown = unit.shared_from_this();
-        unit.opening.raise();
-    }
-    void hide(AdUnit&) override {}
-};
-
 struct HeldAds {
     test::TestEngine t{{"ServicesSystem", "UiSystem", "LocaleSystem"}};
-    HeldNetwork* net = nullptr;
+    test::HeldNetwork* net = nullptr;
     AdService* service = nullptr;
     HeldAds() {
         ServiceSettings s;
         s.ads = ServiceSettings::Ads::Fill;
         s.cloudDir = t.dataDir() / "cloud";
         Services::setSettings(s);
-        auto made = std::make_unique<HeldNetwork>();
+        auto made = std::make_unique<test::HeldNetwork>();
         net = made.get();
         Services::setAds(std::move(made));
         GameRemote::justOpen = GameRemote::HasInited = false;
