@@ -92,8 +92,8 @@ SolutionScript::Placement SolutionScript::place(const std::filesystem::path& lev
         return {fresh, committed.filename().string() + " still wins and is left as it is"};
     const SolutionCheck::Verdict now = SolutionCheck::check(level, fresh, game);
     if (now.kind != SolutionCheck::Kind::Wins)
-        return {fresh, "it did not win when replayed (" + now.line + "), so " + committed.filename().string() +
-                           " is left as it is"};
+        return {fresh, "it did not win when replayed (" + now.line + "), so it does not take the place of " +
+                           committed.filename().string()};
     std::error_code ec;
     std::filesystem::rename(fresh, committed, ec);
     if (ec)
