@@ -6,6 +6,7 @@
 
 #include "platform/core/AtomicFile.hpp"
 #include "platform/core/Log.hpp"
+#include "tools/solver/SolutionCheck.hpp"
 
 namespace bq {
 
@@ -77,6 +78,31 @@ bool SolutionScript::save(const nlohmann::json& script, const std::filesystem::p
 std::filesystem::path SolutionScript::solutionFor(const std::filesystem::path& level) {
     return std::filesystem::path(BONQUIL_SOURCE_ASSETS).parent_path() / "tests" / "data" / "levels" /
            ("solve_" + level.stem().string() + ".json");
+}
+
+std::filesystem::path SolutionScript::besideOf(const std::filesystem::path& committed) {
+    return committed.parent_path() / (committed.stem().string() + ".new.json");
+}
+
+SolutionScript::Placement SolutionScript::place(const std::filesystem::path& level,
+                                                const std::filesystem::path& committed,
+                                                const std::filesystem::path& fresh, const std::filesystem::path& game) {
+    const SolutionCheck::Verdict old = SolutionCheck::check(level, committed, game);
+    if (old.kind == SolutionCheck::Kind::Wins)
+        return {fresh, committed.filename().string() + " still wins and is left as it is"};
+    const SolutionCheck::Verdict now = SolutionCheck::check(level, fresh, game);
+    if (now.kind != SolutionCheck::Kind::Wins)
+        return {fresh, "it did not win when replayed (" + now.line + "), so it does not take the place of " +
+                           committed.filename().string()};
+    std::error_code ec;
+    std::filesystem::rename(fresh, committed, ec);
+    if (ec)
+        return {fresh,
+                committed.filename().string() + " could not be replaced (" + ec.message() + ") and is left as it is"};
+    return {committed,
+            old.kind == SolutionCheck::Kind::Missing
+                ? std::string("a replay of it wins")
+                : "a replay of it wins, and it replaces " + committed.filename().string() + ", which no longer did"};
 }
 
 } // namespace bq

@@ -23,6 +23,18 @@ public:
     static bool save(const nlohmann::json& script, const std::filesystem::path& file);
     /// The solution file a level map is checked against: tests/data/levels/solve_STEM.json.
     [[nodiscard]] static std::filesystem::path solutionFor(const std::filesystem::path& level);
+    /// Where a new solution waits beside `committed` while the committed one still wins: solve_STEM.new.json.
+    [[nodiscard]] static std::filesystem::path besideOf(const std::filesystem::path& committed);
+
+    struct Placement {
+        std::filesystem::path file; // where the new solution is now
+        std::string note;           // what became of the committed one, for the summary
+    };
+    /// A new solution, written to `fresh`, replaces `committed` (a file that others may have written
+    /// by hand) only when a replay of it in `game` wins and one of `committed` does not; else it
+    /// stays at `fresh`.
+    [[nodiscard]] static Placement place(const std::filesystem::path& level, const std::filesystem::path& committed,
+                                         const std::filesystem::path& fresh, const std::filesystem::path& game);
 };
 
 } // namespace bq

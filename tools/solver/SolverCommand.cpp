@@ -8,13 +8,16 @@
 #include "platform/core/CommandLine.hpp"
 #include "platform/input/InputScript.hpp"
 #include "tools/solver/LevelSolver.hpp"
+#include "tools/solver/SolutionCheck.hpp"
 #include "tools/solver/SolutionScript.hpp"
 
 namespace bq {
 
 BQ_OPTION("--solve", "",
           "with --level N or --scene FILE: search for shots that win the level and write them as an input script");
-BQ_OPTION("--out", "FILE", "with --solve: where the winning script goes (default tests/data/levels/solve_LEVEL.json)");
+BQ_OPTION("--out", "FILE",
+          "with --solve: where the winning script goes (default tests/data/levels/solve_LEVEL.json, when the one "
+          "there no longer wins and the new one does; else solve_LEVEL.new.json beside it)");
 BQ_OPTION("--budget", "SECONDS", "with --solve: give up after this much wall time (default 120)",
           CommandLine::positiveInt);
 BQ_OPTION(
@@ -94,11 +97,17 @@ int SolverCommand::run(Engine& engine, const Options& options, const std::filesy
     const std::string comment =
         level.stem().string() + ": " + std::to_string(n.shots.size()) +
         " shots found by the solver (--solve); world points: press on the ball, drag away, let go.";
-    if (!SolutionScript::save(SolutionScript::of(n, comment), out)) return 1;
+    // The default file is tracked, often written by hand: a new solution goes beside it first.
+    const bool chosen = options.has("--out");
+    const std::filesystem::path written = chosen ? out : SolutionScript::besideOf(out);
+    if (!SolutionScript::save(SolutionScript::of(n, comment), written)) return 1;
+    SolutionScript::Placement placed{written, ""};
+    if (!chosen) placed = SolutionScript::place(level, out, written, SolutionCheck::self());
     std::cout << shown(level) << ": solved in " << n.shots.size() << " shots, " << fixed(n.time, 1) << " s of play; "
               << effort << "; difficulty " << fixed(r.difficulty, 2) << " (the share of launches within "
               << fixed(settings.angleTolerance, 0) << " degrees and " << fixed(settings.lengthTolerance * 100, 0)
-              << " % of each shot that also succeed); written to " << shown(out) << "\n";
+              << " % of each shot that also succeed); written to " << shown(placed.file)
+              << (placed.note.empty() ? "" : "; " + placed.note) << "\n";
     return 0;
 }
 
