@@ -1,6 +1,7 @@
 #include "game/services/DataRemote.hpp"
 
 #include "platform/core/JsonText.hpp"
+#include "platform/core/Log.hpp"
 #include "platform/core/TextPosition.hpp"
 
 namespace bq {
@@ -65,7 +66,7 @@ void DataRemote::fill(const json& j, DataRemote& record) {
     });
 }
 
-std::optional<DataRemote> DataRemote::parse(const std::string& text, std::string& problem) {
+std::optional<DataRemote> DataRemote::parse(const std::string& text, std::string& problem, const DataRemote& builtIn) {
     if (text.empty()) {
         problem = "the remote value is empty";
         return std::nullopt;
@@ -81,14 +82,25 @@ std::optional<DataRemote> DataRemote::parse(const std::string& text, std::string
         problem = "expected a JSON object of the record's members";
         return std::nullopt;
     }
-    DataRemote record;
+    DataRemote record = builtIn;
     try {
         fill(j, record);
     } catch (const WrongType& w) {
         problem = "member \"" + w.member + "\" should be " + w.expected;
         return std::nullopt;
     }
+    std::string unknown;
+    for (const auto& [name, value] : j.items()) {
+        bool known = false;
+        eachMember(record, [&](const char* member, const auto&) { known = known || name == member; });
+        if (!known) unknown += (unknown.empty() ? "\"" : ", \"") + name + "\"";
+    }
+    if (!unknown.empty()) Log::warning("remote record: unknown member ", unknown, " ignored");
     return record;
+}
+
+std::optional<DataRemote> DataRemote::parse(const std::string& text, std::string& problem) {
+    return parse(text, problem, DataRemote{});
 }
 
 json DataRemote::toJson() const {

@@ -32,9 +32,13 @@ struct DataRemote {
     bool rateUsIos = false;
     bool rateUsAndroid = false;
 
-    /// A record from a JSON object: a missing member takes the construction default. Nothing
-    /// (with the reason in `problem`) for text that is not JSON, not an object, or holds a
-    /// member of the wrong type.
+    /// A record from a JSON object: a member it does not carry keeps its value in `builtIn` (a
+    /// record that leaves out an advert threshold must not make it 0: an advert at every
+    /// occasion); members it does not know are named in one warning. Nothing (with the reason in
+    /// `problem`) for text that is not JSON, not an object, or holds a member of the wrong type.
+    [[nodiscard]] static std::optional<DataRemote> parse(const std::string& text, std::string& problem,
+                                                         const DataRemote& builtIn);
+    /// The same over the construction defaults.
     [[nodiscard]] static std::optional<DataRemote> parse(const std::string& text, std::string& problem);
     /// Fills the members that `j` has, over the values already there (scene authoring).
     static void fill(const nlohmann::json& j, DataRemote& record);

@@ -140,7 +140,7 @@ void GameRemote::start() {
     appVersion = VersionNumber(Services::settings().appVersion);
     if (remoteKey.empty()) remoteKey = Services::settings().remoteKey;
 
-    fetch_ = std::make_unique<RemoteRecordFetch>(remoteKey);
+    fetch_ = std::make_unique<RemoteRecordFetch>(remoteKey, dataRemote);
     // SubscribeToMessages runs on the worker: the messaging service, made here on the main thread, takes
     // subscriptions from any thread, and outlives the configuration service's worker.
     MessagingService& messaging = Services::messaging();

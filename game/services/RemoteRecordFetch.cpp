@@ -5,8 +5,9 @@
 
 namespace bq {
 
-RemoteRecordFetch::RemoteRecordFetch(std::string remoteKey) : shared_(std::make_shared<Shared>()) {
+RemoteRecordFetch::RemoteRecordFetch(std::string remoteKey, DataRemote builtIn) : shared_(std::make_shared<Shared>()) {
     shared_->remoteKey = std::move(remoteKey);
+    shared_->builtIn = std::move(builtIn);
 }
 
 void RemoteRecordFetch::begin(RemoteConfigService& service, std::function<void()> onFetched) {
@@ -64,7 +65,7 @@ void RemoteRecordFetch::GetData(RemoteConfigService& service, Shared& shared) {
     const std::string text = service.getString(shared.remoteKey);
     Log::info(text);
     std::string problem;
-    std::optional<DataRemote> record = DataRemote::parse(text, problem);
+    std::optional<DataRemote> record = DataRemote::parse(text, problem, shared.builtIn);
     if (!record) {
         Log::error("remote configuration \"", shared.remoteKey, "\": ", problem, "; the current record stays");
         return;

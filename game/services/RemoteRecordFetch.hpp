@@ -5,6 +5,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "game/services/DataRemote.hpp"
 
@@ -18,7 +19,9 @@ class RemoteConfigService;
 /// set after it, so the main thread never sees half a record.
 class RemoteRecordFetch {
 public:
-    explicit RemoteRecordFetch(std::string remoteKey);
+    /// `builtIn` is the record the game starts with: what a fetched record leaves out keeps its value.
+    explicit RemoteRecordFetch(std::string remoteKey, DataRemote builtIn);
+    explicit RemoteRecordFetch(std::string remoteKey) : RemoteRecordFetch(std::move(remoteKey), DataRemote{}) {}
 
     /// Asks for the dependency check; `onFetched` (SubscribeToMessages) runs on the worker after a fetch
     /// that completed.
@@ -31,6 +34,7 @@ public:
 private:
     struct Shared {
         std::string remoteKey;
+        DataRemote builtIn; // read on the worker; never written after the fetch starts
         std::function<void()> onFetched;
         std::mutex mutex;
         std::optional<DataRemote> record; // guarded by mutex

@@ -48,6 +48,28 @@ TEST(RemoteRecordFetch, TheWorkersRecordReachesTheMainThreadWhole) {
     EXPECT_TRUE(log.contains("Remote data loaded and ready (last fetch time "));
 }
 
+// A record that leaves a member out keeps the game's own value for it (a missing advert threshold
+// made 0 would show an advert at every occasion); a member it does not know is named once.
+TEST(RemoteRecordFetch, WhatTheRecordLeavesOutKeepsTheBuiltInValue) {
+    test::LocalHttpServer server(test::LocalHttpServer::Mode::Answer,
+                                 R"({"config": {"canShowAds": true, "canShowAdsDie": 9, "canShowAdsNxet": 1}})");
+    LocalRemoteConfig remote(server.url(), Fault::None, 5);
+    test::ThreadLog log;
+    DataRemote builtIn;
+    builtIn.canShowAdsNext = 3;
+    builtIn.canShowAdsDie = 3;
+    builtIn.appVersionBelow = "0.0.0";
+    RemoteRecordFetch fetch("config", builtIn);
+    fetch.begin(remote, [] {});
+    std::optional<DataRemote> record;
+    ASSERT_TRUE(test::waitFor([&] { return (record = record ? record : fetch.take()).has_value(); }));
+    EXPECT_TRUE(record->canShowAds);
+    EXPECT_EQ(record->canShowAdsDie, 9) << "what the record carries wins";
+    EXPECT_EQ(record->canShowAdsNext, 3) << "what it leaves out keeps the built-in value";
+    EXPECT_EQ(record->appVersionBelow, "0.0.0");
+    EXPECT_TRUE(log.contains("unknown member \"canShowAdsNxet\""));
+}
+
 TEST(RemoteRecordFetch, AnObjectValueServesAsWellAsJsonText) {
     test::LocalHttpServer server(test::LocalHttpServer::Mode::Answer, R"({"config": {"rateUsLevelCount": 4}})");
     LocalRemoteConfig remote(server.url(), Fault::None, 5);

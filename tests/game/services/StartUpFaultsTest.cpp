@@ -78,7 +78,8 @@ TEST(StartUpFaults, ARemoteRecordFromALocalServerAnswersOrFailsCleanly) {
         ASSERT_EQ(r.status, 0) << r.output;
         EXPECT_EQ(r.report["services"]["gettedData"], true);
         EXPECT_EQ(r.report["services"]["prompts"]["force"], true) << "101 is above the installed 100";
-        EXPECT_EQ(r.report["services"]["remote"]["canShowAds"], false) << "a missing member takes its default";
+        EXPECT_EQ(r.report["services"]["remote"]["canShowAds"], true) << "a missing member keeps the authored value";
+        EXPECT_EQ(r.report["services"]["remote"]["canShowAdsNext"], 3) << "a missing member keeps the authored value";
     }
     for (auto mode : {test::LocalHttpServer::Mode::Answer, test::LocalHttpServer::Mode::Silent}) {
         test::LocalHttpServer server(mode, "<html>garbage</html>");
