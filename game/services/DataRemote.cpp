@@ -90,7 +90,8 @@ std::optional<DataRemote> DataRemote::parse(const std::string& text, std::string
         return std::nullopt;
     }
     std::string unknown;
-    for (const auto& [name, value] : j.items()) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& name = it.key(); // not a structured binding: clang 14 cannot capture one
         bool known = false;
         eachMember(record, [&](const char* member, const auto&) { known = known || name == member; });
         if (!known) unknown += (unknown.empty() ? "\"" : ", \"") + name + "\"";
