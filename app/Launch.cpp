@@ -7,6 +7,7 @@
 #include "app/WatchVerb.hpp"
 #include "game/ui/PauseMenu.hpp"
 #include "platform/audio/AudioClip.hpp"
+#include "platform/core/InputFile.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Paths.hpp"
 #include "tools/designer/LevelStart.hpp"
@@ -41,6 +42,16 @@ std::optional<Launch> Launch::from(Options options) {
     if (options.has("--start-at") && launch.opened.empty()) {
         usageError("--start-at needs a level: --scene FILE or --level N");
         return std::nullopt;
+    }
+    // The message is read a few seconds in, on a worker: a file that cannot be read is refused now,
+    // as an unreadable input script is.
+    if (options.has("--push-message")) {
+        try {
+            (void)InputFile::read(options.value("--push-message"), InputFile::kMiB, "a push message");
+        } catch (const InputFileError& e) {
+            usageError(std::string("--push-message ") + e.what());
+            return std::nullopt;
+        }
     }
     launch.solve = SolveVerb::wanted(options);
     if (launch.solve && launch.opened.empty()) {

@@ -51,7 +51,7 @@ void RemoteRecordFetch::FetchComplete(RemoteConfigService& service, const std::s
         if (info.lastFetchFailureReason == RemoteConfigService::FailureReason::Throttled)
             Log::info("Fetch throttled until ", info.throttledEndTime);
         else
-            Log::info("Fetch failed for unknown reason", info.failure.empty() ? "" : " (" + info.failure + ")");
+            Log::info(info.failure.empty() ? "Fetch failed for unknown reason" : "Fetch failed: " + info.failure);
         return;
     case RemoteConfigService::LastFetchStatus::Success:
         service.activate();

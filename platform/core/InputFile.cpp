@@ -42,6 +42,7 @@ std::string InputFile::read(const std::filesystem::path& file, std::size_t maxBy
     const auto unreadable = [&](int e) { return InputFileError(name, "cannot be read (" + errnoText(e) + ")", true); };
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) throw unreadable(errno);
+    if (S_ISDIR(st.st_mode)) throw InputFileError(name, "a folder, not a file", true);
     if (!S_ISREG(st.st_mode)) throw InputFileError(name, "not a regular file", true);
     const InputFileError tooLarge(name, "larger than the " + size(maxBytes) + " " + what + " may hold", true);
     if (static_cast<std::size_t>(st.st_size) > maxBytes) throw tooLarge;

@@ -219,13 +219,23 @@ std::string LocalRemoteConfig::download(std::string& failure) {
     const CURLcode code = curl_easy_perform(curl);
     long httpStatus = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &httpStatus);
+    const char* redirect = nullptr;
+    curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &redirect);
+    const std::string redirectTo = redirect ? redirect : "";
     curl_easy_cleanup(curl);
+    // The record comes from the address the settings name: a redirect elsewhere (another host,
+    // another port, a file:// address) is not followed, and neither an answer with no body.
     if (d.tooLarge)
         failure = source_ + ": more than 1 MiB; not a remote record";
     else if (code == CURLE_HTTP_RETURNED_ERROR)
         failure = source_ + ": the server answered HTTP " + std::to_string(httpStatus);
     else if (code != CURLE_OK)
         failure = source_ + ": " + curl_easy_strerror(code);
+    else if (httpStatus >= 300 && httpStatus < 400)
+        failure = source_ + ": the server answered HTTP " + std::to_string(httpStatus) + ", a redirect" +
+                  (redirectTo.empty() ? "" : " to " + redirectTo) + ", which is not followed";
+    else if (d.body.empty())
+        failure = source_ + ": the server answered HTTP " + std::to_string(httpStatus) + " with nothing in it";
     return d.body;
 }
 

@@ -21,8 +21,9 @@ std::string makeToken() {
     return out.str();
 }
 
-// The push file: {"from": "sender", "data": {"key": "value"}}; a bad one is named with its place.
-std::optional<MessagingService::Message> readMessage(const std::filesystem::path& file) {
+} // namespace
+
+std::optional<MessagingService::Message> MessagingService::readMessage(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         Log::error("push message ", file.string(), ": cannot be read; no message is delivered");
@@ -50,8 +51,6 @@ std::optional<MessagingService::Message> readMessage(const std::filesystem::path
     }
     return std::nullopt;
 }
-
-} // namespace
 
 MessagingService::MessagingService(std::filesystem::path pushMessageFile, float delaySeconds) : token_(makeToken()) {
     if (!pushMessageFile.empty())

@@ -33,6 +33,9 @@ public:
     void subscribeMessage(MessageHandler handler);
     /// Raises a message as the service does (tests; the push file's worker).
     void deliver(const Message& message);
+    /// The push file `{"from": "sender", "data": {"key": "value"}}`; nothing, with the error logged
+    /// naming the file and the place, when it cannot be read or is not such a message.
+    [[nodiscard]] static std::optional<Message> readMessage(const std::filesystem::path& file);
     /// Messages every subscribed handler has received.
     [[nodiscard]] std::size_t messagesDelivered() const { return delivered_; }
     [[nodiscard]] std::size_t subscriberCount() const;

@@ -55,6 +55,20 @@ TEST(OutsideFiles, AnInputScriptThatIsNoFileStopsTheRun) {
     }
 }
 
+// A folder given as a file says so, and a push message that cannot be read is refused at start
+// as an input script is, not logged seconds into the run.
+TEST(OutsideFiles, AFolderOrAMissingPushMessageIsRefusedAtStart) {
+    test::TempDir dir;
+    const test::GameRun folder = test::runHeadless(dir, {"--input", dir.path().string(), "--frames", "5"}, limited());
+    EXPECT_EQ(folder.status, 2) << folder.output;
+    EXPECT_NE(folder.err.find(dir.path().string() + ": a folder, not a file"), std::string::npos) << folder.output;
+
+    const std::string missing = (dir.path() / "no_such_push.json").string();
+    const test::GameRun push = test::runHeadless(dir, {"--push-message", missing, "--frames", "5"}, limited());
+    EXPECT_EQ(push.status, 2) << push.output;
+    EXPECT_NE(push.err.find("--push-message " + missing + ": cannot be read"), std::string::npos) << push.output;
+}
+
 TEST(OutsideFiles, ARemoteRecordThatIsNoFileLeavesTheAuthoredValues) {
     test::TempDir dir;
     const fs::path fifo = fifoIn(dir);

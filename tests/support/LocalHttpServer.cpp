@@ -10,8 +10,8 @@
 
 namespace bq::test {
 
-LocalHttpServer::LocalHttpServer(Mode mode, std::string body, int status)
-    : mode_(mode), body_(std::move(body)), status_(status) {
+LocalHttpServer::LocalHttpServer(Mode mode, std::string body, int status, std::string headers)
+    : mode_(mode), body_(std::move(body)), status_(status), headers_(std::move(headers)) {
     listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (listener_ < 0) throw std::runtime_error("test server: no socket");
     sockaddr_in addr{};
@@ -59,8 +59,8 @@ void LocalHttpServer::serve() {
             continue;
         }
         const std::string reply = "HTTP/1.1 " + std::to_string(status_) + " X\r\nContent-Type: application/json\r\n" +
-                                  "Content-Length: " + std::to_string(body_.size()) + "\r\nConnection: close\r\n\r\n" +
-                                  body_;
+                                  headers_ + "Content-Length: " + std::to_string(body_.size()) +
+                                  "\r\nConnection: close\r\n\r\n" + body_;
         std::size_t done = 0;
         while (done < reply.size()) {
             const ssize_t n = ::write(c, reply.data() + done, reply.size() - done);

@@ -11,7 +11,8 @@ class LocalHttpServer {
 public:
     enum class Mode { Answer, Silent };
 
-    LocalHttpServer(Mode mode, std::string body = {}, int status = 200);
+    /// `headers`: more header lines of the answer, each ending in "\r\n" ("Location: ...\r\n").
+    LocalHttpServer(Mode mode, std::string body = {}, int status = 200, std::string headers = {});
     ~LocalHttpServer();
     LocalHttpServer(const LocalHttpServer&) = delete;
     LocalHttpServer& operator=(const LocalHttpServer&) = delete;
@@ -26,6 +27,7 @@ private:
     Mode mode_;
     std::string body_;
     int status_;
+    std::string headers_;
     int listener_ = -1;
     int port_ = 0;
     std::atomic<bool> stopping_{false};

@@ -104,7 +104,8 @@ TEST(RemoteRecordFetch, AServerThatNeverAnswersEndsInAFailureNotAHang) {
     test::ThreadLog log;
     EXPECT_FALSE(fetchRecord(remote, log));
     EXPECT_TRUE(log.contains("Fetch encountered an error."));
-    EXPECT_TRUE(log.contains("Fetch failed for unknown reason"));
+    EXPECT_TRUE(log.contains("Fetch failed: ")) << "a known reason is said as such";
+    EXPECT_TRUE(log.contains("Timeout was reached"));
 }
 
 TEST(RemoteRecordFetch, AMemberOfTheWrongTypeLeavesTheCurrentRecord) {

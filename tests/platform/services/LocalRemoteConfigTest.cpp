@@ -107,6 +107,25 @@ TEST(LocalRemoteConfig, ADamagedOrMissingSourceIsAFailedFetchThatNamesIt) {
     }
 }
 
+// A redirect is not followed (the record comes from the address the settings name, never from a
+// file:// one) and an answer with no body is no record: each is a failed fetch that says so.
+TEST(LocalRemoteConfig, ARedirectOrAnEmptyAnswerIsAFailedFetchThatSaysWhat) {
+    struct Case {
+        int status;
+        std::string headers, expect;
+    };
+    for (const Case& c :
+         {Case{302, "Location: file:///etc/passwd\r\n", "redirect to file:///etc/passwd, which is not followed"},
+          Case{301, "Location: http://127.0.0.1:1/elsewhere\r\n", "which is not followed"},
+          Case{200, "", "HTTP 200 with nothing in it"}}) {
+        test::LocalHttpServer server(test::LocalHttpServer::Mode::Answer, "", c.status, c.headers);
+        LocalRemoteConfig remote(server.url(), Fault::None, 5);
+        EXPECT_EQ(fetchOnce(remote), Status::Faulted) << c.expect;
+        EXPECT_NE(remote.info().failure.find(c.expect), std::string::npos) << remote.info().failure;
+        EXPECT_FALSE(remote.activate()) << c.expect;
+    }
+}
+
 TEST(LocalRemoteConfig, AnHttpServerThatAnswersGivesTheRecord) {
     test::LocalHttpServer server(test::LocalHttpServer::Mode::Answer, kRecord);
     LocalRemoteConfig remote(server.url(), Fault::None, 5);
