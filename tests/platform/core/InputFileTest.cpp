@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
     Files, InputFileRefusals,
     testing::Values(Refusal{"missing", [](const fs::path& d) { return d / "none.json"; },
                             "cannot be read (No such file or directory)", false},
-                    Refusal{"directory", [](const fs::path& d) { return d; }, "not a regular file", true},
+                    Refusal{"directory", [](const fs::path& d) { return d; }, "a folder, not a file", true},
                     // Opened the usual way, a FIFO with no writer would hold the read for ever.
                     Refusal{"fifo",
                             [](const fs::path& d) {
