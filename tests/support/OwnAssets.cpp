@@ -1,6 +1,7 @@
 #include "support/OwnAssets.hpp"
 
 #include <fstream>
+#include <sstream>
 
 #include "platform/core/TiledMap.hpp"
 #include "support/TestEngine.hpp"
@@ -10,6 +11,13 @@ namespace bq::test {
 void writeFile(const std::filesystem::path& file, const std::string& text) {
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file) << text;
+}
+
+std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
 
 EngineConfig ownAssets(const TempDir& dir, bool withBuildList) {

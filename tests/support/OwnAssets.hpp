@@ -11,6 +11,8 @@ class TempDir;
 
 /// Writes `text` to `file`, making the folders it needs.
 void writeFile(const std::filesystem::path& file, const std::string& text);
+/// The whole of `file`, byte for byte; empty when it cannot be read.
+[[nodiscard]] std::string readFile(const std::filesystem::path& file);
 
 /// An engine configuration that reads the assets under `dir`, a test's own. With `withBuildList`
 /// the game's build list is copied in first, for tests that open build slots.

@@ -10,6 +10,17 @@
 
 namespace bq::test {
 
+/// The shared static flags a level leaves behind, as a fresh run starts them.
+inline void resetLevelFlags() {
+    HeartsManager::justDead = false;
+    HeartsManager::stopGame = false;
+    HeartsManager::respawn = {};
+    HeartsManager::OnDie.clear();
+    Ball::canMove = true;
+    FollowCamera::following = true;
+    GatePoints::pointsCollected = 0;
+}
+
 /// A ball, "Main Camera" with the hearts manager, five heart icons, the lives text and the two
 /// panels, in a level scene (build index 2, level 1).
 struct LivesRig {
@@ -26,13 +37,7 @@ struct LivesRig {
         : ball(makeBall(t, at, 0)), camera(t.make("Main Camera")), container(t.make("HeartsContainer")),
           retryPanel(t.make("ContinuePanel")), losePanel(t.make("LosePanel")),
           lives(t.make("Lives").addComponent<Text>()) {
-        HeartsManager::justDead = false;
-        HeartsManager::stopGame = false;
-        HeartsManager::respawn = {};
-        HeartsManager::OnDie.clear();
-        Ball::canMove = true;
-        FollowCamera::following = true;
-        GatePoints::pointsCollected = 0;
+        resetLevelFlags();
         t.scene().setBuildIndex(2);
         for (int i = 0; i < 5; ++i)
             t.make("Heart" + std::to_string(i), &container).addComponent<Image>();

@@ -10,6 +10,7 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
 #include "tests/game/level/LevelTestSupport.hpp"
+#include "tests/game/lives/LivesRig.hpp"
 #include "tests/game/services/HeldNetwork.hpp"
 
 namespace bq::test {
@@ -37,13 +38,7 @@ struct PaidRig {
         net = made.get();
         Services::setAds(std::move(made));
         GameRemote::justOpen = GameRemote::HasInited = false;
-        HeartsManager::justDead = false;
-        HeartsManager::stopGame = false;
-        HeartsManager::respawn = {};
-        HeartsManager::OnDie.clear();
-        Ball::canMove = true;
-        FollowCamera::following = true;
-        GatePoints::pointsCollected = 0;
+        resetLevelFlags();
         t.scene().setBuildIndex(2);
         ball = &makeBall(t, {3, 4}, 0);
         container = &t.make("HeartsContainer");

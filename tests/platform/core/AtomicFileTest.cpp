@@ -5,17 +5,11 @@
 #include <sstream>
 
 #include "platform/core/AtomicFile.hpp"
+#include "support/OwnAssets.hpp"
 #include "support/TestEngine.hpp"
 
 namespace bq {
 namespace {
-
-std::string readAll(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 TEST(AtomicFile, LongerLeftoversOfAnEarlierCrashDoNotCorruptTheSave) {
     test::TempDir dir;
@@ -29,11 +23,11 @@ TEST(AtomicFile, LongerLeftoversOfAnEarlierCrashDoNotCorruptTheSave) {
 
     const std::string text = R"({"levelReached": 4})";
     ASSERT_EQ(AtomicFile::write(target, text), "");
-    EXPECT_EQ(readAll(target), text);
+    EXPECT_EQ(test::readFile(target), text);
 
     const std::string shorter = "{}";
     ASSERT_EQ(AtomicFile::write(target, shorter), "");
-    EXPECT_EQ(readAll(target), shorter) << "a shorter save after a longer one keeps nothing of it";
+    EXPECT_EQ(test::readFile(target), shorter) << "a shorter save after a longer one keeps nothing of it";
 }
 
 TEST(AtomicFile, AnInterruptedSaveLeavesTheOldFileWhole) {
@@ -42,7 +36,7 @@ TEST(AtomicFile, AnInterruptedSaveLeavesTheOldFileWhole) {
     const std::string before = R"({"SavedLevel": 5})";
     std::ofstream(target) << before;
     EXPECT_NE(AtomicFile::write(target, "{", [] { return false; }), "");
-    EXPECT_EQ(readAll(target), before);
+    EXPECT_EQ(test::readFile(target), before);
 }
 
 } // namespace

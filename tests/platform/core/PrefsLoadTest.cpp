@@ -4,17 +4,11 @@
 #include <sstream>
 
 #include "platform/core/Prefs.hpp"
+#include "support/OwnAssets.hpp"
 #include "support/TestEngine.hpp"
 
 namespace bq {
 namespace {
-
-std::string slurp(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::vector<std::filesystem::path> backups(const std::filesystem::path& dir) {
     std::vector<std::filesystem::path> found;
@@ -55,7 +49,7 @@ TEST(PrefsLoad, AKeyOfTheWrongTypeIsDroppedAndTheRestKept) {
 
             const auto copies = backups(dir.path());
             ASSERT_EQ(copies.size(), 1u);
-            EXPECT_EQ(slurp(copies.front()), c.text) << "the whole file is copied aside as it was";
+            EXPECT_EQ(test::readFile(copies.front()), c.text) << "the whole file is copied aside as it was";
             EXPECT_NE(line.find(copies.front().filename().string()), std::string::npos) << line;
             p.setInt("JumpCount", 2);
             EXPECT_TRUE(p.save());

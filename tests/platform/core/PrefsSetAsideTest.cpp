@@ -5,17 +5,11 @@
 #include <sstream>
 
 #include "platform/core/Prefs.hpp"
+#include "support/OwnAssets.hpp"
 #include "support/TestEngine.hpp"
 
 namespace bq {
 namespace {
-
-std::string readAll(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 TEST(PrefsSetAside, AFailedSetAsideKeepsTheFileAndSavesNothing) {
     test::TempDir dir;
@@ -32,7 +26,7 @@ TEST(PrefsSetAside, AFailedSetAsideKeepsTheFileAndSavesNothing) {
         prefs.save();
         prefs.flush();
     }
-    EXPECT_EQ(readAll(file), damaged) << "the player's damaged file is all there is of the progress";
+    EXPECT_EQ(test::readFile(file), damaged) << "the player's damaged file is all there is of the progress";
 }
 
 } // namespace

@@ -10,17 +10,11 @@
 #include <sys/stat.h>
 
 #include "platform/core/Prefs.hpp"
+#include "support/OwnAssets.hpp"
 #include "support/TestEngine.hpp"
 
 namespace bq {
 namespace {
-
-std::string slurp(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 EngineConfig inDir(const std::filesystem::path& dir) {
     EngineConfig c;
@@ -79,7 +73,7 @@ TEST(Prefs, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
         for (const auto& e : std::filesystem::directory_iterator(dir.path()))
             if (e.path().filename().string().rfind("prefs.json.damaged-", 0) == 0) {
                 ++backups;
-                EXPECT_EQ(slurp(e.path()), c.text) << "the backup is the damaged file, byte for byte";
+                EXPECT_EQ(test::readFile(e.path()), c.text) << "the backup is the damaged file, byte for byte";
             }
         EXPECT_EQ(backups, 1);
 
@@ -95,13 +89,13 @@ TEST(Prefs, ASaveInterruptedBeforeTheRenameLeavesTheOldFileWhole) {
     ASSERT_TRUE(p.open(file));
     p.setInt("levelReached", 3);
     ASSERT_TRUE(p.save());
-    const std::string before = slurp(file);
+    const std::string before = test::readFile(file);
 
     test::LogCapture log;
     p.setInt("levelReached", 9);
     p.beforeRename = [] { return false; }; // the machine stops between the write and the rename
     EXPECT_FALSE(p.save());
-    EXPECT_EQ(slurp(file), before);
+    EXPECT_EQ(test::readFile(file), before);
     EXPECT_TRUE(p.dirty()) << "the change is kept for the next try";
     EXPECT_EQ(log.count(LogLevel::Error), 1);
     for (const auto& e : std::filesystem::directory_iterator(dir.path()))

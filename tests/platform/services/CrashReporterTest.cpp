@@ -5,17 +5,12 @@
 #include <sstream>
 
 #include "support/GameRun.hpp"
+#include "support/OwnAssets.hpp"
 #include "support/TestEngine.hpp"
 #include "support/ThreadWait.hpp"
 
 namespace bq {
 namespace {
-
-std::string readAll(const std::filesystem::path& file) {
-    std::stringstream out;
-    out << std::ifstream(file).rdbuf();
-    return out.str();
-}
 
 std::string runQuick(const test::TempDir& dir) {
     const test::GameRun run = test::runHeadless(dir, {"--frames", "3"});
@@ -28,7 +23,7 @@ TEST(CrashReporter, AFatalSignalLeavesAReportThatTheNextStartNamesOnce) {
     test::GameProcess game({"--headless", "--frames", "1000000", "--data-dir", dir.path().string()});
     // Once the game is running its frames, it is stopped as a fault would stop it.
     ASSERT_TRUE(test::waitFor(
-        [&] { return readAll(dir.path() / "bonquil.log").find("SessionCount") != std::string::npos; }, 60));
+        [&] { return test::readFile(dir.path() / "bonquil.log").find("SessionCount") != std::string::npos; }, 60));
     game.kill(SIGABRT);
     const test::GameRun crashed = game.wait();
     EXPECT_EQ(crashed.signal, SIGABRT) << "the process still ends by the signal";
@@ -37,7 +32,7 @@ TEST(CrashReporter, AFatalSignalLeavesAReportThatTheNextStartNamesOnce) {
     for (const auto& e : std::filesystem::directory_iterator(dir.path() / "crashes"))
         if (e.path().extension() == ".txt") report = e.path();
     ASSERT_FALSE(report.empty());
-    const std::string text = readAll(report);
+    const std::string text = test::readFile(report);
     EXPECT_NE(text.find("signal 6 (SIGABRT)"), std::string::npos);
     EXPECT_NE(text.find("backtrace:"), std::string::npos);
     EXPECT_NE(text.find("SessionCount: 1"), std::string::npos) << "the last log lines\n" << text;

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "support/GameRun.hpp"
+#include "support/OwnAssets.hpp"
 #include "support/TestEngine.hpp"
 #include "tools/solver/SolutionScript.hpp"
 
@@ -13,15 +14,8 @@ namespace {
 
 const std::filesystem::path kLevel = std::filesystem::path(BONQUIL_SOURCE_ASSETS) / "levels/level01.tmj";
 
-std::string readAll(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 TEST(SolutionPlacement, TheCommittedFileIsReplacedOnlyByAWinnerWhenItNoLongerWins) {
-    const std::string winning = readAll(SolutionScript::solutionFor(kLevel));
+    const std::string winning = test::readFile(SolutionScript::solutionFor(kLevel));
     ASSERT_FALSE(winning.empty());
     const std::string stale = "{\n  \"comment\": \"by hand\",\n  \"events\": []\n}\n";
     struct Case {
@@ -46,12 +40,12 @@ TEST(SolutionPlacement, TheCommittedFileIsReplacedOnlyByAWinnerWhenItNoLongerWin
         const SolutionScript::Placement p = SolutionScript::place(kLevel, committed, fresh, test::gameBinary());
         if (c.replaced) {
             EXPECT_EQ(p.file, committed) << c.what << ": " << p.note;
-            EXPECT_EQ(readAll(committed), c.fresh) << c.what;
+            EXPECT_EQ(test::readFile(committed), c.fresh) << c.what;
             EXPECT_FALSE(std::filesystem::exists(fresh)) << c.what;
         } else {
             EXPECT_EQ(p.file, fresh) << c.what << ": " << p.note;
-            EXPECT_EQ(readAll(committed), *c.committed) << c.what << ": the committed file is left as it is";
-            EXPECT_EQ(readAll(fresh), c.fresh) << c.what;
+            EXPECT_EQ(test::readFile(committed), *c.committed) << c.what << ": the committed file is left as it is";
+            EXPECT_EQ(test::readFile(fresh), c.fresh) << c.what;
         }
         EXPECT_FALSE(p.note.empty()) << c.what;
     }
