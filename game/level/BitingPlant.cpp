@@ -15,8 +15,9 @@ void BitingPlant::start() { anim = Handle<Animator>(gameObject().getComponent<An
 
 void BitingPlant::onTriggerEnter2D(Collider2D& other) {
     if (other.tag() != "ball") return;
+    // The head is drawn with its mouth opening to the right: mirrored, it bites to the left.
     if (auto* sprite = gameObject().getComponent<SpriteRenderer>())
-        sprite->flipX = other.gameObject().transform().position().x >= transform().position().x;
+        sprite->flipX = other.gameObject().transform().position().x < transform().position().x;
     if (Animator* a = anim.get()) a->setTrigger("biting");
 }
 

@@ -6,7 +6,8 @@ namespace bq {
 
 class Animator;
 
-/// A biting plant: turns towards the ball that enters its trigger and bites. Deals no damage itself.
+/// A biting plant: turns its mouth (drawn opening to the right) towards the ball that enters its
+/// trigger and bites. Deals no damage itself.
 class BitingPlant : public Component {
 public:
     void start() override;
