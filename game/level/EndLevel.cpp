@@ -27,6 +27,7 @@
 #include "platform/services/CloudGameService.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/ui/CanvasGroup.hpp"
+#include "platform/ui/WorldAnchor.hpp"
 
 namespace bq {
 
@@ -69,9 +70,15 @@ void EndLevel::awake() {
     if (!levelWonUI.get())
         if (SceneObject* canvas = engine.find("Canvas"))
             levelWonUI = Handle<SceneObject>(SceneObjectExtensions::GetChild(*canvas, "LevelWinPanel"));
+    if (!confetti.get())
+        if (SceneObject* canvas = engine.find("Canvas"))
+            confetti = Handle<SceneObject>(SceneObjectExtensions::GetChild(*canvas, "Confetti"));
+    // The message lives on a screen canvas: it follows the gate's point on screen, not a world position.
     if (SceneObject* text = GateText.get()) {
+        auto* anchor = text->getComponent<WorldAnchor>();
+        if (!anchor) anchor = &text->addComponent<WorldAnchor>();
         const Vec3 p = transform().position();
-        text->transform().setPosition({p.x, p.y + 2.6f, 0});
+        anchor->worldPoint = {p.x, p.y + 2.6f, 0};
     }
     Log::info("code executed");
 }
@@ -86,6 +93,9 @@ void EndLevel::onEnable() { levelEndTimer = 0; }
 
 void EndLevel::update() {
     levelEndTimer += Time::deltaTime();
+    // A ball that came to rest in the doorway while the gate was shut gets no new entry.
+    if (win && !winning)
+        if (SceneObject* inside = ballInside.get()) complete(*inside);
     if (!winning) return;
     SceneObject* b = ball.get();
     if (!b) return;
@@ -100,10 +110,12 @@ void EndLevel::update() {
 
 void EndLevel::onTriggerEnter2D(Collider2D& other) {
     if (other.tag() != "ball") return;
+    ballInside = Handle<SceneObject>(&other.gameObject());
     if (!win) {
         if (SceneObject* text = GateText.get()) {
             text->setActive(true);
             if (auto* group = text->getComponent<CanvasGroup>()) {
+                Tweens::kill(*group); // a fade-out still running from a quick leave must not switch it off
                 group->setAlpha(0);
                 Tweens::fade(*group, 1, 1);
             }
@@ -114,7 +126,9 @@ void EndLevel::onTriggerEnter2D(Collider2D& other) {
 }
 
 void EndLevel::onTriggerExit2D(Collider2D& other) {
-    if (other.tag() == "ball" && !win) HideGateText();
+    if (other.tag() != "ball") return;
+    if (ballInside.get() == &other.gameObject()) ballInside = {};
+    if (!win) HideGateText();
 }
 
 void EndLevel::HideGateText() {
@@ -123,6 +137,7 @@ void EndLevel::HideGateText() {
     text->setActive(true);
     auto* group = text->getComponent<CanvasGroup>();
     if (!group) return;
+    Tweens::kill(*group);
     group->setAlpha(1);
     Handle<SceneObject> h(text);
     Tweens::fade(*group, 0, 1).onComplete([h] {

@@ -67,6 +67,7 @@ private:
     int levelToUnlock = 0;
     Handle<Animator> anim;
     Handle<SceneObject> ball;
+    Handle<SceneObject> ballInside; // the ball while it is in the gate's trigger, open or shut
 };
 
 } // namespace bq
