@@ -197,7 +197,9 @@ void EndLevel::CloseDoor() {
 void EndLevel::WinUI() {
     if (gameplaySFX) gameplaySFX.audioMixer().SetFloat("GameplaySFXVolume", -80);
     if (SceneObject* panel = levelWonUI.get()) panel->setActive(true);
-    if (SceneObject* c = confetti.get()) c->setActive(true);
+    // A player who asked for less motion gets the panel without the confetti thrown over it.
+    const bool reduceMotion = Engine::current().prefs().getInt(PrefsKeys::ReduceMotion, 0) != 0;
+    if (SceneObject* c = confetti.get(); c && !reduceMotion) c->setActive(true);
     GameRemote* remote = Engine::current().findObjectOfType<GameRemote>();
     if (Engine::current().activeScene().buildIndex() >= 10 && remote) remote->RequestReview();
     if (remote && remote->dataRemote.rateUsAndroid) ShowRate();
