@@ -47,10 +47,10 @@ void Confetti::play() {
     pieces_.reserve(static_cast<std::size_t>(std::max(count, 0)));
     for (int i = 0; i < count; ++i) {
         Piece p;
-        // Two cannons, one at each lower corner's third, so the middle of the panel stays readable.
+        // Two cannons a third of the way in from each side, thrown towards the middle and over the panel.
         const float side = i % 2 == 0 ? -1.0f : 1.0f;
         p.startX = side * (0.25f + 0.1f * random());
-        const float angle = (90.0f - side * spread * (0.3f + 0.7f * random())) * kPi / 180.0f;
+        const float angle = (90.0f + side * spread * (0.3f + 0.7f * random())) * kPi / 180.0f;
         const float speed = speedMin + (speedMax - speedMin) * random();
         p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed};
         p.life = lifetime * (0.7f + 0.3f * random());
