@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -29,6 +30,7 @@
 #include "platform/physics/Rigidbody2D.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/LineRenderer.hpp"
+#include "platform/render/SpriteRenderer.hpp"
 
 namespace bq {
 
@@ -72,6 +74,8 @@ BQ_REPORT_SECTION(report) {
     const Rigidbody2D* body = ball->getComponent<Rigidbody2D>();
     const Vec2 v = body ? body->velocity() : Vec2{};
     report["ball"] = {{"x", p.x}, {"y", p.y}, {"vx", v.x}, {"vy", v.y}};
+    if (const Ball* k = ball->getComponent<Ball>())
+        report["ball"]["arrow"] = {{"shown", k->arrowShown()}, {"length", k->arrowLength()}};
 }
 
 namespace {
@@ -168,6 +172,32 @@ void Ball::ResetArrow() {
 }
 
 void Ball::RemoveNoise() { setMixer(kArrowVolume, kSilent); }
+
+float Ball::arrowLength() const {
+    const SceneObject* arrow = Arrow.get();
+    if (!arrow || !arrow->activeInHierarchy()) return 0;
+    std::vector<SpriteRenderer*> parts;
+    arrow->getComponentsInChildren<SpriteRenderer>(parts);
+    // Each part's ends along the arrow's own axis, measured from the arrow's origin.
+    const Vec2 origin = arrow->transform().position().xy();
+    const Vec2 axis = arrow->transform().up();
+    bool any = false;
+    float tail = 0, tip = 0;
+    for (const SpriteRenderer* part : parts) {
+        if (!part->enabled() || part->color.a == 0) continue;
+        const float half = part->sprite.shape.size.y / 2;
+        for (const float end : {-half, half}) {
+            const Vec2 d = part->transform().transformPoint({0, end}) - origin;
+            const float along = d.x * axis.x + d.y * axis.y;
+            tail = any ? std::min(tail, along) : along;
+            tip = any ? std::max(tip, along) : along;
+            any = true;
+        }
+    }
+    return any ? tip - tail : 0;
+}
+
+bool Ball::arrowShown() const { return arrowLength() > 1e-4f; }
 
 void Ball::update() {
     if (trajectoryController) trajectoryController->ApplyVelocity(std::nullopt);

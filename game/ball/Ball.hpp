@@ -70,6 +70,11 @@ public:
     /// Silences the arrow sound.
     void RemoveNoise();
 
+    /// The aiming arrow is drawn this frame: it is active, not shrunk to nothing, and some part shows.
+    [[nodiscard]] bool arrowShown() const;
+    /// The drawn arrow from its tail to its tip, world units; 0 when it is not shown.
+    [[nodiscard]] float arrowLength() const;
+
     // Achievement checks; filled when the achievements exist.
     void checkJumpCountForAchievements();
     void checkFallAchievements();

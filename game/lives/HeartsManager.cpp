@@ -106,6 +106,8 @@ void HeartsManager::awake() {
     if (!lifeText.get())
         if (SceneObject* lives = engine.find("Lives")) lifeText = Handle<Text>(lives->getComponent<Text>());
     idle = Handle<SceneObject>(engine.find("idle1"));
+    // Before a designer's start spot or anything else moves the ball.
+    noteBallStart();
     if (SceneObject* first = gameObject().child(0))
         bgRender = Handle<SpriteRenderer>(first->getComponent<SpriteRenderer>());
 }
@@ -122,13 +124,31 @@ void HeartsManager::start() {
         pauseMenu = Handle<PauseMenu>(Engine::current().findObjectOfType<PauseMenu>());
         takePanels();
     }
-    if (SceneObject* ball = ballObject.get()) respawn = Handle<SceneObject>(ball);
+    placeStartMarker();
     timer = time;
     if (Text* t = lifeText.get()) t->setText(std::to_string(lives));
     fall = false;
     stopGame = false;
     Time::setTimeScale(1);
     findLowestGround();
+}
+
+void HeartsManager::noteBallStart() {
+    if (SceneObject* ball = ballObject.get()) ballStart_ = ball->transform().position();
+}
+
+// Until a checkpoint is passed the ball comes back where the level put it: the ball itself would
+// follow it into the spikes it burst on.
+void HeartsManager::placeStartMarker() {
+    if (!ballStart_) noteBallStart();
+    if (!ballStart_) return;
+    SceneObject* marker = startMarker_.get();
+    if (!marker) {
+        marker = &Engine::current().activeScene().createObject("BallStartPoint");
+        startMarker_ = Handle<SceneObject>(marker);
+    }
+    marker->transform().setPosition(*ballStart_);
+    respawn = startMarker_;
 }
 
 void HeartsManager::findLowestGround() {
@@ -213,14 +233,13 @@ void HeartsManager::takeDamage(int damage, bool forceDead) {
     if (hearts <= 0 && canDead) {
         setBlink(false);
         canShowButton = true;
-        if (SceneObject* arrow = Engine::current().find("Arrow")) arrow->setActive(false);
+        // Kept, since a hidden object can no longer be found by its name to be shown again.
+        hiddenArrow_ = Handle<SceneObject>(Engine::current().find("Arrow"));
+        if (SceneObject* arrow = hiddenArrow_.get()) arrow->setActive(false);
         isDamaged = true;
         if (ballDestroy) ballDestroy->Play(transform());
         if (SceneObject* body = idle.get()) body->setActive(false);
-        if (SceneObject* p = particle.get()) {
-            p->setActive(false);
-            p->setActive(true);
-        }
+        playBurst();
         hearts = 0;
         justDead = true;
         Prefs& prefs = Engine::current().prefs();
@@ -242,12 +261,14 @@ void HeartsManager::takeDamage(int damage, bool forceDead) {
             freezeBall();
             invoke("respawnBall", 1.5f);
         } else if (chances != 0) {
+            loseLastLife();
             stopGame = true;
             freezeBall();
             canDead = false;
             invoke("retry", 2);
         } else {
             closeExtraHeartConfirm();
+            loseLastLife();
             canDead = false;
             stopGame = true;
             freezeBall();
@@ -257,6 +278,23 @@ void HeartsManager::takeDamage(int damage, bool forceDead) {
         }
     }
     fall = false;
+}
+
+void HeartsManager::playBurst() {
+    SceneObject* p = particle.get();
+    if (!p) return;
+    if (SceneObject* ball = ballObject.get()) {
+        const Vec3 at = ball->transform().position();
+        p->transform().setPosition({at.x, at.y, p->transform().position().z});
+    }
+    p->setActive(false);
+    p->setActive(true);
+}
+
+// The last life is gone while the continue is offered or the level is lost: the HUD says so.
+void HeartsManager::loseLastLife() {
+    lives = 0;
+    if (Text* t = lifeText.get()) t->setText(std::to_string(lives));
 }
 
 void HeartsManager::update_UI(bool isLostheart) {
@@ -316,6 +354,8 @@ void HeartsManager::lose() {
 
 void HeartsManager::respawnBall() {
     closeExtraHeartConfirm();
+    if (SceneObject* arrow = hiddenArrow_.get()) arrow->setActive(true);
+    hiddenArrow_ = {};
     if (SceneObject* holder = Engine::current().find("Strijela"))
         if (SceneObject* arrow = holder->child(1)) arrow->setActive(true);
     for (auto& h : heart)
@@ -329,8 +369,13 @@ void HeartsManager::respawnBall() {
     if (auto* rb = ball->getComponent<Rigidbody2D>()) rb->setBodyType(RigidbodyType2D::Dynamic);
     if (Ball* k = ballOf(ball)) k->ResetArrow();
     const Vec3 own = ball->transform().position();
-    const Vec3 at = respawn.get() ? respawn.get()->transform().position() : own;
-    ball->transform().setPosition({at.x, at.y - 0.9f, own.z});
+    Vec3 at = own;
+    if (const SceneObject* point = respawn.get()) {
+        at = point->transform().position();
+        // A checkpoint stands on the ground; the ball's start is already where it rests.
+        if (point != startMarker_.get()) at.y -= 0.9f;
+    }
+    ball->transform().setPosition({at.x, at.y, own.z});
     hearts = 5;
     if (SceneObject* p = particle.get()) p->setActive(false);
     invoke("ActiveDead", 0.5f);
@@ -339,6 +384,8 @@ void HeartsManager::respawnBall() {
     update_UI(false);
     if (auto* c = ball->getComponent<CircleCollider2D>()) c->setEnabled(true);
     FollowCamera::following = true;
+    // The view travels back to the ball as it does after the look at the gate, not in a jump.
+    if (FollowCamera* follow = gameObject().getComponent<FollowCamera>()) follow->startMoving = false;
     justDead = false;
     ++respawns;
 }

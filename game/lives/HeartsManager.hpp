@@ -8,6 +8,7 @@
 #include "platform/core/Handle.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/core/Signal.hpp"
+#include "platform/core/Vec3.hpp"
 
 namespace bq {
 
@@ -25,7 +26,7 @@ public:
     static inline bool justDead = false;
     /// Play halted after the hearts ran out, until respawn or continue.
     static inline bool stopGame = false;
-    /// The respawn point: the ball's own transform at level start, then the last checkpoint.
+    /// The respawn point: where the ball started the level, then the last checkpoint passed.
     static inline Handle<SceneObject> respawn;
     /// Raised when damage brings the hearts to 0 or below, before the death handling.
     static inline Signal<> OnDie;
@@ -97,6 +98,11 @@ private:
     void setGameplaySfx(float db);
     void setHeartImage(int index, bool on);
     void setBlink(bool on);
+    void noteBallStart();
+    void placeStartMarker();
+    /// Restarts the burst effect where the ball is.
+    void playBurst();
+    void loseLastLife();
     [[nodiscard]] float timerValue() const { return timer; }
 
     float time = 1;
@@ -107,6 +113,9 @@ private:
     bool canShowButton = true;
     bool canDead = true;
     bool extraHeartShown_ = false;
+    std::optional<Vec3> ballStart_;     // the ball's position as the level was created
+    Handle<SceneObject> startMarker_;   // the respawn point before any checkpoint
+    Handle<SceneObject> hiddenArrow_;   // the arrow the burst hid
     std::optional<float> lowestGround_; // the bottom of the lowest solid, found as the level starts
 };
 

@@ -150,7 +150,7 @@ TEST(Level1, ThreeFallsOnTheSpikesWithNoContinueLoseTheLevelAndEndTheRun) {
     EXPECT_TRUE(r["lost"]);
     EXPECT_FALSE(r["gate"]["won"]);
     EXPECT_EQ(r["respawns"], 2);
-    EXPECT_EQ(r["lives"], 1);
+    EXPECT_EQ(r["lives"], 0);
     EXPECT_EQ(r["hearts"], 0);
     EXPECT_EQ(r["log"]["errors"], 0);
     EXPECT_EQ(r["prefs"]["DiedCount"], 3);
@@ -164,7 +164,7 @@ TEST(Level1, ThreeFallsOnTheSpikesOfferTheContinue) {
     const auto r = playLevel1(dir, events, 1100);
     EXPECT_FALSE(r["lost"]);
     EXPECT_TRUE(r["flags"]["stopGame"]);
-    EXPECT_EQ(r["lives"], 1);
+    EXPECT_EQ(r["lives"], 0);
     EXPECT_EQ(r["chances"], 2);
     EXPECT_TRUE(hasPanel(r, "retryPanel")) << r["menus"];
     EXPECT_FALSE(hasPanel(r, "losePanel")) << r["menus"];

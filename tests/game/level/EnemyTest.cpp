@@ -38,8 +38,8 @@ TEST(Enemy, SpikesWhoseDamageLeavesHeartsStillBurstTheBallAndBlockEveryHazardUnt
 TEST(Enemy, ASpikeTouchInTheGraceAfterARespawnLeavesALivingBallThatTakesInput) {
     test::LivesRig r({0, 0});
     r.gm().takeDamage(5, true);
-    r.t.seconds(1.6f); // respawned, 0.9 below: still inside the spikes' reach
-    makeHazard(r.t, {0, -0.9f}, 1, true);
+    r.t.seconds(1.6f); // respawned where it started, inside the spikes' reach
+    makeHazard(r.t, {0, 0}, 1, true);
     r.t.frames(3);
     EXPECT_EQ(r.gm().hearts, 5);
     EXPECT_FALSE(HeartsManager::justDead);

@@ -18,7 +18,7 @@ TEST(HeartsManagerPaid, APaidContinueSpendsTheChanceSoTheNextLastLifeLoses) {
     ASSERT_NE(r.net->shown, nullptr);
     r.net->close(false);
     EXPECT_EQ(r.gm().chances, 1) << "an advert closed early buys nothing";
-    EXPECT_EQ(r.gm().lives, 1);
+    EXPECT_EQ(r.gm().lives, 0);
     EXPECT_TRUE(r.retryPanel->activeSelf());
 
     r.gm().ContinueWithAds();

@@ -56,7 +56,7 @@ TEST(HeartsManager, ThreeBurstsWithTwoChancesRespawnTwiceThenOfferTheContinue) {
     r.t.seconds(0.2f);
     EXPECT_TRUE(r.retryPanel.activeSelf());
     EXPECT_FALSE(r.losePanel.activeSelf());
-    EXPECT_EQ(r.gm().lives, 1);
+    EXPECT_EQ(r.gm().lives, 0) << "the last life is gone while the continue is offered";
     EXPECT_EQ(r.gm().respawns, 2);
     EXPECT_TRUE(HeartsManager::stopGame);
     int deaths = 0;
@@ -79,13 +79,13 @@ TEST(HeartsManager, TheLastLifeWithNoContinueLosesTheLevel) {
     EXPECT_FALSE(FollowCamera::following == false) << "the lose panel gives the camera back";
 }
 
-TEST(HeartsManager, ARespawnComes0Point9BelowTheSpotAndHurtsNothingForHalfASecond) {
+TEST(HeartsManager, ARespawnBeforeAnyCheckpointComesAtTheStartAndHurtsNothingForHalfASecond) {
     test::LivesRig r({3, 4});
     r.gm().takeDamage(5, true);
     r.t.seconds(1.6f);
     const Vec3 p = r.ball.transform().position();
     EXPECT_NEAR(p.x, 3, 1e-4);
-    EXPECT_NEAR(p.y, 3.1f, 1e-4);
+    EXPECT_NEAR(p.y, 4, 1e-4);
     EXPECT_FALSE(HeartsManager::justDead);
     EXPECT_FALSE(HeartsManager::stopGame);
     EXPECT_FALSE(r.gm().canDie());
