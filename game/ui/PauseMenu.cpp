@@ -59,6 +59,8 @@ struct PauseMenuFields {
             .field("homeLose", &P::homeLose)
             .field("homeWin", &P::homeWin)
             .field("yesMenuPause", &P::yesMenuPause)
+            .field("nextLabel", &P::nextLabel)
+            .field("moreLevelsString", &P::moreLevelsString)
             .field("defaultEasyModeValue", &P::defaultEasyModeValue)
             .method("toggle_Pause", &P::toggle_Pause)
             .method("restart", &P::restart)
@@ -118,7 +120,7 @@ void PauseMenu::start() {
             Log::error("PauseMenu on \"", gameObject().name(), "\": field \"", field, "\" is not set");
     };
     wire(continueRetry, "continueRetry", [this] { callHeartsManager("ContinueWithAds"); });
-    wire(continueNothanks, "continueNothanks", [this] { leaveToStart(false); });
+    wire(continueNothanks, "continueNothanks", [this] { declineContinue(); });
     wire(homeLose, "homeLose", [this] { leaveToStart(false); });
     wire(homeWin, "homeWin", [this] { leaveToStart(false); });
     wire(yesMenuPause, "yesMenuPause", [this] { leaveToStart(true); });
@@ -129,6 +131,7 @@ void PauseMenu::start() {
     bind(sfx, "sfx", SFXisOn ? onString : offString);
     bind(music, "music", MusicIsOn ? onString : offString);
     bind(easyMode, "easyMode", EasyMode() ? ezOnString : ezOffString);
+    if (nextLevelToCome()) bind(nextLabel, "nextLabel", moreLevelsString);
     update_colors();
     AnalyticMgr::LogLevelEvent("LEVEL_START", sceneName());
 }

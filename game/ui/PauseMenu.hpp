@@ -35,6 +35,9 @@ public:
     AudioMixerGroup gameplaySFX; // receives "GameplaySFXVolume"
     AudioMixerSnapshot SFXEnbldMusicEnbld, SFXDisbldMusicEnbld, SFXEnbldMusicDisbld, SFXDisbldMusicDisbld;
     Handle<Button> continueRetry, continueNothanks, homeLose, homeWin, yesMenuPause;
+    /// The win panel's next label, and what it reads after the last level made so far.
+    Handle<Text> nextLabel;
+    LocalizedString moreLevelsString;
     bool defaultEasyModeValue = false; // easy mode at a fresh start of the level
     Handle<HeartsManager> heartsManager;
     Handle<Transition> transition;
@@ -61,6 +64,8 @@ public:
     void HomeWin();
     void QuitEvent();
     void LevelWinContinue();
+    /// Replay from the win panel and retry from the lose panel: the level starts again from its
+    /// beginning, as the pause panel's retry starts it.
     void LevelRetryWin();
     void LevelRetryLose();
     void level_retry_no();
@@ -114,6 +119,11 @@ private:
     void pauseForAbsence(const char* why);
     [[nodiscard]] bool anyPanelUp() const;
     void loadNext();
+    void retryLevel(const char* event);
+    /// The continue offer was turned down: the level is lost, and the lose panel offers its retry.
+    void declineContinue();
+    /// The build index after this level is in the build list but its map is not made yet.
+    [[nodiscard]] static bool nextLevelToCome();
     [[nodiscard]] int levelNumber() const;
     [[nodiscard]] std::string sceneName() const;
 

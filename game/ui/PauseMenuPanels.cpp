@@ -4,11 +4,13 @@
 #include "game/ball/Ball.hpp"
 #include "game/common/PrefsKeys.hpp"
 #include "game/services/AnalyticMgr.hpp"
+#include "game/ui/ToastManager.hpp"
 #include "game/ui/Transition.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/core/Time.hpp"
+#include "platform/locale/LocalizationSettings.hpp"
 #include "platform/ui/Button.hpp"
 
 namespace bq {
@@ -29,15 +31,17 @@ void PauseMenu::no() {
     play(button2);
 }
 
-void PauseMenu::yesRetry() {
+void PauseMenu::yesRetry() { retryLevel("level_retry_pause"); }
+
+void PauseMenu::retryLevel(const char* event) {
     isRestart = true;
     setParam(gameplaySFX, "gameplaySFX", "GameplaySFXVolume", kFullLevel);
-    auto retry = [this] {
+    auto retry = [this, event] {
         MusicManager::Instance().PlayRetryBtn();
         show(pauseUI, "pauseUI", false);
         Time::setTimeScale(1);
         UnpauseLowpass();
-        AnalyticMgr::LogLevelEvent("level_retry_pause", sceneName());
+        AnalyticMgr::LogLevelEvent(event, sceneName());
         SceneManager::loadScene(Transition::LevelIndex());
     };
     if (levelNumber() < canShowAdsRetryPause())
@@ -46,8 +50,24 @@ void PauseMenu::yesRetry() {
         showInterstitial(retry);
 }
 
+void PauseMenu::declineContinue() {
+    show(retryPanel, "retryPanel", false);
+    callHeartsManager("lose");
+}
+
+bool PauseMenu::nextLevelToCome() {
+    const int nextIndex = Transition::LevelIndex() + 1;
+    return nextIndex > SceneManager::kFirstLevel && nextIndex < SceneManager::sceneCountInBuildSettings() &&
+           !SceneManager::isMade(nextIndex);
+}
+
 void PauseMenu::next(Handle<SceneObject> pressed) {
     play(button1);
+    if (nextLevelToCome()) {
+        // The panel stays: the player may replay this level or go home.
+        ToastManager::Instance().Show(LocalizationSettings::getString("Toasts", "moreLevels"));
+        return;
+    }
     UnpauseLowpass();
     if (Button* b = pressed ? pressed->getComponent<Button>() : nullptr) b->setInteractable(false);
     MusicManager::Instance().PlayAuxButton();
@@ -60,7 +80,7 @@ void PauseMenu::next(Handle<SceneObject> pressed) {
 
 void PauseMenu::loadNext() {
     const int nextIndex = Transition::LevelIndex() + 1;
-    // After the last level made so far there is no next scene: the level selection shows its page.
+    // After the last level of the build list the level selection shows its last page.
     SceneManager::loadScene(SceneManager::isMade(nextIndex) ? nextIndex : SceneManager::kLevelSelection);
     Time::setTimeScale(1);
 }
@@ -77,9 +97,9 @@ void PauseMenu::QuitEvent() {
 
 void PauseMenu::LevelWinContinue() { AnalyticMgr::LogLevelEvent("level_win_continue", sceneName()); }
 
-void PauseMenu::LevelRetryWin() { AnalyticMgr::LogLevelEvent("level_retry_wiin", sceneName()); }
+void PauseMenu::LevelRetryWin() { retryLevel("level_retry_wiin"); }
 
-void PauseMenu::LevelRetryLose() { AnalyticMgr::LogLevelEvent("level_retry_lose", sceneName()); }
+void PauseMenu::LevelRetryLose() { retryLevel("level_retry_lose"); }
 
 void PauseMenu::level_retry_no() { AnalyticMgr::LogLevelEvent("level_retry_no", sceneName()); }
 

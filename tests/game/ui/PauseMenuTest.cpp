@@ -255,11 +255,11 @@ TEST(PauseMenu, InterstitialsComeFromTheRemoteCountersLevelOn) {
 }
 
 TEST(PauseMenu, NextTakesOnePressAndAfterTheLastLevelLeadsToTheLevelSelection) {
-    // The last of the build list, and the last made so far (level 29 has no map yet).
+    // The last of the build list (after the last level made so far, see EndOfLevelPanelsTest).
     struct Case {
         int reached, buildIndex, page;
     };
-    for (const Case& c : {Case{84, 85, 2}, Case{28, 29, 1}}) {
+    for (const Case& c : {Case{84, 85, 2}}) {
         const int buildIndex = c.buildIndex, page = c.page;
         SCOPED_TRACE(buildIndex);
         MenuRig g(c.reached);
