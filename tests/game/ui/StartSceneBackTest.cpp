@@ -27,11 +27,15 @@ bool shown(MenuRig& g, const char* name) { return g.object(name).activeInHierarc
 // closes it; what lies beneath stays.
 TEST(StartSceneBack, TheBackKeyClosesThePanelThatIsUp) {
     const struct {
-        const char* open;     // shown by the test
-        const char* beneath;  // "" or the panel it sits on, which stays
+        const char* open;    // shown by the test
+        const char* beneath; // "" or the panel it sits on, which stays
     } cases[] = {
-        {"SettingsPanel", ""},  {"StatsPanel", ""},          {"AchievementsPanel", ""},
-        {"SocialLinkPopup", ""}, {"CloudOffPanel", "SettingsPanel"}, {"CloudOnPanel", "SettingsPanel"},
+        {"SettingsPanel", ""},
+        {"StatsPanel", ""},
+        {"AchievementsPanel", ""},
+        {"SocialLinkPopup", ""},
+        {"CloudOffPanel", "SettingsPanel"},
+        {"CloudOnPanel", "SettingsPanel"},
         {"LinkPopup", "SettingsPanel"},
     };
     for (const auto& c : cases) {
@@ -116,8 +120,9 @@ TEST(StartSceneBack, AScriptsBackAndWheelEventsReachTheMenus) {
     g.object("AchievementsPanel").setActive(true);
     g.seconds(1);
     EXPECT_LT(g.object("AchievementsList").getComponent<ScrollRect>()->verticalNormalizedPosition(), 1);
-    EXPECT_THROW((void)InputScript::parse(nlohmann::json::parse(R"({"events": [{"t": 0, "type": "wheel"}]})"), "w.json"),
-                 InputScriptError);
+    EXPECT_THROW(
+        (void)InputScript::parse(nlohmann::json::parse(R"({"events": [{"t": 0, "type": "wheel"}]})"), "w.json"),
+        InputScriptError);
 }
 
 } // namespace bq
