@@ -4,6 +4,7 @@
 #include "game/audio/MusicManager.hpp"
 #include "game/common/PrefsKeys.hpp"
 #include "game/services/GameRemote.hpp"
+#include "game/ui/SwitchLook.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Registry.hpp"
@@ -23,6 +24,7 @@ BQ_COMPONENT(SettingPanel) {
     using P = SettingPanel;
     type.field("sfx", &P::sfx)
         .field("music", &P::music)
+        .field("motion", &P::motion)
         .field("onString", &P::onString)
         .field("offString", &P::offString)
         .field("SFXEnbldMusicEnbld", &P::SFXEnbldMusicEnbld)
@@ -48,6 +50,7 @@ BQ_COMPONENT(SettingPanel) {
         .field("versionText", &P::versionText)
         .method("toggle_sfx", &P::toggle_sfx)
         .method("toggle_music", &P::toggle_music)
+        .method("toggle_motion", &P::toggle_motion)
         .method("update_colors", &P::update_colors)
         .method("LanguageClick", &P::LanguageClick)
         .method("ApplyClick", &P::ApplyClick)
@@ -77,6 +80,7 @@ void SettingPanel::onEnable() {
         Log::error("SettingPanel on \"", gameObject().name(), "\": field \"versionText\" is not set");
     bind(sfx, "sfx", sfxIsOn_ ? onString : offString);
     bind(music, "music", musicIsOn_ ? onString : offString);
+    if (motion) bind(motion, "motion", reduceMotionIsOn() ? onString : offString);
     update_colors();
     refreshCloud();
     startCoroutine(StartCheck());
@@ -125,11 +129,20 @@ Task SettingPanel::StartCheck() {
     Log::info(LocalizationSettings::selectedLocale().name);
 }
 
+bool SettingPanel::reduceMotionIsOn() const { return prefs().getInt(PrefsKeys::ReduceMotion, 0) != 0; }
+
+void SettingPanel::showSwitch(const Handle<Text>& label, bool on) {
+    Text* t = label.get();
+    if (!t) return;
+    t->color = on ? kWhite : kDarkGrey;
+    if (SceneObject* track = t->gameObject().parent())
+        if (auto* look = track->getComponent<SwitchLook>()) look->show(on);
+}
+
 void SettingPanel::update_colors() {
-    for (const Handle<Text>* label : {&music, &sfx})
-        if (Text* t = label->get()) t->color = kWhite;
-    if (Text* t = music.get(); t && stored(PrefsKeys::MUSIC_State, PrefsKeys::Off)) t->color = kDarkGrey;
-    if (Text* t = sfx.get(); t && stored(PrefsKeys::SFX_State, PrefsKeys::Off)) t->color = kDarkGrey;
+    showSwitch(music, !stored(PrefsKeys::MUSIC_State, PrefsKeys::Off));
+    showSwitch(sfx, !stored(PrefsKeys::SFX_State, PrefsKeys::Off));
+    showSwitch(motion, reduceMotionIsOn());
 }
 
 void SettingPanel::applySnapshot() {
@@ -158,6 +171,14 @@ void SettingPanel::toggle_music() {
     prefs().setString(PrefsKeys::MUSIC_State, on ? PrefsKeys::On : PrefsKeys::Off);
     applySnapshot();
     MusicManager::Instance().PauseInGamemusic();
+    update_colors();
+}
+
+void SettingPanel::toggle_motion() {
+    const bool on = !reduceMotionIsOn();
+    bind(motion, "motion", on ? onString : offString);
+    play(buttonSFXTgl);
+    prefs().setInt(PrefsKeys::ReduceMotion, on ? 1 : 0);
     update_colors();
 }
 

@@ -13,12 +13,14 @@ class AudioData;
 class Image;
 class Text;
 
-/// The start scene's settings: the sound and music switches, the language control and its apply
-/// step, the cloud-save panels, four outside links behind a confirmation, and the version. Every
+/// The start scene's settings: the sound, music and reduce-motion switches, the language control
+/// and its apply step, the cloud-save panels, four outside links behind a confirmation, and the version. Every
 /// enabling re-reads the saved switches and the cloud state and sets the language again.
 class SettingPanel : public Component {
 public:
     Handle<Text> sfx, music; // state labels, each with a LocalizeStringEvent
+    /// The reduce-motion switch's state label; "ReduceMotion" 1 is on.
+    Handle<Text> motion;
     LocalizedString onString, offString;
     AudioMixerSnapshot SFXEnbldMusicEnbld, SFXDisbldMusicEnbld, SFXEnbldMusicDisbld, SFXDisbldMusicDisbld;
     std::shared_ptr<AudioData> buttonMusicTgl, buttonSFXTgl;
@@ -39,9 +41,11 @@ public:
 
     [[nodiscard]] bool SFXisOn() const { return sfxIsOn_; }
     [[nodiscard]] bool MusicIsOn() const { return musicIsOn_; }
+    [[nodiscard]] bool reduceMotionIsOn() const;
 
     void toggle_sfx();
     void toggle_music();
+    void toggle_motion();
     void update_colors();
     void LanguageClick();
     void ApplyClick();
@@ -61,6 +65,8 @@ private:
     void play(const std::shared_ptr<AudioData>& cue);
     void bind(const Handle<Text>& label, const char* field, const LocalizedString& s);
     void show(const Handle<SceneObject>& panel, const char* field, bool shown);
+    /// A switch's look: the label's colour, and the knob and track of the switch it sits on.
+    static void showSwitch(const Handle<Text>& label, bool on);
     /// The mixer snapshot of the two switches as they stand now.
     void applySnapshot();
 

@@ -35,6 +35,7 @@ void StartScene::awake() {
     else
         startTrans = {panel->transform().position().x, panel->transform().position().y};
     place({kFarAway, kFarAway});
+    settingUp_ = true;
     panel->setActive(true);
     invoke("DeActive", 0.5f);
 }
@@ -45,6 +46,7 @@ void StartScene::DeActive() {
         Log::error("StartScene on \"", gameObject().name(), "\": field \"SettingPanel\" is not set");
         return;
     }
+    settingUp_ = false;
     panel->setActive(false);
     place(startTrans);
 }

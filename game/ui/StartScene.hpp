@@ -13,10 +13,13 @@ public:
 
     void awake() override;
     void DeActive();
+    /// The settings panel is shown off-screen for its set-up, not for the player.
+    [[nodiscard]] bool settingUp() const { return settingUp_; }
 
 private:
     void place(Vec2 at);
     Vec2 startTrans;
+    bool settingUp_ = false;
 };
 
 } // namespace bq

@@ -19,6 +19,10 @@ const char* InputScript::name(Type t) {
         return "move";
     case Type::Up:
         return "up";
+    case Type::Back:
+        return "back";
+    case Type::Wheel:
+        return "wheel";
     }
     return "?";
 }
@@ -92,8 +96,17 @@ InputScript InputScript::parse(const nlohmann::json& doc, const std::string& fil
             ev.type = Type::Move;
         else if (type == "up")
             ev.type = Type::Up;
+        else if (type == "back")
+            ev.type = Type::Back;
+        else if (type == "wheel")
+            ev.type = Type::Wheel;
         else
-            fail("\"type\" must be \"down\", \"move\" or \"up\", got " + e["type"].dump());
+            fail("\"type\" must be \"down\", \"move\", \"up\", \"back\" or \"wheel\", got " + e["type"].dump());
+        if (ev.type == Type::Back || ev.type == Type::Wheel) {
+            if (ev.type == Type::Wheel) ev.notches = static_cast<float>(number("notches"));
+            script.events.push_back(ev);
+            continue;
+        }
 
         ev.position = {static_cast<float>(number("x")), static_cast<float>(number("y"))};
 
@@ -121,8 +134,16 @@ nlohmann::json InputScript::toJson() const {
     if (screen) doc["screen"] = {{"width", screen->first}, {"height", screen->second}};
     nlohmann::json list = nlohmann::json::array();
     for (const Event& e : events)
-        list.push_back(
-            {{"t", e.t}, {"type", name(e.type)}, {"x", e.position.x}, {"y", e.position.y}, {"space", name(e.space)}});
+        if (e.type == Type::Back)
+            list.push_back({{"t", e.t}, {"type", name(e.type)}});
+        else if (e.type == Type::Wheel)
+            list.push_back({{"t", e.t}, {"type", name(e.type)}, {"notches", e.notches}});
+        else
+            list.push_back({{"t", e.t},
+                            {"type", name(e.type)},
+                            {"x", e.position.x},
+                            {"y", e.position.y},
+                            {"space", name(e.space)}});
     doc["events"] = std::move(list);
     return doc;
 }

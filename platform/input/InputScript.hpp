@@ -22,15 +22,18 @@ public:
 /// `t` is seconds of unscaled time since the run's first scene started (never decreasing);
 /// `type` is "down", "move" or "up"; `space` is "world" (converted through the main camera in the
 /// frame the event is due) or "screen" (pixels, origin top left). A recording also notes the
-/// screen size it was made at under "screen".
+/// screen size it was made at under "screen". Two more types have no place: "back" presses the
+/// platform's back button (Escape), and "wheel" turns the mouse wheel by `notches` (positive up)
+/// where the pointer last was.
 struct InputScript {
-    enum class Type { Down, Move, Up };
+    enum class Type { Down, Move, Up, Back, Wheel };
     enum class Space { World, Screen };
     struct Event {
         double t = 0;
         Type type = Type::Move;
         Vec2 position;
         Space space = Space::Screen;
+        float notches = 0; // a wheel event's
         bool operator==(const Event&) const = default;
     };
 

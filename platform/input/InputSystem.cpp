@@ -137,6 +137,9 @@ void InputSystem::apply(InputScript::Type type, Vec2 screen) {
     case InputScript::Type::Up:
         Input::release(screen);
         break;
+    case InputScript::Type::Back:
+    case InputScript::Type::Wheel:
+        return; // no pointer: played in playDue
     }
     if (!recordingOn_ || type == InputScript::Type::Move) return; // moves are noted once a frame
     if (type == InputScript::Type::Up && !recordedHeld_) return;
@@ -161,6 +164,15 @@ void InputSystem::playDue() {
     const double now = scriptTime() + 1e-6; // an event stamped with this frame's time is due in it
     while (next_ < script_.events.size() && script_.events[next_].t <= now) {
         const InputScript::Event& e = script_.events[next_];
+        if (e.type == InputScript::Type::Back || e.type == InputScript::Type::Wheel) {
+            if (e.type == InputScript::Type::Back)
+                Input::pressBack();
+            else
+                Input::scroll({0, e.notches});
+            ++played_;
+            ++next_;
+            continue;
+        }
         Vec2 screen = e.position;
         if (e.space == InputScript::Space::World) {
             Camera* cam = Camera::main();

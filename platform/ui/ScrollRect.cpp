@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.hpp"
 #include "platform/core/Registry.hpp"
+#include "platform/input/Input.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/PointerEventData.hpp"
@@ -18,6 +19,7 @@ BQ_COMPONENT(ScrollRect) {
         .field("vertical", &ScrollRect::vertical)
         .field("horizontalScrollbar", &ScrollRect::horizontalScrollbar)
         .field("verticalScrollbar", &ScrollRect::verticalScrollbar)
+        .field("scrollSensitivity", &ScrollRect::scrollSensitivity)
         .method("setHorizontalNormalizedPosition", &ScrollRect::setHorizontalNormalizedPosition)
         .method("setVerticalNormalizedPosition", &ScrollRect::setVerticalNormalizedPosition);
 }
@@ -145,6 +147,16 @@ void ScrollRect::onDrag(const PointerEventData& e) {
 }
 
 void ScrollRect::onEndDrag(const PointerEventData&) { dragging_ = false; }
+
+void ScrollRect::update() {
+    const Vec2 notches = Input::mouseScrollDelta();
+    if ((notches.x == 0 && notches.y == 0) || dragging_ || Input::captured()) return;
+    auto* viewport = gameObject().getComponent<RectTransform>();
+    if (!viewport || !viewport->screenRect().contains(Input::mousePosition())) return;
+    if (!CanvasGroup::allowsInteraction(gameObject())) return;
+    // A notch up shows what lies above, a notch right what lies to the right.
+    moveContent({-notches.x * scrollSensitivity, -notches.y * scrollSensitivity});
+}
 
 void ScrollRect::lateUpdate() {
     // Content that grew or shrank since the last frame stays inside the viewport.

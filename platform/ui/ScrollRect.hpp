@@ -13,6 +13,7 @@ class ScrollBar;
 /// A scroll view: its own rect is the viewport, which clips `content`; dragging moves the content,
 /// held inside the viewport (no overscroll). Scroll bars, when set, show and drive the position.
 /// Normalized position: 0 shows the content's left or bottom edge, 1 its right or top edge.
+/// The mouse wheel scrolls it while the pointer is over the viewport.
 class ScrollRect : public Component, public PointerReceiver {
 public:
     Handle<RectTransform> content;
@@ -20,6 +21,8 @@ public:
     bool vertical = true;
     Handle<ScrollBar> horizontalScrollbar;
     Handle<ScrollBar> verticalScrollbar;
+    /// Canvas units a notch of the mouse wheel moves the content.
+    float scrollSensitivity = 80;
 
     Signal<Vec2> valueChanged;
 
@@ -38,6 +41,7 @@ public:
 
     void start() override;
     void onDestroy() override;
+    void update() override;
     void lateUpdate() override;
 
 private:

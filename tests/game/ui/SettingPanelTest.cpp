@@ -15,11 +15,11 @@ using test::MenuRig;
 
 // Settings controls in reference units from the top left: the box is centred on (960, 540).
 constexpr float kSettingsX = 285, kSettingsY = 900;
-constexpr float kSoundX = 1210, kSoundY = 240;
-constexpr float kMusicX = 1210, kMusicY = 360;
-constexpr float kLanguageX = 1110, kLanguageY = 480;
-constexpr float kApplyX = 1430, kApplyY = 480;
-constexpr float kCloudX = 960, kCloudY = 610;
+constexpr float kSoundX = 1210, kSoundY = 185;
+constexpr float kMusicX = 1210, kMusicY = 290;
+constexpr float kLanguageX = 1040, kLanguageY = 500;
+constexpr float kApplyX = 1405, kApplyY = 500;
+constexpr float kCloudX = 960, kCloudY = 615;
 constexpr float kDialogYesX = 760, kDialogYesY = 670;
 
 // The start scene with its start-up over (signed in, the settings panel back in its place).
