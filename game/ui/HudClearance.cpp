@@ -20,7 +20,7 @@ namespace bq {
 BQ_SYSTEM(HudClearance, 900);
 
 namespace {
-constexpr float kOpaque = 0.5f; // fainter sprites (a bird's glow) may pass under the HUD
+constexpr float kOpaque = 0.5f;     // fainter sprites (a bird's glow) may pass under the HUD
 constexpr float kBallStill = 0.05f; // world units a second: a rolling ball held by a wall is no rest
 
 bool ballStill(Engine& engine) {
@@ -70,7 +70,8 @@ bool covers(const UiElement& e, const UiRect& target) {
     });
     if (!round) return true;
     const Vec2 c = e.screen.center();
-    const float nx = std::clamp(c.x, target.x, target.x + target.w), ny = std::clamp(c.y, target.y, target.y + target.h);
+    const float nx = std::clamp(c.x, target.x, target.x + target.w),
+                ny = std::clamp(c.y, target.y, target.y + target.h);
     const float dx = (nx - c.x) / (e.screen.w * 0.5f), dy = (ny - c.y) / (e.screen.h * 0.5f);
     return dx * dx + dy * dy < 1;
 }
@@ -162,7 +163,8 @@ void HudClearance::sceneLoaded(Scene&) {
 void HudClearance::report(nlohmann::json& out) const {
     nlohmann::json list = nlohmann::json::array();
     for (const Overlap& o : found_)
-        list.push_back({{"object", o.object}, {"kind", o.kind}, {"under", o.element}, {"t", o.time}, {"x", o.x}, {"y", o.y}});
+        list.push_back(
+            {{"object", o.object}, {"kind", o.kind}, {"under", o.element}, {"t", o.time}, {"x", o.x}, {"y", o.y}});
     out["hudOverlaps"] = list;
 }
 

@@ -40,7 +40,8 @@ TEST(HudWarnings, AGateUnderThePauseButtonIsWarnedOfWithoutFailingTheMap) {
     std::ofstream(edited) << map.dump();
     const test::GameRun r = test::runGame({"--check-level", edited.string()});
     EXPECT_NE(r.out.find(edited.string() + ": ok\n"), std::string::npos) << r.out;
-    const std::size_t warning = r.out.find(edited.string() + ": warning: the gate \"Gate\" at (23.50, 14.40) lies under \"PauseButton\"");
+    const std::size_t warning =
+        r.out.find(edited.string() + ": warning: the gate \"Gate\" at (23.50, 14.40) lies under \"PauseButton\"");
     ASSERT_NE(warning, std::string::npos) << r.out;
     EXPECT_NE(r.out.find("(1280x720)", warning), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("(1024x768)"), std::string::npos) << "the taller view shows the gate clear: " << r.out;
