@@ -29,8 +29,15 @@ int CheckLevelVerb::run(const std::string& file) {
     std::cout << file << ": ok\n";
     // A map's solution goes stale with an edit; say so while the designer is looking.
     if (std::filesystem::path(file).extension().string() != ".tmj") return 0;
-    const SolutionCheck::Verdict v = SolutionCheck::check(file, LevelSolver::solutionFor(file), SolutionCheck::self());
+    const std::filesystem::path solution = LevelSolver::solutionFor(file);
+    const SolutionCheck::Verdict v = SolutionCheck::check(file, solution, SolutionCheck::self());
     std::cout << v.line << "\n";
+    // A bird or the gate under the HUD is worth a look, not a failure: the map still plays.
+    for (const std::string& w : v.warnings)
+        std::cout << w << "\n";
+    if (v.kind == SolutionCheck::Kind::Wins)
+        for (const std::string& w : SolutionCheck::hudWarnings(file, solution, SolutionCheck::self(), {1024, 768}))
+            std::cout << w << "\n";
     return v.kind == SolutionCheck::Kind::Stale ? 1 : 0;
 }
 

@@ -55,7 +55,8 @@ void InfoPlank::onTriggerEnter2D(Collider2D& other) {
     if (other.tag() != "ball") return;
     if (infoPlank) infoPlank->Play(transform());
     if (videoTut) {
-        startCoroutine(prepareVideo());
+        stopCoroutine(videoShowing_); // a quick re-entry starts one sequence, not two
+        videoShowing_ = startCoroutine(prepareVideo());
         return;
     }
     SceneObject* panel = InfoText.get();
@@ -67,6 +68,9 @@ void InfoPlank::onTriggerEnter2D(Collider2D& other) {
 void InfoPlank::onTriggerExit2D(Collider2D& other) {
     if (other.tag() != "ball") return;
     if (videoTut) {
+        // Still in its first-play delay, the sequence would fade the panel in after the ball left.
+        stopCoroutine(videoShowing_);
+        videoShowing_ = 0;
         startCoroutine(VideoFade(videoDelay ? videoDelay->videoTexture : Handle<RawImage>(), false));
         return;
     }
@@ -148,6 +152,10 @@ Task InfoPlank::VideoFade(Handle<RawImage> /*image*/, bool active, std::function
                           bool /*forceActive*/) {
     if (!active) {
         co_await WaitUntil([this] { return videoDelay && videoDelay->videoTexture; });
+        // A panel that never began to show has nothing to fade: snapping it to full would flash it.
+        CanvasGroup* group = videoDelay ? videoDelay->canvasGroup.get() : nullptr;
+        CanvasGroup* caption = videoInforText.get();
+        if ((!group || group->alpha() == 0) && (!caption || caption->alpha() == 0)) co_return;
     }
     const float from = active ? 0.0f : 1.0f, to = active ? 1.0f : 0.0f;
     if (CanvasGroup* caption = restart(videoInforText.get(), from)) Tweens::fade(*caption, to, fadetime);

@@ -16,7 +16,8 @@ class VideoDelay;
 
 /// An information plank: while the ball is inside its trigger it shows a hint, a message panel
 /// with an optional blinking arrow or the tutorial video's panel, and fades it away when the
-/// ball leaves. Every entry and exit starts fresh fades from a fixed alpha.
+/// ball leaves. Every entry and exit starts fresh fades from a fixed alpha; a leave calls off a
+/// video that is still waiting to show.
 class InfoPlank : public Component {
 public:
     static constexpr float kTextFade = 0.5f;   // seconds, the message and the arrow
@@ -52,6 +53,7 @@ private:
     bool videoTut = false;
     float fadetime = 0.5f;
     Handle<VideoDelay> videoDelay;
+    CoroutineId videoShowing_ = 0; // the sequence that will fade the panel in, while it waits
 };
 
 } // namespace bq
