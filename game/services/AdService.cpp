@@ -95,8 +95,6 @@ bool AdService::IsInterReady() const {
 
 bool AdService::IsRewardReady() const { return rewardedAd && rewardedAd->isLoaded(); }
 
-bool AdService::interOnScreen() const { return interCallback && !interCallback->done; }
-
 void AdService::RequestInterstitial() {
     interstitial = Services::ads().create(AdUnit::Kind::Interstitial, interId);
     subscribeInterstitial(interstitial);
@@ -114,14 +112,10 @@ void AdService::subscribeInterstitial(const std::shared_ptr<AdUnit>& unit) {
     unit->loaded.subscribe([alive] {
         if (alive.lock()) Log::info("HandleAdLoaded event received");
     });
-    unit->failedToLoad.subscribe([this, alive](const std::string& message) {
-        if (!alive.lock()) return;
-        // This advert was never shown: its failure must not end the occasion of one on screen.
-        if (!interOnScreen() && !(rewardCallback && !rewardCallback->done)) {
-            if (interCallback) interCallback->run();
-            Time::setTimeScale(1);
-        }
-        Log::info("HandleFailedToReceiveAd event received with message: ", message);
+    // An advert that never loaded was never shown: it paused nothing, so it resumes nothing (a paused
+    // game stays paused) and ends no occasion (ShowInter ends its own when none is ready).
+    unit->failedToLoad.subscribe([alive](const std::string& message) {
+        if (alive.lock()) Log::info("HandleFailedToReceiveAd event received with message: ", message);
     });
     unit->opening.subscribe([alive] {
         if (!alive.lock()) return;
