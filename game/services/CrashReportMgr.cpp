@@ -25,8 +25,8 @@ void CrashReportMgr::onDestroy() {
     tokenSubscription_ = messageSubscription_ = 0;
 }
 
-void CrashReportMgr::OnTokenReceived(const std::string&) { Log::info("Received Registration Token"); }
+void CrashReportMgr::OnTokenReceived(const std::string&) { Log::debug("Received Registration Token"); }
 
-void CrashReportMgr::OnMessageReceived(const std::string& from) { Log::info("Received a new message from: ", from); }
+void CrashReportMgr::OnMessageReceived(const std::string& from) { Log::debug("Received a new message from: ", from); }
 
 } // namespace bq

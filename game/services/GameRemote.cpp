@@ -132,7 +132,7 @@ void GameRemote::awake() {
         justOpen = true;
         const int sessions = prefs().getInt(PrefsKeys::SessionCount) + 1;
         prefs().setInt(PrefsKeys::SessionCount, sessions);
-        Log::info("SessionCount: ", sessions);
+        Log::debug("SessionCount: ", sessions);
     }
     if (taptoplayBtn && !HasInited) {
         HasInited = true;
@@ -263,8 +263,8 @@ void GameRemote::CheckForUpdateGame() {
     if (Text* t = desTextSoft.get()) t->setText(dataRemote.updateDesNewest);
     const std::optional<std::vector<int>> configAppVersion = VersionParts(dataRemote.appVersionBelow);
     const std::optional<std::vector<int>> configAppVersionSoft = VersionParts(dataRemote.appVersionNewest);
-    Log::info("configAppVersionSoft: ", dataRemote.appVersionNewest);
-    Log::info("appVersion: ", Services::settings().appVersion);
+    Log::debug("configAppVersionSoft: ", dataRemote.appVersionNewest);
+    Log::debug("appVersion: ", Services::settings().appVersion);
     if (!appVersion) {
         Log::warning("update check: the installed version is not digits and points; no prompt");
         return;

@@ -100,7 +100,7 @@ Task SettingPanel::StartCheck() {
     if (language == SystemLanguage::Unknown) {
         LocalizationSettings::setSelectedIndex(0);
     } else if (const auto locale = LocalizationSettings::localeForSystemLanguage(language)) {
-        Log::info("Set Locale: ", locale->code);
+        Log::debug("Set Locale: ", locale->code);
         LocalizationSettings::setSelectedLocale(*locale);
     }
 
@@ -122,7 +122,7 @@ Task SettingPanel::StartCheck() {
         LocalizationSettings::setSelectedIndex(languageIndex);
     }
     if (!languageText) Log::error("SettingPanel on \"", gameObject().name(), "\": field \"languageText\" is not set");
-    Log::info(LocalizationSettings::selectedLocale().name);
+    Log::debug(LocalizationSettings::selectedLocale().name);
 }
 
 void SettingPanel::update_colors() {
