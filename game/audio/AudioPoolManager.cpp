@@ -16,7 +16,7 @@ AudioPoolManager& AudioPoolManager::Instance() {
         instance = Handle<AudioPoolManager>(found);
         return *found;
     }
-    Log::info("Creating AudioPoolManager");
+    Log::debug("Creating AudioPoolManager");
     SceneObject& holder = engine.activeScene().createObject("SingletonController");
     auto made = std::make_unique<AudioPoolManager>();
     AudioPoolManager& ref = *made;

@@ -26,7 +26,7 @@ MusicManager& MusicManager::Instance() {
         instance = Handle<MusicManager>(found);
         return *found;
     }
-    Log::info("Creating Music");
+    Log::debug("Creating Music");
     SceneObject& holder = engine.activeScene().createObject("SingletonController");
     auto made = std::make_unique<MusicManager>();
     made->madeByInstance_ = true;

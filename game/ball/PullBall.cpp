@@ -126,7 +126,7 @@ void PullBall::update() {
 }
 
 void PullBall::onCollisionEnter2D(const Collision2D& collision) {
-    Log::info(collision.tag());
+    Log::debug(collision.tag());
     if (collision.tag() == tagName) {
         onGround = true;
         // An aim makes the held body dynamic again, and it meets the ground it rests on anew:
@@ -137,9 +137,9 @@ void PullBall::onCollisionEnter2D(const Collision2D& collision) {
                 body->setVelocity({0, 0});
             }
         }
-        Log::info("HAHAHAHAH");
+        Log::debug("HAHAHAHAH");
     }
-    Log::info("pokusaj");
+    Log::debug("pokusaj");
 }
 
 } // namespace bq

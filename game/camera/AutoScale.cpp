@@ -19,7 +19,7 @@ BQ_COMPONENT(AutoScale) {
 void AutoScale::start() {
     const auto width = static_cast<float>(Engine::current().screenWidth());
     const auto height = static_cast<float>(Engine::current().screenHeight());
-    Log::info("(", width, ", ", height, ")");
+    Log::debug("(", width, ", ", height, ")");
     const float h = height / kReferenceHeight;
     const float w = width / kReferenceWidth;
     const float m = std::max(h, w);

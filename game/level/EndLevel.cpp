@@ -80,7 +80,7 @@ void EndLevel::awake() {
         const Vec3 p = transform().position();
         anchor->worldPoint = {p.x, p.y + 2.6f, 0};
     }
-    Log::info("code executed");
+    Log::debug("code executed");
 }
 
 void EndLevel::start() {
@@ -159,7 +159,7 @@ void EndLevel::complete(SceneObject& entering) {
         AnalyticMgr::LogEvent("easymode_off_enabled_level_" + std::to_string(n));
     AnalyticMgr::LogLevelTime("LEVEL_" + std::to_string(n) + "_TIME", std::to_string(levelMinutes(levelEndTimer)));
     checkSlowCompletionAchievements();
-    Log::info(levelToUnlock);
+    Log::debug(levelToUnlock);
     bool damaged = false;
     if (SceneObject* cam = Engine::current().find("Main Camera"))
         if (auto* g = cam->getComponent<HeartsManager>()) damaged = g->isDamaged;
@@ -207,7 +207,7 @@ void EndLevel::WinUI() {
 }
 
 void EndLevel::ShowRate() {
-    Log::info("show");
+    Log::debug("show");
     GameRemote* remote = Engine::current().findObjectOfType<GameRemote>();
     if (!remote) return;
     Prefs& prefs = Engine::current().prefs();
@@ -216,7 +216,7 @@ void EndLevel::ShowRate() {
                    prefs.getInt(PrefsKeys::HasDenyRate, 0) != 0, prefs.getInt(PrefsKeys::SessionCount, 0),
                    remote->dataRemote.rateUsLevelCount, remote->dataRemote.rateUsSessionCount);
     if (!d.show) return;
-    if (!d.markRated) Log::info("showss");
+    if (!d.markRated) Log::debug("showss");
     if (!openRatePanel()) return;
     if (d.markRated) prefs.setInt(PrefsKeys::HasRate, 1);
 }

@@ -139,7 +139,7 @@ Task InfoPlank::prepareVideo() {
         while (player && !player->isPrepared()) {
             // A clip that cannot be read has said so once; it will never be ready.
             if (player->failed()) co_return;
-            Log::info("Prepairing");
+            Log::debug("Prepairing");
             co_await WaitForSeconds(kPreparePoll);
         }
         if (!player) co_return;

@@ -404,7 +404,7 @@ void HeartsManager::ContinueWithAds() {
     ads->ShowReward([self](bool paid) {
         HeartsManager* g = self.get();
         if (!paid || !g) return;
-        Log::info("Play Ad");
+        Log::debug("Play Ad");
         AnalyticMgr::LogLevelEvent("retry_continue", levelName());
         FollowCamera::following = true;
         g->setGameplaySfx(0);

@@ -95,8 +95,6 @@ bool AdService::IsInterReady() const {
 
 bool AdService::IsRewardReady() const { return rewardedAd && rewardedAd->isLoaded(); }
 
-bool AdService::interOnScreen() const { return interCallback && !interCallback->done; }
-
 void AdService::RequestInterstitial() {
     interstitial = Services::ads().create(AdUnit::Kind::Interstitial, interId);
     subscribeInterstitial(interstitial);
@@ -112,76 +110,72 @@ void AdService::RequestReward() {
 void AdService::subscribeInterstitial(const std::shared_ptr<AdUnit>& unit) {
     const std::weak_ptr<bool> alive = alive_;
     unit->loaded.subscribe([alive] {
-        if (alive.lock()) Log::info("HandleAdLoaded event received");
+        if (alive.lock()) Log::debug("HandleAdLoaded event received");
     });
-    unit->failedToLoad.subscribe([this, alive](const std::string& message) {
-        if (!alive.lock()) return;
-        // This advert was never shown: its failure must not end the occasion of one on screen.
-        if (!interOnScreen() && !(rewardCallback && !rewardCallback->done)) {
-            if (interCallback) interCallback->run();
-            Time::setTimeScale(1);
-        }
-        Log::info("HandleFailedToReceiveAd event received with message: ", message);
+    // An advert that never loaded was never shown: it paused nothing, so it resumes nothing (a paused
+    // game stays paused) and ends no occasion (ShowInter ends its own when none is ready).
+    unit->failedToLoad.subscribe([alive](const std::string& message) {
+        if (alive.lock()) Log::debug("HandleFailedToReceiveAd event received with message: ", message);
     });
     unit->opening.subscribe([alive] {
         if (!alive.lock()) return;
         AnalyticMgr::LogEvent("Inter_Impression");
-        Log::info("HandleAdOpened event received");
+        Log::debug("HandleAdOpened event received");
     });
     // The occasion the advert was shown for is the one its close or failure ends.
     unit->closed.subscribe([this, alive] {
         if (!alive.lock()) return;
         if (interCallback) interCallback->run();
         Time::setTimeScale(1);
-        Log::info("HandleAdClosed event received");
+        Log::debug("HandleAdClosed event received");
     });
     unit->failedToShow.subscribe([this, alive](const std::string& message) {
         if (!alive.lock()) return;
         if (interCallback) interCallback->run();
         Time::setTimeScale(1);
-        Log::info("HandleAdFailedToShow event received with message: ", message);
+        Log::debug("HandleAdFailedToShow event received with message: ", message);
     });
     unit->leavingApplication.subscribe([alive] {
-        if (alive.lock()) Log::info("HandleAdLeavingApplication event received");
+        if (alive.lock()) Log::debug("HandleAdLeavingApplication event received");
     });
 }
 
 void AdService::subscribeReward(const std::shared_ptr<AdUnit>& unit) {
     const std::weak_ptr<bool> alive = alive_;
     unit->loaded.subscribe([alive] {
-        if (alive.lock()) Log::info("HandleRewardedAdLoaded event received");
+        if (alive.lock()) Log::debug("HandleRewardedAdLoaded event received");
     });
     unit->failedToLoad.subscribe([alive](const std::string& message) {
-        if (alive.lock()) Log::info("HandleRewardedAdFailedToLoad event received with message: ", message);
+        if (alive.lock()) Log::debug("HandleRewardedAdFailedToLoad event received with message: ", message);
     });
     unit->opening.subscribe([this, alive] {
         if (!alive.lock()) return;
         AnalyticMgr::LogEvent("Reward_Impression");
         isSuccess = false;
         ++counts_.rewardedShown;
-        Log::info("HandleRewardedAdOpening event received");
+        Log::debug("HandleRewardedAdOpening event received");
     });
     unit->failedToShow.subscribe([this, alive](const std::string& message) {
         if (!alive.lock()) return;
-        Log::info("HandleRewardedAdFailedToShow event received with message: ", message);
+        Log::debug("HandleRewardedAdFailedToShow event received with message: ", message);
         if (rewardCallback) rewardCallback->run(false);
     });
     unit->earnedReward.subscribe([this, alive] {
         if (!alive.lock()) return;
         isSuccess = true;
-        Log::info("HandleRewardedAdRewarded event received for ");
+        Log::debug("HandleRewardedAdRewarded event received for ");
     });
     unit->closed.subscribe([this, alive] {
         if (!alive.lock()) return;
         if (isSuccess) ++counts_.rewardsEarned;
         if (rewardCallback) rewardCallback->run(isSuccess);
-        Log::info("HandleRewardedAdClosed event received");
+        Log::debug("HandleRewardedAdClosed event received");
     });
 }
 
 void AdService::ShowInter(std::function<void()> _interCallBack) {
     interCallback = std::make_shared<Once>(Once{std::move(_interCallBack)});
-    Log::info("Show Inter");
+    Log::debug("Show Inter");
     if (!IsInterReady()) {
         interCallback->run();
         return;

@@ -74,7 +74,6 @@ private:
     void subscribeInterstitial(const std::shared_ptr<AdUnit>& unit);
     void subscribeReward(const std::shared_ptr<AdUnit>& unit);
     [[nodiscard]] bool canShowAds() const;
-    [[nodiscard]] bool interOnScreen() const;
     Task ShowTimeout(std::shared_ptr<AdUnit> unit, std::shared_ptr<Once> occasion);
     Task RewardTimeout(std::shared_ptr<AdUnit> unit, std::shared_ptr<RewardOnce> occasion);
     Task TesterRequest(std::string kind);

@@ -10,14 +10,23 @@ namespace bq {
 BQ_COMPONENT(CrashReportMgr) {}
 
 void CrashReportMgr::start() {
-    // Never removed: each start adds a further pair, as the service keeps them.
     MessagingService& messaging = Services::messaging();
-    messaging.subscribeToken([](const std::string& token) { OnTokenReceived(token); });
-    messaging.subscribeMessage([](const MessagingService::Message& m) { OnMessageReceived(m.from); });
+    tokenSubscription_ = messaging.subscribeToken([](const std::string& token) { OnTokenReceived(token); });
+    messageSubscription_ =
+        messaging.subscribeMessage([](const MessagingService::Message& m) { OnMessageReceived(m.from); });
 }
 
-void CrashReportMgr::OnTokenReceived(const std::string&) { Log::info("Received Registration Token"); }
+void CrashReportMgr::onDestroy() {
+    // The start scene makes a new one on every visit: each takes its pair away with it.
+    if (tokenSubscription_ == 0) return;
+    MessagingService& messaging = Services::messaging();
+    messaging.unsubscribe(tokenSubscription_);
+    messaging.unsubscribe(messageSubscription_);
+    tokenSubscription_ = messageSubscription_ = 0;
+}
 
-void CrashReportMgr::OnMessageReceived(const std::string& from) { Log::info("Received a new message from: ", from); }
+void CrashReportMgr::OnTokenReceived(const std::string&) { Log::debug("Received Registration Token"); }
+
+void CrashReportMgr::OnMessageReceived(const std::string& from) { Log::debug("Received a new message from: ", from); }
 
 } // namespace bq

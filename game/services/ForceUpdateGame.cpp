@@ -14,14 +14,14 @@ struct ForceUpdateGameFields {
 BQ_COMPONENT(ForceUpdateGame) { ForceUpdateGameFields::describe(type); }
 
 void ForceUpdateGame::UpdateGame() {
-    Log::info("app 1");
+    Log::debug("app 1");
     SceneObject* c = canvas.get();
     if (!c) {
         Log::error("ForceUpdateGame on \"", gameObject().name(), "\": canvas is not set");
         return;
     }
     c->setActive(true);
-    Log::info("app 2");
+    Log::debug("app 2");
 }
 
 } // namespace bq

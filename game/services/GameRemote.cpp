@@ -1,5 +1,6 @@
 #include "game/services/GameRemote.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <ctime>
 
@@ -81,14 +82,31 @@ Today today() {
 GameRemote::GameRemote() = default;
 GameRemote::~GameRemote() = default;
 
-int GameRemote::VersionNumber(const std::string& version) {
-    std::string digits;
-    for (char c : version)
-        if (c != '.') digits += c;
-    int value = 0;
-    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() || value < 0) return -1;
-    return value;
+std::optional<std::vector<int>> GameRemote::VersionParts(const std::string& version) {
+    std::vector<int> parts;
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t point = std::min(version.find('.', from), version.size());
+        const char* first = version.data() + from;
+        const char* last = version.data() + point;
+        int value = 0;
+        // from_chars takes a sign: a number must start with a digit.
+        if (first == last || *first < '0' || *first > '9') return std::nullopt;
+        const auto [end, ec] = std::from_chars(first, last, value);
+        if (ec != std::errc() || end != last) return std::nullopt;
+        parts.push_back(value);
+        if (point == version.size()) return parts;
+        from = point + 1;
+    }
+}
+
+int GameRemote::CompareVersions(const std::vector<int>& a, const std::vector<int>& b) {
+    for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+        const int x = i < a.size() ? a[i] : 0;
+        const int y = i < b.size() ? b[i] : 0;
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return 0;
 }
 
 int GameRemote::DaysSince(int lastDay, int todayDay, int daysInLastYear) {
@@ -114,7 +132,7 @@ void GameRemote::awake() {
         justOpen = true;
         const int sessions = prefs().getInt(PrefsKeys::SessionCount) + 1;
         prefs().setInt(PrefsKeys::SessionCount, sessions);
-        Log::info("SessionCount: ", sessions);
+        Log::debug("SessionCount: ", sessions);
     }
     if (taptoplayBtn && !HasInited) {
         HasInited = true;
@@ -137,7 +155,7 @@ Task GameRemote::WaitSetDataForS() {
 
 void GameRemote::start() {
     startCoroutine(Check());
-    appVersion = VersionNumber(Services::settings().appVersion);
+    appVersion = VersionParts(Services::settings().appVersion);
     if (remoteKey.empty()) remoteKey = Services::settings().remoteKey;
 
     fetch_ = std::make_unique<RemoteRecordFetch>(remoteKey, dataRemote);
@@ -150,7 +168,14 @@ void GameRemote::start() {
         releasePlayControl();
         canSaveData = false;
     } else {
-        CloudGameService& cloud = Services::cloud();
+        connectCloud();
+    }
+    startCoroutine(CanTouchIE());
+}
+
+void GameRemote::connectCloud() {
+    CloudGameService& cloud = Services::cloud();
+    if (cloudLoadedId_ < 0) {
         const std::weak_ptr<bool> alive = alive_;
         cloudInitedId_ = cloud.initialised.subscribe([this, alive] {
             if (alive.lock()) OnCloudInited();
@@ -162,9 +187,8 @@ void GameRemote::start() {
             if (alive.lock()) OnCloudLoaded(loaded);
         });
         cloud.initialise({.cloudSaving = true, .autoSignIn = false, .autoCloudLoad = true});
-        cloud.signIn(true);
     }
-    startCoroutine(CanTouchIE());
+    cloud.signIn(true);
 }
 
 void GameRemote::update() { adoptPublishedRecord(); }
@@ -237,26 +261,26 @@ void GameRemote::CheckForUpdateGame() {
     DelayShowSoft();
     if (Text* t = destTextForce.get()) t->setText(dataRemote.updateDesBelow);
     if (Text* t = desTextSoft.get()) t->setText(dataRemote.updateDesNewest);
-    const int configAppVersion = VersionNumber(dataRemote.appVersionBelow);
-    const int configAppVersionSoft = VersionNumber(dataRemote.appVersionNewest);
-    Log::info("configAppVersionSoft: ", configAppVersionSoft);
-    Log::info("appVersion: ", appVersion);
-    if (appVersion < 0) {
+    const std::optional<std::vector<int>> configAppVersion = VersionParts(dataRemote.appVersionBelow);
+    const std::optional<std::vector<int>> configAppVersionSoft = VersionParts(dataRemote.appVersionNewest);
+    Log::debug("configAppVersionSoft: ", dataRemote.appVersionNewest);
+    Log::debug("appVersion: ", Services::settings().appVersion);
+    if (!appVersion) {
         Log::warning("update check: the installed version is not digits and points; no prompt");
         return;
     }
     // Each prompt stands on its own version: a record without one still shows the other.
-    if (configAppVersion < 0) {
+    if (!configAppVersion) {
         if (!dataRemote.appVersionBelow.empty())
             Log::warning("update check: appVersionBelow \"", dataRemote.appVersionBelow,
                          "\" is not digits and points; no forced prompt");
-    } else if (appVersion < configAppVersion && dataRemote.isUseForceUpdate)
+    } else if (CompareVersions(*appVersion, *configAppVersion) < 0 && dataRemote.isUseForceUpdate)
         showPrompt(popupForce, "popupForce");
-    if (configAppVersionSoft < 0) {
+    if (!configAppVersionSoft) {
         if (!dataRemote.appVersionNewest.empty())
             Log::warning("update check: appVersionNewest \"", dataRemote.appVersionNewest,
                          "\" is not digits and points; no optional prompt");
-    } else if (appVersion < configAppVersionSoft && dataRemote.isSoftForceUpdate && canShowSoft)
+    } else if (CompareVersions(*appVersion, *configAppVersionSoft) < 0 && dataRemote.isSoftForceUpdate && canShowSoft)
         showPrompt(popUpSoft, "popUpSoft");
 }
 
@@ -302,8 +326,8 @@ void GameRemote::RequestReview() {
 }
 
 void GameRemote::SignIn() {
-    // The start-up's sequence sees the sign-in and finishes the cloud part as at start.
-    Services::cloud().signIn(true);
+    // A start after a declined sign-in never listened to the cloud: its load is what allows saving.
+    connectCloud();
 }
 
 void GameRemote::CloseSoftPrompt() {

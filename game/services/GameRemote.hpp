@@ -1,6 +1,8 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "game/common/SingletonBehaviour.hpp"
 #include "game/services/DataRemote.hpp"
@@ -45,7 +47,8 @@ public:
     void CheckForUpdateGame();
     void DelayShowSoft();
     void SubscribeToMessages();
-    /// The sign-in control: asks the cloud game services to sign in.
+    /// The sign-in control: asks the cloud game services to sign in, as at start even when an
+    /// earlier sign-in failed or was declined.
     void SignIn();
     /// The optional prompt's dismissal.
     void CloseSoftPrompt();
@@ -56,13 +59,15 @@ public:
     void OnCloudLoaded(bool loaded);
 
     [[nodiscard]] bool gotData() const { return gettedData; }
-    [[nodiscard]] int installedVersion() const { return appVersion; }
     [[nodiscard]] bool softAllowed() const { return canShowSoft; }
     [[nodiscard]] bool forcePromptShown() const;
     [[nodiscard]] bool softPromptShown() const;
 
-    /// A version string as an integer of its digits ("1.2.0" is 120); -1 when it is not digits and points.
-    [[nodiscard]] static int VersionNumber(const std::string& version);
+    /// A version's numbers ("1.2.0" is 1, 2, 0); nothing when it is not numbers between points.
+    [[nodiscard]] static std::optional<std::vector<int>> VersionParts(const std::string& version);
+    /// Below zero, zero or above as `a` is older than, the same as or newer than `b`, number by
+    /// number from the left; a missing number reads as 0, so 1.2 is 1.2.0.
+    [[nodiscard]] static int CompareVersions(const std::vector<int>& a, const std::vector<int>& b);
     /// Days from the stored day of the year `lastDay` to `today`, across a new year when `today`
     /// is earlier (the stored day was last year, which had `daysInLastYear` days).
     [[nodiscard]] static int DaysSince(int lastDay, int today, int daysInLastYear);
@@ -74,6 +79,8 @@ private:
     Task CanTouchIE();
     /// Subscribes the logging push-message handlers (any thread).
     static void subscribeMessages(MessagingService& messaging);
+    /// Listens to the cloud's events (once per instance) and asks it to sign in.
+    void connectCloud();
     void releasePlayControl();
     void reconcileLevel();
     void adoptPublishedRecord();
@@ -81,7 +88,7 @@ private:
 
     bool gettedData = false;
     std::string remoteKey;
-    int appVersion = 0;
+    std::optional<std::vector<int>> appVersion;
     Handle<SceneObject> popupForce, popUpSoft;
     Handle<Text> destTextForce, desTextSoft;
     Handle<Button> taptoplayBtn, taptoplayBtnFake;

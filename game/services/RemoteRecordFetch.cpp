@@ -22,7 +22,7 @@ void RemoteRecordFetch::begin(RemoteConfigService& service, std::function<void()
 }
 
 void RemoteRecordFetch::FetchDataAsync(RemoteConfigService& service, const std::shared_ptr<Shared>& shared) {
-    Log::info("Fetching data...");
+    Log::debug("Fetching data...");
     service.fetch(0.0, [&service, shared](RemoteConfigService::TaskStatus status) {
         FetchComplete(service, shared, static_cast<int>(status));
     });
@@ -38,14 +38,14 @@ void RemoteRecordFetch::FetchComplete(RemoteConfigService& service, const std::s
         Log::info("Fetch encountered an error.");
         break;
     case Task::Completed:
-        Log::info("Fetch completed successfully!");
+        Log::debug("Fetch completed successfully!");
         if (shared->onFetched) shared->onFetched();
         break;
     }
     const RemoteConfigService::FetchInfo info = service.info();
     switch (info.lastFetchStatus) {
     case RemoteConfigService::LastFetchStatus::Pending:
-        Log::info("Latest Fetch call still pending.");
+        Log::debug("Latest Fetch call still pending.");
         return;
     case RemoteConfigService::LastFetchStatus::Failure:
         if (info.lastFetchFailureReason == RemoteConfigService::FailureReason::Throttled)
@@ -63,7 +63,7 @@ void RemoteRecordFetch::FetchComplete(RemoteConfigService& service, const std::s
 
 void RemoteRecordFetch::GetData(RemoteConfigService& service, Shared& shared) {
     const std::string text = service.getString(shared.remoteKey);
-    Log::info(text);
+    Log::debug(text);
     std::string problem;
     std::optional<DataRemote> record = DataRemote::parse(text, problem, shared.builtIn);
     if (!record) {

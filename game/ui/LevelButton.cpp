@@ -43,7 +43,7 @@ void LevelButton::LoadLevel() {
     MusicManager& music = MusicManager::Instance();
     if (AudioSource* menu = music.mainMenuMusic.get()) menu->Stop();
     if (AudioSource* game = music.inGameMusic.get()) game->Play();
-    Log::info("Flag");
+    Log::debug("Flag");
     t->LoadScene(buildIndex);
     Time::setTimeScale(1);
 }

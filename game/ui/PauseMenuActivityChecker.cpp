@@ -53,7 +53,7 @@ void PauseMenuActivityChecker::CustomUpdate(float deltaTime) {
     levelTime += deltaTime;
     if (levelTime > timeToAskMode || wasDiedOnce) {
         show(itemToAsk, "itemToAsk", true);
-        Log::error("Try ask");
+        Log::debug("Try ask");
         wasAsked = true;
     }
 }

@@ -133,7 +133,7 @@ void PauseMenu::RateNo() {
     const int sessions = prefs().getInt(PrefsKeys::SessionCount, 0);
     prefs().setInt(PrefsKeys::HasDenyRate, sessions);
     AnalyticMgr::LogEvent("rate_us_no");
-    Log::info("ss count ", sessions);
+    Log::debug("ss count ", sessions);
 }
 
 } // namespace bq

@@ -104,7 +104,7 @@ Task SettingPanel::StartCheck() {
     if (language == SystemLanguage::Unknown) {
         LocalizationSettings::setSelectedIndex(0);
     } else if (const auto locale = LocalizationSettings::localeForSystemLanguage(language)) {
-        Log::info("Set Locale: ", locale->code);
+        Log::debug("Set Locale: ", locale->code);
         LocalizationSettings::setSelectedLocale(*locale);
     }
 
@@ -126,7 +126,7 @@ Task SettingPanel::StartCheck() {
         LocalizationSettings::setSelectedIndex(languageIndex);
     }
     if (!languageText) Log::error("SettingPanel on \"", gameObject().name(), "\": field \"languageText\" is not set");
-    Log::info(LocalizationSettings::selectedLocale().name);
+    Log::debug(LocalizationSettings::selectedLocale().name);
 }
 
 bool SettingPanel::reduceMotionIsOn() const { return prefs().getInt(PrefsKeys::ReduceMotion, 0) != 0; }

@@ -89,7 +89,7 @@ void Transition::LoadScene(int levelIndex) {
     AudioSource* s = source.get();
     if (levelIndex == SceneManager::kLevelSelection) {
         if (soundOn && s) s->PlayOneShot(StartSceneButton);
-        Log::info("Play bubbles");
+        Log::debug("Play bubbles");
     } else if (levelIndex >= SceneManager::kFirstLevel) {
         if (soundOn && s) s->PlayOneShot(bubbleButton);
     } else if (levelIndex == SceneManager::kStartScene) {
@@ -105,7 +105,7 @@ Task Transition::LoadLevel(int levelIndex) {
     if (Animator* a = transition.get()) a->setTrigger("Start");
     co_await WaitForSeconds(transitionTime);
     SceneManager::loadScene(levelIndex);
-    Log::info(levelIndex);
+    Log::debug(levelIndex);
     if (levelIndex >= SceneManager::kFirstLevel)
         MusicManager::Instance().PlayInGameMusic();
     else

@@ -106,13 +106,13 @@ void UISlider::nextButton() {
     scrollPos = barValue() + kPageStep;
     if (StageTransitionMgr* stages = stageTransitionMgr.get()) stages->SwitchPage(scrollPos, scrollPos >= 1.4f);
     // A page turn is no fault: an information line keeps the run's error count meaningful.
-    Log::info("UISlider: scroll position ", scrollPos);
+    Log::debug("UISlider: scroll position ", scrollPos);
 }
 
 void UISlider::backButton() {
     scrollPos = barValue() - kPageStep;
     if (StageTransitionMgr* stages = stageTransitionMgr.get()) stages->SwitchPage(scrollPos, false);
-    Log::info("UISlider: scroll position ", scrollPos);
+    Log::debug("UISlider: scroll position ", scrollPos);
 }
 
 } // namespace bq

@@ -63,7 +63,10 @@ void Log::write(LogLevel level, std::string_view message) {
     const bool shown = level != LogLevel::Debug || s.debug;
     if (shown && (s.echo || s.file.is_open())) {
         const std::string line = stamp() + " [" + tag(level) + "] " + std::string(message) + "\n";
-        if (s.echo) std::cerr << line << std::flush;
+        // What a player or tester reads on standard output; what went wrong on standard error, where
+        // a tool that runs the game (a map editor's command) counts the issues.
+        if (s.echo)
+            (level == LogLevel::Warning || level == LogLevel::Error ? std::cerr : std::cout) << line << std::flush;
         if (s.file.is_open()) s.file << line << std::flush;
     }
     // Copy first: a listener may remove itself while being told.
@@ -77,7 +80,7 @@ void Log::openFile(const std::filesystem::path& file) {
     const std::lock_guard lock(s.mutex);
     s.file.close();
     s.file.open(file, std::ios::app);
-    if (!s.file) warning("log: cannot open ", file.string(), " for writing; logging to stderr only");
+    if (!s.file) warning("log: cannot open ", file.string(), " for writing; logging to the terminal only");
 }
 
 void Log::closeFile() {

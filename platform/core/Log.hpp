@@ -10,7 +10,8 @@ namespace bq {
 
 enum class LogLevel { Info, Warning, Error, Debug };
 
-/// The engine log: stamped lines to stderr and to `bonquil.log` in the data directory.
+/// The engine log: stamped lines to the terminal (information and debug lines on stdout, warnings
+/// and errors on stderr) and every line to `bonquil.log` in the data directory.
 /// Messages are the game's own text; the stamp and level are added here.
 class Log {
 public:
@@ -28,10 +29,11 @@ public:
 
     static void write(LogLevel level, std::string_view message);
 
-    /// Opens (appends to) the log file; lines written before are only on stderr.
+    /// Opens (appends to) the log file; lines written before are only on the terminal.
     static void openFile(const std::filesystem::path& file);
     static void closeFile();
-    /// Headless tests and benchmarks may silence stderr; the counters and listeners still see every line.
+    /// Headless tests and benchmarks may silence the terminal (stdout and stderr); the counters and
+    /// listeners still see every line.
     static void setEchoToStderr(bool echo);
     /// Debug lines are off by default: a per-frame trace would bury everything else.
     static void setDebugEnabled(bool enabled);

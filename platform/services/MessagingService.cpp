@@ -1,5 +1,6 @@
 #include "platform/services/MessagingService.hpp"
 
+#include <atomic>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -12,6 +13,11 @@
 
 namespace bq {
 namespace {
+
+MessagingService::Subscription nextSubscription() {
+    static std::atomic<MessagingService::Subscription> next{1};
+    return next++;
+}
 
 std::string makeToken() {
     std::random_device rd;
@@ -75,24 +81,35 @@ void MessagingService::pushLater(std::filesystem::path file, float delaySeconds)
     if (auto m = readMessage(file)) deliver(*m);
 }
 
-void MessagingService::subscribeToken(TokenHandler handler) {
+MessagingService::Subscription MessagingService::subscribeToken(TokenHandler handler) {
+    const Subscription id = nextSubscription();
     {
         const std::lock_guard lock(mutex_);
-        tokenHandlers_.push_back(handler);
+        tokenHandlers_.emplace_back(id, handler);
     }
     handler(token_);
+    return id;
 }
 
-void MessagingService::subscribeMessage(MessageHandler handler) {
+MessagingService::Subscription MessagingService::subscribeMessage(MessageHandler handler) {
+    const Subscription id = nextSubscription();
     const std::lock_guard lock(mutex_);
-    messageHandlers_.push_back(std::move(handler));
+    messageHandlers_.emplace_back(id, std::move(handler));
+    return id;
+}
+
+void MessagingService::unsubscribe(Subscription subscription) {
+    const std::lock_guard lock(mutex_);
+    std::erase_if(tokenHandlers_, [&](const auto& h) { return h.first == subscription; });
+    std::erase_if(messageHandlers_, [&](const auto& h) { return h.first == subscription; });
 }
 
 void MessagingService::deliver(const Message& message) {
     std::vector<MessageHandler> handlers;
     {
         const std::lock_guard lock(mutex_);
-        handlers = messageHandlers_;
+        for (const auto& h : messageHandlers_)
+            handlers.push_back(h.second);
     }
     for (const auto& h : handlers)
         h(message);

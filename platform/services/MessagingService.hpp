@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -8,12 +9,13 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace bq {
 
 /// The push-messaging service. Its token and message events may be raised on a worker thread:
-/// subscribers only do thread-safe work (they log). Subscriptions are never removed.
+/// subscribers only do thread-safe work (they log). A subscription lasts until it is removed.
 class MessagingService {
 public:
     struct Message {
@@ -22,6 +24,8 @@ public:
     };
     using TokenHandler = std::function<void(const std::string& token)>;
     using MessageHandler = std::function<void(const Message&)>;
+    /// Names one subscription; unique in the process, so one of another service names none here.
+    using Subscription = std::uint64_t;
 
     /// `pushMessageFile` (may be empty) is delivered once, `delaySeconds` of real time after start.
     MessagingService(std::filesystem::path pushMessageFile, float delaySeconds = 3.0f);
@@ -29,8 +33,10 @@ public:
     ~MessagingService();
 
     /// A token handler hears the device's token at once when it is known.
-    void subscribeToken(TokenHandler handler);
-    void subscribeMessage(MessageHandler handler);
+    Subscription subscribeToken(TokenHandler handler);
+    Subscription subscribeMessage(MessageHandler handler);
+    /// Any thread; a handler being called at that moment finishes its call.
+    void unsubscribe(Subscription subscription);
     /// Raises a message as the service does (tests; the push file's worker).
     void deliver(const Message& message);
     /// The push file `{"from": "sender", "data": {"key": "value"}}`; nothing, with the error logged
@@ -45,8 +51,8 @@ private:
 
     const std::string token_;
     mutable std::mutex mutex_;
-    std::vector<TokenHandler> tokenHandlers_;
-    std::vector<MessageHandler> messageHandlers_;
+    std::vector<std::pair<Subscription, TokenHandler>> tokenHandlers_;
+    std::vector<std::pair<Subscription, MessageHandler>> messageHandlers_;
     std::atomic<std::size_t> delivered_{0};
 
     std::mutex stopMutex_;

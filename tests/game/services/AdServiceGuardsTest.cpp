@@ -67,5 +67,18 @@ TEST(AdServiceGuards, AnAdvertThatOpenedOutlastsTheShowTimeout) {
     EXPECT_EQ(rewards, std::vector<bool>{true});
 }
 
+TEST(AdServiceGuards, AFailedLoadLeavesAPausedGamePaused) {
+    HeldAds a;
+    a.net->failLoads = true;
+    Time::setTimeScale(0); // the pause panel is open
+    a.service->RequestInterstitial();
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    int ended = 0;
+    a.service->ShowInter([&] { ++ended; }); // none is ready: the occasion ends at once
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    Time::setTimeScale(1);
+}
+
 } // namespace
 } // namespace bq

@@ -164,14 +164,24 @@ TEST(GameRemote, ADamagedCloudFileIsKeptAsideAndTheLocalProgressStays) {
     EXPECT_TRUE(kept);
 }
 
-TEST(GameRemote, VersionsCompareAsTheIntegersOfTheirDigits) {
+TEST(GameRemote, VersionsCompareNumberByNumber) {
     struct Case {
-        const char* version;
-        int number;
+        const char* a;
+        const char* b;
+        int order; // -1: a is older, 0: the same, 1: a is newer
     };
-    for (const Case& c : {Case{"1.2.0", 120}, Case{"1.3", 13}, Case{"2", 2}, Case{"10.0.1", 1001}, Case{"", -1},
-                          Case{"1.2b", -1}, Case{"-1", -1}, Case{"99999999999", -1}})
-        EXPECT_EQ(GameRemote::VersionNumber(c.version), c.number) << c.version;
+    for (const Case& c : {Case{"1.2.0", "1.3", -1}, Case{"1.2", "1.1.5", 1}, Case{"1.2", "1.2.0", 0},
+                          Case{"1.10", "1.9", 1}, Case{"2", "1.99.99", 1}, Case{"1", "1.0.0", 0}, Case{"0.9", "1", -1},
+                          Case{"1.2.0.1", "1.2", 1}, Case{"1.0.0", "1.0.1", -1}, Case{"10.0.1", "10.0.1", 0}}) {
+        const auto a = GameRemote::VersionParts(c.a);
+        const auto b = GameRemote::VersionParts(c.b);
+        ASSERT_TRUE(a && b) << c.a << " " << c.b;
+        const auto sign = [](int v) { return (v > 0) - (v < 0); };
+        EXPECT_EQ(sign(GameRemote::CompareVersions(*a, *b)), c.order) << c.a << " against " << c.b;
+        EXPECT_EQ(sign(GameRemote::CompareVersions(*b, *a)), -c.order) << c.b << " against " << c.a;
+    }
+    for (const char* notAVersion : {"", "1.2b", "-1", "1..2", ".1", "1.", "1.-2", " 1", "+1", "99999999999"})
+        EXPECT_FALSE(GameRemote::VersionParts(notAVersion)) << '"' << notAVersion << '"';
 }
 
 TEST(GameRemote, TheDaysSinceTheStoredDayCrossANewYear) {
@@ -190,7 +200,11 @@ TEST(GameRemote, TheUpdatePromptsFollowTheRecord) {
         bool force, soft;
     };
     const Case cases[] = {
-        {"1.2.0", R"({"appVersionBelow": "1.3", "isUseForceUpdate": true})", false, false}, // 120 is not below 13
+        {"1.2.0", R"({"appVersionBelow": "1.3", "isUseForceUpdate": true})", true, false},
+        {"1.2", R"({"appVersionNewest": "1.1.5", "isSoftForceUpdate": true})", false, false},
+        {"1.2", R"({"appVersionBelow": "1.2.0", "isUseForceUpdate": true, "appVersionNewest": "1.2.0.1",
+                    "isSoftForceUpdate": true})",
+         false, true},
         {"1.0.0", R"({"appVersionBelow": "1.0.1", "isUseForceUpdate": true, "updateDesBelow": "Update!"})", true,
          false},
         {"1.0.0", R"({"appVersionBelow": "1.0.1", "isUseForceUpdate": false})", false, false},

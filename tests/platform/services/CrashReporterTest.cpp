@@ -23,7 +23,8 @@ TEST(CrashReporter, AFatalSignalLeavesAReportThatTheNextStartNamesOnce) {
     test::GameProcess game({"--headless", "--frames", "1000000", "--data-dir", dir.path().string()});
     // Once the game is running its frames, it is stopped as a fault would stop it.
     ASSERT_TRUE(test::waitFor(
-        [&] { return test::readFile(dir.path() / "bonquil.log").find("SessionCount") != std::string::npos; }, 60));
+        [&] { return test::readFile(dir.path() / "bonquil.log").find("Remote data loaded") != std::string::npos; },
+        60));
     game.kill(SIGABRT);
     const test::GameRun crashed = game.wait();
     EXPECT_EQ(crashed.signal, SIGABRT) << "the process still ends by the signal";
