@@ -47,7 +47,9 @@ TEST(StartSceneBack, TheBackKeyClosesThePanelThatIsUp) {
         g.frames(1);
         back(g);
         EXPECT_FALSE(shown(g, c.open));
-        if (*c.beneath) EXPECT_TRUE(shown(g, c.beneath));
+        if (*c.beneath) {
+            EXPECT_TRUE(shown(g, c.beneath));
+        }
         EXPECT_FALSE(shown(g, "QuitPanel")) << "a panel closed: nothing is asked";
         EXPECT_FALSE(g.engine().quitRequested());
     }
