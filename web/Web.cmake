@@ -1,0 +1,47 @@
+# The browser build (emcmake, from web/build.sh): the game without what a browser cannot run or
+# a player does not need there (FFmpeg, the solver, the designer's watcher, the native verbs),
+# against the libraries built from Debian's source packages in BONQUIL_WEB_PREFIX.
+set(BONQUIL_WEB_PREFIX "" CACHE PATH "Where web/build.sh installed the browser's libraries")
+set(prefix "${BONQUIL_WEB_PREFIX}")
+set(out "${CMAKE_BINARY_DIR}/out")
+
+# Every library shares memory with the game's threads: saving, sound synthesis, fetch, messaging.
+# Awaiters that hand over a coroutine need Wasm tail calls; the loaders throw, and Wasm exceptions
+# catch. clang alone warns that AudioSource's private start(Voice&) hides Component::start().
+set(threads -pthread)
+add_compile_options(${threads} -mtail-call -fwasm-exceptions -Wall -Wextra -Wno-overloaded-virtual -Wno-deprecated-experimental-coroutine)
+add_link_options(${threads} -mtail-call -fwasm-exceptions)
+include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/platform/web/compat")
+include_directories(SYSTEM "${prefix}/include" "${prefix}/include/SDL2")
+add_compile_definitions(BONQUIL_SOURCE_ASSETS="/assets" BONQUIL_VERSION="${PROJECT_VERSION}" BONQUIL_AUDIO_EFX=0
+  BONQUIL_SYNTH_THREADS=4)
+
+file(GLOB_RECURSE sources CONFIGURE_DEPENDS platform/*.cpp game/*.cpp tools/designer/*.cpp app/*.cpp)
+list(FILTER sources EXCLUDE REGEX "/platform/video/(FFmpeg|VideoDecoder|VideoEncoder|VideoRecorder)\\.cpp$")
+list(FILTER sources EXCLUDE REGEX "/platform/services/(HttpGet|CrashReporter)\\.cpp$")
+list(FILTER sources EXCLUDE REGEX "/app/(PlayVerb|SolveVerb|WatchVerb|CheckLevelVerb)\\.cpp$")
+
+add_executable(bonquil ${sources})
+set_target_properties(bonquil PROPERTIES OUTPUT_NAME bonquil SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${out}")
+target_include_directories(bonquil PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(bonquil PRIVATE
+  "${prefix}/lib/libSDL2_ttf.a" "${prefix}/lib/libSDL2_image.a" "${prefix}/lib/libSDL2.a"
+  "${prefix}/lib/libfreetype.a" "${prefix}/lib/libpng16.a" "${prefix}/lib/libz.a" "${prefix}/lib/libbox2d.a"
+  -lopenal -lidbfs.js)
+# The components register themselves from static initialisers: linking the objects themselves
+# (no archive) keeps every one.
+set(font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+target_link_options(bonquil PRIVATE
+  -sFETCH=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB
+  -sPTHREAD_POOL_SIZE=12 -sMODULARIZE=0 -sEXIT_RUNTIME=0 -sMIN_WEBGL_VERSION=2
+  -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency,UTF8ToString,ccall -sINVOKE_RUN=1 -sENVIRONMENT=web,worker
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+  "SHELL:--preload-file ${font}@${font}"
+  "SHELL:--exclude-file *.tiled-project" "SHELL:--exclude-file *.tiled-session")
+set_property(TARGET bonquil APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js")
+
+# The page and its pieces beside the game.
+foreach(file index.html page.css page.js)
+  configure_file("${CMAKE_SOURCE_DIR}/web/${file}" "${out}/${file}" COPYONLY)
+endforeach()
