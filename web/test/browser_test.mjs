@@ -76,10 +76,11 @@ async function ballOnPage(page) {
   };
 }
 
-// Waits for the level's opening to end and the ball to rest where it can be aimed.
+// Waits for the level's opening to end (its solution's first press comes at frame 294) and the
+// ball to rest where it can be aimed.
 async function ballAtRest(page) {
-  return until(page, (r) => r.ball && r.camera && Math.hypot(r.ball.vx, r.ball.vy) < 0.01 && (r.frame ?? 400) > 330,
-    "the ball at rest after the level's opening", 30);
+  return until(page, (r) => r.ball && r.camera && Math.hypot(r.ball.vx, r.ball.vy) < 0.01 && r.frames > 300,
+    "the ball at rest after the level's opening", 60);
 }
 
 async function launched(page, before, how) {
@@ -125,8 +126,13 @@ async function run(browser, base) {
   await ballAtRest(page);
   const ball = await ballOnPage(page);
   await page.mouse.move(ball.x, ball.y);
+  // A hand's pace: the game sees the press, the pull and the release in frames of their own.
   await page.mouse.down();
-  for (let i = 1; i <= 10; ++i) await page.mouse.move(ball.x - i * 0.13 * ball.perUnit, ball.y + i * 0.15 * ball.perUnit);
+  for (let i = 1; i <= 10; ++i) {
+    await page.waitForTimeout(30);
+    await page.mouse.move(ball.x - i * 0.13 * ball.perUnit, ball.y + i * 0.15 * ball.perUnit);
+  }
+  await page.waitForTimeout(60);
   await page.mouse.up();
   await launched(page, ball.report, "a mouse drag");
   await desktop.close();
@@ -153,9 +159,10 @@ async function run(browser, base) {
   });
   await touch("touchStart", at.x, at.y);
   for (let i = 1; i <= 10; ++i) {
+    await mobile.waitForTimeout(30);
     await touch("touchMove", at.x - i * 0.13 * at.perUnit, at.y + i * 0.15 * at.perUnit);
-    await mobile.waitForTimeout(16);
   }
+  await mobile.waitForTimeout(60);
   await touch("touchEnd", 0, 0);
   await launched(mobile, at.report, "a touch drag");
   await mobile.screenshot({ path: path.join(resultsDir, "phone.png") });
