@@ -33,7 +33,7 @@ target_link_libraries(bonquil PRIVATE
 set(font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 target_link_options(bonquil PRIVATE
   -sFETCH=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB
-  -sPTHREAD_POOL_SIZE=12 -sMODULARIZE=0 -sEXIT_RUNTIME=0 -sMIN_WEBGL_VERSION=2
+  -sPTHREAD_POOL_SIZE=8 -sMODULARIZE=0 -sEXIT_RUNTIME=0 -sMIN_WEBGL_VERSION=2
   -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency,UTF8ToString,ccall -sINVOKE_RUN=1 -sENVIRONMENT=web,worker
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"

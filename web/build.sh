@@ -125,8 +125,23 @@ build_box2d() {
   cmake_lib box2d -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
 }
 
+# SDL2's configuration is the long pole (minutes of compiler checks): the rest builds beside it.
+build_all() {
+  local pids=() failed=0 pid
+  build_lib libsdl2 & pids+=($!)
+  build_lib box2d & pids+=($!)
+  (build_lib zlib && build_lib libpng1.6 && build_lib freetype) & pids+=($!)
+  for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+  [ $failed -eq 0 ] || return 1
+  pids=()
+  build_lib libsdl2-ttf & pids+=($!)
+  build_lib libsdl2-image & pids+=($!)
+  for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+  return $failed
+}
+
 fetch_sources
-for lib in zlib libpng1.6 freetype libsdl2 libsdl2-ttf libsdl2-image box2d; do build_lib "$lib"; done
+build_all
 # The header-only JSON library comes from the machine's own package.
 mkdir -p "$PREFIX/include"
 [ -e "$PREFIX/include/nlohmann" ] || ln -s /usr/include/nlohmann "$PREFIX/include/nlohmann"

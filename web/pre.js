@@ -38,6 +38,10 @@ if (typeof document !== "undefined") {
       }
     });
   };
+  // What the game calls on the page (web/page.js sets them; another page may leave them out).
+  Module.bonquilFirstFrame = Module.bonquilFirstFrame || function () {};
+  Module.bonquilQuit = Module.bonquilQuit || function () {};
+
   // A hidden page may be closed without another word: save now.
   document.addEventListener("visibilitychange", function () {
     if (document.visibilityState === "hidden" && Module.calledRun) Module.bonquilSync();

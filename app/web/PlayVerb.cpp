@@ -38,14 +38,14 @@ void onFrame(void* arg) {
     auto* run = static_cast<BrowserRun*>(arg);
     if (run->loop->frame()) {
         run->storage->afterFrame();
-        if (run->firstFrame) EM_ASM({ Module.bonquilFirstFrame && Module.bonquilFirstFrame(); });
+        if (run->firstFrame) EM_ASM({ Module.bonquilFirstFrame(); });
         run->firstFrame = false;
         return;
     }
     emscripten_cancel_main_loop();
     const int status = run->loop->finish();
     run->storage->afterFrame();
-    EM_ASM({ Module.bonquilQuit && Module.bonquilQuit($0); }, status);
+    EM_ASM({ Module.bonquilQuit($0); }, status);
     g_run = nullptr;
     delete run;
 }

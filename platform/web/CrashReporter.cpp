@@ -67,5 +67,5 @@ extern "C" EMSCRIPTEN_KEEPALIVE void bonquil_crash(const char* what) {
         if (!line.empty()) out << line << "\n";
     }
     out.close();
-    EM_ASM({ Module.bonquilSync && Module.bonquilSync(); });
+    EM_ASM({ Module.bonquilSync(); });
 }
