@@ -67,20 +67,22 @@ fetch_sources() {
 # unpack NAME: the upstream tarball of a source package into build/web/deps/src/NAME
 unpack() {
   local name=$1 tarball
-  rm -rf "$DEPS/src/$name"
+  rm -rf "${DEPS:?}/src/$name"
   mkdir -p "$DEPS/src/$name"
   tarball=$(ls "$DEPS/sources/${name}_"*.orig.tar.* | grep -v -e '\.asc$' -e 'orig-' | head -1)
+  [ -n "$tarball" ] || { echo "web build: no source archive of $name in $DEPS/sources" >&2; return 1; }
   tar -xf "$tarball" -C "$DEPS/src/$name" --strip-components=1
 }
 
 cmake_lib() { # cmake_lib NAME [cmake args...]
   local name=$1; shift
-  unpack "$name"
+  unpack "$name" || return 1
+  # Each step says whether it failed: errexit does not reach into a function called from a list.
   quiet "$DEPS/$name.log" emcmake cmake -S "$DEPS/src/$name" -B "$DEPS/build/$name" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_FIND_ROOT_PATH="$PREFIX" \
-    -DBUILD_SHARED_LIBS=OFF "$@"
-  quiet "$DEPS/$name.log" cmake --build "$DEPS/build/$name" --parallel "$JOBS"
-  quiet "$DEPS/$name.log" cmake --install "$DEPS/build/$name"
+    -DBUILD_SHARED_LIBS=OFF "$@" || return 1
+  quiet "$DEPS/$name.log.build" cmake --build "$DEPS/build/$name" --parallel "$JOBS" || return 1
+  quiet "$DEPS/$name.log.install" cmake --install "$DEPS/build/$name"
 }
 
 # Each library once; a stamp says it is built. Delete build/web/deps to build them afresh.
@@ -88,14 +90,14 @@ build_lib() {
   local name=$1
   [ -f "$DEPS/stamps/$name" ] && return 0
   echo "web build: building $name" >&2
-  "build_$name"
+  "build_$name" || return 1
   mkdir -p "$DEPS/stamps"
   touch "$DEPS/stamps/$name"
 }
 
 build_zlib() {
   # Its CMake build fails on this tarball; the configure script works.
-  unpack zlib
+  unpack zlib || return 1
   (cd "$DEPS/src/zlib" && quiet "$DEPS/zlib.log" emconfigure ./configure --static --prefix="$PREFIX" &&
     quiet "$DEPS/zlib.log" emmake make -j"$JOBS" install)
 }

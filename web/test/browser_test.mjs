@@ -5,6 +5,7 @@ import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import { createRequire } from "node:module";
 import path from "node:path";
+import zlib from "node:zlib";
 import { serve } from "../serve.mjs";
 
 const [outDir, levelsDir, nodeDir, resultsDir] = process.argv.slice(2).map((p) => path.resolve(p));
@@ -172,6 +173,10 @@ async function run(browser, base) {
 }
 
 fs.mkdirSync(resultsDir, { recursive: true });
+const wasm = fs.readFileSync(path.join(outDir, "bonquil.wasm"));
+const mb = (n) => (n / 1e6).toFixed(2);
+console.log(`bonquil.wasm: ${mb(wasm.length)} MB, ${mb(zlib.gzipSync(wasm, { level: 9 }).length)} MB gzipped ` +
+  "(goals: under 5 MB, under 1.5 MB)");
 const server = await serve([outDir, levelsDir]);
 const base = `http://127.0.0.1:${server.address().port}`;
 const browser = await chromium.launch({
