@@ -2,7 +2,10 @@
 # a player does not need there (FFmpeg, the solver, the designer's watcher, the native verbs),
 # against the libraries built from Debian's source packages in BONQUIL_WEB_PREFIX.
 set(BONQUIL_WEB_PREFIX "" CACHE PATH "Where web/build.sh installed the browser's libraries")
+get_filename_component(sources_default "${BONQUIL_WEB_PREFIX}/../src" ABSOLUTE)
+set(BONQUIL_WEB_SOURCES "${sources_default}" CACHE PATH "Where web/build.sh unpacked their sources")
 set(prefix "${BONQUIL_WEB_PREFIX}")
+set(src "${BONQUIL_WEB_SOURCES}")
 set(out "${CMAKE_BINARY_DIR}/out")
 
 # Every library shares memory with the game's threads: saving, sound synthesis, fetch, messaging.
@@ -12,7 +15,10 @@ set(threads -pthread)
 add_compile_options(${threads} -mtail-call -fwasm-exceptions -Wall -Wextra -Wno-overloaded-virtual -Wno-deprecated-experimental-coroutine)
 add_link_options(${threads} -mtail-call -fwasm-exceptions)
 include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/platform/web/compat")
-include_directories(SYSTEM "${prefix}/include" "${prefix}/include/SDL2")
+# The libraries' headers from their sources (SDL2's own configuration header for this platform), so
+# that the game compiles while they build.
+include_directories(SYSTEM "${src}/libsdl2/include" "${src}/libsdl2-ttf" "${src}/libsdl2-image" "${src}/box2d/include"
+  "${prefix}/include")
 add_compile_definitions(BONQUIL_SOURCE_ASSETS="/assets" BONQUIL_VERSION="${PROJECT_VERSION}" BONQUIL_AUDIO_EFX=0
   BONQUIL_SYNTH_THREADS=4)
 
@@ -21,15 +27,17 @@ list(FILTER sources EXCLUDE REGEX "/platform/video/(FFmpeg|VideoDecoder|VideoEnc
 list(FILTER sources EXCLUDE REGEX "/platform/services/(HttpGet|CrashReporter)\\.cpp$")
 list(FILTER sources EXCLUDE REGEX "/app/(PlayVerb|SolveVerb|WatchVerb|CheckLevelVerb)\\.cpp$")
 
-add_executable(bonquil ${sources})
-set_target_properties(bonquil PROPERTIES OUTPUT_NAME bonquil SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${out}")
-target_include_directories(bonquil PRIVATE ${CMAKE_SOURCE_DIR})
+# The components register themselves from static initialisers: linking the objects themselves
+# (no archive) keeps every one.
+add_library(bonquil_objects OBJECT ${sources})
+target_include_directories(bonquil_objects PRIVATE ${CMAKE_SOURCE_DIR})
+add_executable(bonquil $<TARGET_OBJECTS:bonquil_objects>)
+set_target_properties(bonquil PROPERTIES OUTPUT_NAME bonquil SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${out}"
+  LINKER_LANGUAGE CXX)
 target_link_libraries(bonquil PRIVATE
   "${prefix}/lib/libSDL2_ttf.a" "${prefix}/lib/libSDL2_image.a" "${prefix}/lib/libSDL2.a"
   "${prefix}/lib/libfreetype.a" "${prefix}/lib/libpng16.a" "${prefix}/lib/libz.a" "${prefix}/lib/libbox2d.a"
   -lopenal -lidbfs.js)
-# The components register themselves from static initialisers: linking the objects themselves
-# (no archive) keeps every one.
 set(font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 target_link_options(bonquil PRIVATE
   -sFETCH=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB

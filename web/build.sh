@@ -74,9 +74,16 @@ unpack() {
   tar -xf "$tarball" -C "$DEPS/src/$name" --strip-components=1
 }
 
+# Each library not yet built afresh, and the sources whose headers the game compiles against.
+unpack_sources() {
+  local name
+  for name in "${SOURCES[@]}"; do
+    if [ ! -f "$DEPS/stamps/$name" ] || [ ! -d "$DEPS/src/$name" ]; then unpack "$name" || return 1; fi
+  done
+}
+
 cmake_lib() { # cmake_lib NAME [cmake args...]
   local name=$1; shift
-  unpack "$name" || return 1
   # Each step says whether it failed: errexit does not reach into a function called from a list.
   quiet "$DEPS/$name.log" emcmake cmake -S "$DEPS/src/$name" -B "$DEPS/build/$name" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_FIND_ROOT_PATH="$PREFIX" \
@@ -97,7 +104,6 @@ build_lib() {
 
 build_zlib() {
   # Its CMake build fails on this tarball; the configure script works.
-  unpack zlib || return 1
   (cd "$DEPS/src/zlib" && quiet "$DEPS/zlib.log" emconfigure ./configure --static --prefix="$PREFIX" &&
     quiet "$DEPS/zlib.log" emmake make -j"$JOBS" install)
 }
@@ -143,13 +149,25 @@ build_all() {
 }
 
 fetch_sources
-build_all
+unpack_sources
 # The header-only JSON library comes from the machine's own package.
 mkdir -p "$PREFIX/include"
 [ -e "$PREFIX/include/nlohmann" ] || ln -s /usr/include/nlohmann "$PREFIX/include/nlohmann"
-
-[ "${1:-}" = --deps-only ] && exit 0
-if [ ! -f "$WEB/game/CMakeCache.txt" ]; then
-  quiet "$WEB/configure.log" emcmake cmake -S . -B "$WEB/game" -DCMAKE_BUILD_TYPE=Release -DBONQUIL_WEB_PREFIX="$PREFIX"
+if [ "${1:-}" = --deps-only ]; then
+  build_all
+  exit
 fi
+
+# The game compiles against the libraries' own headers while they build, and links once they are.
+if [ ! -f "$WEB/game/CMakeCache.txt" ]; then
+  quiet "$WEB/configure.log" emcmake cmake -S . -B "$WEB/game" -DCMAKE_BUILD_TYPE=Release \
+    -DBONQUIL_WEB_PREFIX="$PREFIX" -DBONQUIL_WEB_SOURCES="$DEPS/src"
+fi
+build_all &
+libraries=$!
+if ! quiet "$WEB/compile.log" cmake --build "$WEB/game" --parallel "$JOBS" --target bonquil_objects; then
+  wait "$libraries" || true
+  exit 1
+fi
+wait "$libraries"
 quiet "$WEB/build.log" cmake --build "$WEB/game" --parallel "$JOBS"
