@@ -159,10 +159,9 @@ if [ "${1:-}" = --deps-only ]; then
 fi
 
 # The game compiles against the libraries' own headers while they build, and links once they are.
-if [ ! -f "$WEB/game/CMakeCache.txt" ]; then
-  quiet "$WEB/configure.log" emcmake cmake -S . -B "$WEB/game" -DCMAKE_BUILD_TYPE=Release \
-    -DBONQUIL_WEB_PREFIX="$PREFIX" -DBONQUIL_WEB_SOURCES="$DEPS/src"
-fi
+# Configured each time (seconds once cached), so that a changed configuration is never missed.
+quiet "$WEB/configure.log" emcmake cmake -S . -B "$WEB/game" -DCMAKE_BUILD_TYPE=Release \
+  -DBONQUIL_WEB_PREFIX="$PREFIX" -DBONQUIL_WEB_SOURCES="$DEPS/src"
 build_all &
 libraries=$!
 if ! quiet "$WEB/compile.log" cmake --build "$WEB/game" --parallel "$JOBS" --target bonquil_objects; then
