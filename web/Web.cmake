@@ -19,8 +19,14 @@ include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/platform/web/compat")
 # that the game compiles while they build.
 include_directories(SYSTEM "${src}/libsdl2/include" "${src}/libsdl2-ttf" "${src}/libsdl2-image" "${src}/box2d/include"
   "${prefix}/include")
-add_compile_definitions(BONQUIL_SOURCE_ASSETS="/assets" BONQUIL_VERSION="${PROJECT_VERSION}" BONQUIL_AUDIO_EFX=0
-  BONQUIL_SYNTH_THREADS=4)
+add_compile_definitions(BONQUIL_SOURCE_ASSETS="/assets" BONQUIL_VERSION="${PROJECT_VERSION}" BONQUIL_AUDIO_EFX=0)
+# Every thread comes from the pool the page starts before main (a thread asked for beyond it would
+# wait for the page's next turn, which a waiting main thread never gives): the sound makers, then
+# saving, the remote record, messaging and a clip's reader.
+set(synth_threads 6)
+math(EXPR pool_size "${synth_threads} + 4")
+set_source_files_properties("${CMAKE_SOURCE_DIR}/platform/audio/AudioClip.cpp" PROPERTIES
+  COMPILE_DEFINITIONS BONQUIL_SYNTH_THREADS=${synth_threads})
 
 file(GLOB_RECURSE sources CONFIGURE_DEPENDS platform/*.cpp game/*.cpp tools/designer/*.cpp app/*.cpp)
 list(FILTER sources EXCLUDE REGEX "/platform/video/(FFmpeg|VideoDecoder|VideoEncoder|VideoRecorder)\\.cpp$")
@@ -41,7 +47,7 @@ target_link_libraries(bonquil PRIVATE
 set(font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 target_link_options(bonquil PRIVATE
   -sFETCH=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB
-  -sPTHREAD_POOL_SIZE=8 -sMODULARIZE=0 -sEXIT_RUNTIME=0 -sMIN_WEBGL_VERSION=2
+  -sPTHREAD_POOL_SIZE=${pool_size} -sMODULARIZE=0 -sEXIT_RUNTIME=0 -sMIN_WEBGL_VERSION=2
   -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency,UTF8ToString,ccall -sINVOKE_RUN=1 -sENVIRONMENT=web,worker
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"

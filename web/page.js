@@ -59,6 +59,9 @@
         Module.removeRunDependency("bonquil-input");
       });
     }],
+    onRuntimeInitialized: () => {
+      window.bonquilRuntimeAt = performance.now(); // the code and the storage are ready; main starts
+    },
     bonquilFirstFrame: () => {
       progress.style.width = "100%";
       loading.classList.add("done");

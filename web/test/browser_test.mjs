@@ -98,7 +98,9 @@ async function run(browser, base) {
   watch(page, "desktop");
   await page.goto(`${base}/?level=1&input=solve_level01.json`);
   const shown = await firstFrame(page);
-  console.log(`first frame ${Math.round(shown)} ms after the page began loading`);
+  const ready = await page.evaluate(() => window.bonquilRuntimeAt);
+  console.log(`first frame ${Math.round(shown)} ms after the page began loading (the game's main began at ` +
+    `${Math.round(ready)} ms; goal: 1500 ms)`);
   await until(page, (r) => r.gate && r.gate.won, "level 1 won by its solution script", 120);
   check(true, "level 1 won by its solution script");
   await page.waitForTimeout(1500); // the panel's fade, for the screenshot
