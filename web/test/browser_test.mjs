@@ -103,7 +103,9 @@ async function run(browser, base) {
     `${Math.round(ready)} ms; goal: 1500 ms)`);
   await until(page, (r) => r.gate && r.gate.won, "level 1 won by its solution script", 120);
   check(true, "level 1 won by its solution script");
-  await page.waitForTimeout(1500); // the panel's fade, for the screenshot
+  await until(page, (r) => r.menus && r.menus.panels.includes("LevelWinPanel"), "the winning panel shown", 60);
+  check(true, "the winning panel (\"Level complete!\") shown");
+  await page.waitForTimeout(1000); // the panel's fade, for the screenshot
   await page.screenshot({ path: path.join(resultsDir, "level1-won.png") });
   const readReached = () => page.evaluate(() => {
     try {
