@@ -101,8 +101,10 @@ async function run(browser, base) {
   const ready = await page.evaluate(() => window.bonquilRuntimeAt);
   console.log(`first frame ${Math.round(shown)} ms after the page began loading (the game's main began at ` +
     `${Math.round(ready)} ms; goal: 1500 ms)`);
-  await until(page, (r) => r.gate && r.gate.won, "level 1 won by its solution script", 120);
+  const won = await until(page, (r) => r.gate && r.gate.won, "level 1 won by its solution script", 120);
   check(true, "level 1 won by its solution script");
+  check(won.audio.output === "device" && won.audio.voices > 0,
+    `the sound plays through the page's audio output (${won.audio.output}, ${won.audio.voices} voices)`);
   await until(page, (r) => r.menus && r.menus.panels.includes("LevelWinPanel"), "the winning panel shown", 60);
   check(true, "the winning panel (\"Level complete!\") shown");
   await page.waitForTimeout(1000); // the panel's fade, for the screenshot
