@@ -27,11 +27,13 @@ quiet() { # quiet LOG CMD...: the command's output only when it fails
 }
 
 # The source archives, from the same archive the machine's apt already uses, through an apt
-# configuration of the build's own: the machine's sources are left as they are.
+# configuration of the build's own: the machine's sources are left as they are, and its lists and
+# caches live in the build, so no root is needed (apt as root would hand them to its own user,
+# who may not write here: it keeps root's).
 fetch_sources() {
   local apt=$DEPS/apt
   [ -f "$DEPS/sources/.done" ] && return 0
-  mkdir -p "$apt/lists/partial" "$apt/archives/partial" "$DEPS/sources"
+  mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$DEPS/sources"
   : >"$apt/sources.list"
   local f
   for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
@@ -56,7 +58,7 @@ fetch_sources() {
       }' "$f" >>"$apt/web.sources"
   done
   local opts=(-o "Dir::Etc::SourceList=$apt/sources.list" -o "Dir::Etc::SourceParts=$apt/parts"
-    -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache::Archives=$apt/archives" -o "APT::Sandbox::User=root")
+    -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache" -o "APT::Sandbox::User=root")
   mkdir -p "$apt/parts"
   [ -f "$apt/web.sources" ] && mv "$apt/web.sources" "$apt/parts/web.sources"
   quiet "$apt/update.log" apt-get "${opts[@]}" update
