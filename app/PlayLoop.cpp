@@ -46,19 +46,21 @@ PlayLoop::PlayLoop(Engine& engine, const Launch& launch) : engine_(engine), laun
 }
 
 long PlayLoop::play() {
-    const bool headless = launch_.config.headless;
     FramePacer pacer;
-    long done = 0;
-    g_playing = 1;
-    while (!engine_.quitRequested() && !g_stop && (!frames || done < *frames)) {
-        engine_.frame();
-        ++done;
+    while (frame())
         if (paced) pacer.wait();
-        // A headless level with no frame limit ends once the level is decided.
-        if (headless && !frames && (EndLevel::winShown || HeartsManager::lost)) break;
-        if (afterFrame) afterFrame();
-    }
-    return done;
+    return played_;
+}
+
+bool PlayLoop::frame() {
+    if (engine_.quitRequested() || g_stop || (frames && played_ >= *frames)) return false;
+    g_playing = 1;
+    engine_.frame();
+    ++played_;
+    // A headless level with no frame limit ends once the level is decided.
+    if (launch_.config.headless && !frames && (EndLevel::winShown || HeartsManager::lost)) return false;
+    if (afterFrame) afterFrame();
+    return true;
 }
 
 int PlayLoop::finish() {

@@ -22,6 +22,9 @@ public:
 
     /// Plays the frames; how many were played.
     long play();
+    /// Plays one frame unless the loop is over; false once it is (then nothing more is played).
+    /// The browser's frame callback calls this where `play` would loop.
+    bool frame();
     /// Announces the quit and writes the report; the run's exit status.
     int finish();
 
@@ -32,6 +35,7 @@ public:
 private:
     Engine& engine_;
     const Launch& launch_;
+    long played_ = 0;
 };
 
 } // namespace bq

@@ -288,7 +288,11 @@ void AudioClip::prepareAll(const std::filesystem::path& firstNeeded) {
         jobs()[hash] = Job{n, std::move(recipe), cacheFile(hash)};
         jobOrder().push_back(hash);
     }
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    // The browser build's threads come from a pool started with the page, which sets this cap.
+#ifdef BONQUIL_SYNTH_THREADS
+    cores = std::min(cores, static_cast<unsigned>(BONQUIL_SYNTH_THREADS));
+#endif
     for (unsigned i = 0; i < cores; ++i)
         workers().threads.emplace_back(work);
 }

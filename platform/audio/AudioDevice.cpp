@@ -1,14 +1,9 @@
 #include "platform/audio/AudioDevice.hpp"
 
-#define AL_ALEXT_PROTOTYPES
-#include <AL/al.h>
-#include <AL/alc.h>
-#include <AL/alext.h>
-#include <AL/efx.h>
-
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/OpenALExtensions.hpp"
 #include "platform/core/Log.hpp"
 
 namespace bq {
@@ -29,7 +24,7 @@ AudioDevice::AudioDevice(bool headless, bool open) {
         }
     }
     if (!device_) {
-        if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
+        if (!BONQUIL_AUDIO_EFX || !alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
             Log::error("audio: OpenAL has no loopback device; sound is off");
             return;
         }
@@ -61,8 +56,8 @@ AudioDevice::AudioDevice(bool headless, bool open) {
         return;
     }
     context_ = c;
-    efx_ = alcIsExtensionPresent(dev(device_), "ALC_EXT_EFX") == ALC_TRUE;
-    if (!efx_) Log::warning("audio: no EFX; low-pass filters are off");
+    efx_ = BONQUIL_AUDIO_EFX && alcIsExtensionPresent(dev(device_), "ALC_EXT_EFX") == ALC_TRUE;
+    if (!efx_ && BONQUIL_AUDIO_EFX) Log::warning("audio: no EFX; low-pass filters are off");
     // Gains come from our own roll-off curves; OpenAL only pans.
     alDistanceModel(AL_NONE);
     alListener3f(AL_POSITION, 0, 0, 0);

@@ -48,7 +48,11 @@ bool writeWav(const std::filesystem::path& file, const std::vector<float>& stere
 
 } // namespace
 
+// Capturing needs the loopback device, which the browser build's OpenAL lacks (BONQUIL_AUDIO_EFX,
+// see OpenALExtensions.hpp): no option there.
+#if !defined(BONQUIL_AUDIO_EFX) || BONQUIL_AUDIO_EFX
 BQ_OPTION("--audio-capture", "FILE", "write the mixed sound of a headless run to FILE (WAV)");
+#endif
 
 AudioSystem::AudioSystem(Engine& engine) : engine_(engine) {
     g_audio = this;

@@ -5,11 +5,10 @@
 #include <fstream>
 #include <sstream>
 
-#include <curl/curl.h>
-
 #include "platform/core/InputFile.hpp"
 #include "platform/core/JsonText.hpp"
 #include "platform/core/TextPosition.hpp"
+#include "platform/services/HttpGet.hpp"
 
 namespace bq {
 namespace {
@@ -27,27 +26,6 @@ std::string isoTime(std::time_t t) {
     char buf[32];
     std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
     return buf;
-}
-
-struct Download {
-    std::string body;
-    const std::atomic<bool>* stopping;
-    bool tooLarge = false;
-};
-
-std::size_t onData(char* data, std::size_t size, std::size_t count, void* user) {
-    auto* d = static_cast<Download*>(user);
-    const std::size_t n = size * count;
-    if (d->body.size() + n > kMaxDocument) {
-        d->tooLarge = true;
-        return 0;
-    }
-    d->body.append(data, n);
-    return n;
-}
-
-int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<Download*>(user)->stopping->load() ? 1 : 0; // non-zero aborts the transfer
 }
 
 bool isAddress(const std::string& source) {
@@ -74,8 +52,7 @@ LocalRemoteConfig::LocalRemoteConfig(std::string source, ServiceSettings::Remote
                                      std::string remoteKey, bool reachable)
     : source_(std::move(source)), fault_(fault), timeoutSeconds_(timeoutSeconds), remoteKey_(std::move(remoteKey)),
       reachable_(reachable) {
-    static std::once_flag curlReady;
-    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    HttpGet::initialise();
     worker_ = std::thread([this] { work(); });
 }
 
@@ -199,44 +176,7 @@ std::string LocalRemoteConfig::download(std::string& failure) {
             return {};
         }
     }
-    CURL* curl = curl_easy_init();
-    if (!curl) {
-        failure = "libcurl could not start a transfer";
-        return {};
-    }
-    Download d{{}, &stopping_};
-    curl_easy_setopt(curl, CURLOPT_URL, source_.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L); // a worker thread must not take SIGALRM
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutSeconds_ * 1000.0f));
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeoutSeconds_ * 1000.0f));
-    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &onData);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &d);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &onProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &d);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    const CURLcode code = curl_easy_perform(curl);
-    long httpStatus = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &httpStatus);
-    const char* redirect = nullptr;
-    curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &redirect);
-    const std::string redirectTo = redirect ? redirect : "";
-    curl_easy_cleanup(curl);
-    // The record comes from the address the settings name: a redirect elsewhere (another host,
-    // another port, a file:// address) is not followed, and neither an answer with no body.
-    if (d.tooLarge)
-        failure = source_ + ": more than 1 MiB; not a remote record";
-    else if (code == CURLE_HTTP_RETURNED_ERROR)
-        failure = source_ + ": the server answered HTTP " + std::to_string(httpStatus);
-    else if (code != CURLE_OK)
-        failure = source_ + ": " + curl_easy_strerror(code);
-    else if (httpStatus >= 300 && httpStatus < 400)
-        failure = source_ + ": the server answered HTTP " + std::to_string(httpStatus) + ", a redirect" +
-                  (redirectTo.empty() ? "" : " to " + redirectTo) + ", which is not followed";
-    else if (d.body.empty())
-        failure = source_ + ": the server answered HTTP " + std::to_string(httpStatus) + " with nothing in it";
-    return d.body;
+    return HttpGet::fetch(source_, kMaxDocument, timeoutSeconds_, stopping_, failure);
 }
 
 RemoteConfigService::FetchInfo LocalRemoteConfig::info() const {

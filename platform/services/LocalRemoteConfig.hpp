@@ -13,7 +13,7 @@
 namespace bq {
 
 /// The local remote-configuration provider. The values live in one JSON object of values by
-/// name, read from a file or fetched with libcurl from an http(s) address (certificates are
+/// name, read from a file or fetched (HttpGet) from an http(s) address (certificates are
 /// verified), on the provider's own worker thread, with a timeout. The tester's fault switch
 /// makes it fail as the real service can.
 class LocalRemoteConfig : public RemoteConfigService {
