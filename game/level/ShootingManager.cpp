@@ -79,7 +79,12 @@ void ShootingManager::update() {
 void ShootingManager::AddAnimation(const std::string& animation) {
     SkeletonAnimation* s = skeletonAnimation.get();
     if (!s || animation.empty()) {
-        Log::info("Null exception Shooting Manager");
+        // The shot still leaves; said once, as it would repeat with every shot.
+        if (!animationReported) {
+            Log::error("ShootingManager on \"", gameObject().name(), "\": field \"",
+                       s ? "shooting\" is empty" : "skeletonAnimation\" is not set", "; the shot is not animated");
+            animationReported = true;
+        }
         return;
     }
     auto entry = s->state().addAnimation(1, animation, false, 0);

@@ -46,6 +46,7 @@ private:
     float timer = 0;
     bool shoot = false;
     bool broken = false;
+    bool animationReported = false;
     Handle<SceneObject> ballController;
 };
 

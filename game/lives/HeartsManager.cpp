@@ -23,6 +23,7 @@
 #include "platform/core/Time.hpp"
 #include "platform/core/Transform.hpp"
 #include "platform/core/Tween.hpp"
+#include "platform/locale/LocalizationSettings.hpp"
 #include "platform/physics/BoxCollider2D.hpp"
 #include "platform/physics/CircleCollider2D.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
@@ -414,7 +415,7 @@ void HeartsManager::ContinueWithAds() {
         --g->chances;
         if (SceneObject* panel = g->retryUI.get()) panel->setActive(false);
         g->respawnBall();
-        ToastManager::Instance().Show("Reward activated: You gained 3 more lives!");
+        ToastManager::Instance().Show(LocalizationSettings::getString("Toasts", "rewardLives"));
         stopGame = false;
     });
 }
@@ -440,7 +441,7 @@ void HeartsManager::AddHeart(Handle<SceneObject> panel) {
             g->setGameplaySfx(0);
         AnalyticMgr::LogEvent("add_heart_completed");
         g->setBlink(false);
-        ToastManager::Instance().Show("You received +1 more heart");
+        ToastManager::Instance().Show(LocalizationSettings::getString("Toasts", "rewardHeart"));
         g->canShowButton = false;
         ++g->hearts;
         g->update_UI(false);

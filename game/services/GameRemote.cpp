@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <ctime>
+#include <mutex>
 
 #include "game/common/PrefsKeys.hpp"
 #include "game/services/AnalyticMgr.hpp"
@@ -79,7 +80,13 @@ Today today() {
 
 } // namespace
 
-GameRemote::GameRemote() = default;
+struct GameRemote::MessageSubscriptions {
+    std::mutex mutex;
+    bool gone = false;
+    MessagingService::Subscription token = 0, message = 0; // zero names none
+};
+
+GameRemote::GameRemote() : messages_(std::make_shared<MessageSubscriptions>()) {}
 GameRemote::~GameRemote() = default;
 
 std::optional<std::vector<int>> GameRemote::VersionParts(const std::string& version) {
@@ -162,7 +169,8 @@ void GameRemote::start() {
     // SubscribeToMessages runs on the worker: the messaging service, made here on the main thread, takes
     // subscriptions from any thread, and outlives the configuration service's worker.
     MessagingService& messaging = Services::messaging();
-    fetch_->begin(Services::remoteConfig(), [&messaging] { subscribeMessages(messaging); });
+    fetch_->begin(Services::remoteConfig(),
+                  [&messaging, messages = messages_] { subscribeMessages(*messages, messaging); });
 
     if (prefs().getInt(PrefsKeys::declinedLogin) != 0) {
         releasePlayControl();
@@ -302,11 +310,27 @@ void GameRemote::DelayShowSoft() {
     }
 }
 
-void GameRemote::SubscribeToMessages() { subscribeMessages(Services::messaging()); }
+void GameRemote::SubscribeToMessages() { subscribeMessages(*messages_, Services::messaging()); }
 
-void GameRemote::subscribeMessages(MessagingService& messaging) {
-    messaging.subscribeToken([](const std::string& token) { CrashReportMgr::OnTokenReceived(token); });
-    messaging.subscribeMessage([](const MessagingService::Message& m) { CrashReportMgr::OnMessageReceived(m.from); });
+void GameRemote::subscribeMessages(MessageSubscriptions& subscriptions, MessagingService& messaging) {
+    const std::lock_guard lock(subscriptions.mutex);
+    if (subscriptions.gone || subscriptions.token != 0) return;
+    subscriptions.token =
+        messaging.subscribeToken([](const std::string& token) { CrashReportMgr::OnTokenReceived(token); });
+    subscriptions.message = messaging.subscribeMessage(
+        [](const MessagingService::Message& m) { CrashReportMgr::OnMessageReceived(m.from); });
+}
+
+void GameRemote::onDestroy() {
+    // Under the lock, so a fetch finishing on its worker now cannot add a pair after this.
+    const std::lock_guard lock(messages_->mutex);
+    messages_->gone = true;
+    if (messages_->token == 0) return;
+    // Ids are unique in the process: should the service have been replaced, this removes nothing.
+    MessagingService& messaging = Services::messaging();
+    messaging.unsubscribe(messages_->token);
+    messaging.unsubscribe(messages_->message);
+    messages_->token = messages_->message = 0;
 }
 
 void GameRemote::UpdateGameNow() {

@@ -38,6 +38,8 @@ public:
     void awake() override;
     void start() override;
     void update() override;
+    /// Takes its message handlers away: the next start scene's instance brings its own.
+    void onDestroy() override;
 
     void UpdateGameNow();
     void RequestReview();
@@ -77,8 +79,11 @@ private:
     Task WaitSetDataForS();
     Task Check();
     Task CanTouchIE();
-    /// Subscribes the logging push-message handlers (any thread).
-    static void subscribeMessages(MessagingService& messaging);
+    /// The pair of logging push-message handlers, added once per instance from whichever thread
+    /// comes first and removed with it.
+    struct MessageSubscriptions;
+    /// Any thread: adds the pair unless it is there or the instance is gone.
+    static void subscribeMessages(MessageSubscriptions& subscriptions, MessagingService& messaging);
     /// Listens to the cloud's events (once per instance) and asks it to sign in.
     void connectCloud();
     void releasePlayControl();
@@ -100,6 +105,7 @@ private:
     std::unique_ptr<RemoteRecordFetch> fetch_;
     int cloudInitedId_ = -1, failedSignId_ = -1, cloudLoadedId_ = -1;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    std::shared_ptr<MessageSubscriptions> messages_;
 };
 
 } // namespace bq

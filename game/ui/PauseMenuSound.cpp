@@ -3,6 +3,7 @@
 #include "game/audio/MusicManager.hpp"
 #include "game/ball/Ball.hpp"
 #include "game/common/PrefsKeys.hpp"
+#include "game/ui/SwitchLook.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Prefs.hpp"
 #include "platform/core/SceneObject.hpp"
@@ -13,14 +14,21 @@ namespace bq {
 namespace {
 const Color kLabelOn{255, 255, 255, 255};
 const Color kLabelOff{60, 60, 60, 255};
+
+// The label's colour, and the knob and track of the switch it sits on.
+void showSwitch(const Handle<Text>& label, bool on) {
+    Text* t = label.get();
+    if (!t) return;
+    t->color = on ? kLabelOn : kLabelOff;
+    if (SceneObject* track = t->gameObject().parent())
+        if (auto* look = track->getComponent<SwitchLook>()) look->show(on);
+}
 } // namespace
 
 void PauseMenu::update_colors() {
-    for (const Handle<Text>* label : {&music, &sfx, &easyMode})
-        if (Text* t = label->get()) t->color = kLabelOn;
-    if (Text* t = music.get(); t && stored(PrefsKeys::MUSIC_State, PrefsKeys::Off)) t->color = kLabelOff;
-    if (Text* t = sfx.get(); t && stored(PrefsKeys::SFX_State, PrefsKeys::Off)) t->color = kLabelOff;
-    if (Text* t = easyMode.get(); t && !EasyMode()) t->color = kLabelOff;
+    showSwitch(music, !stored(PrefsKeys::MUSIC_State, PrefsKeys::Off));
+    showSwitch(sfx, !stored(PrefsKeys::SFX_State, PrefsKeys::Off));
+    showSwitch(easyMode, EasyMode());
 }
 
 void PauseMenu::toggle_sfx() {

@@ -49,8 +49,8 @@ TEST(HudWarnings, AGateUnderThePauseButtonIsWarnedOfWithoutFailingTheMap) {
 
 class ClearOfTheHud : public testing::TestWithParam<int> {};
 
-// The levels whose birds, gate or hint card met the HUD: every resting view of their solution keeps
-// the play area clear of it, on a wide screen and a 4:3 one.
+// Every level: each resting view of its solution keeps the birds and the gate clear of the HUD, on
+// a wide screen and a 4:3 one.
 TEST_P(ClearOfTheHud, EveryRestingViewOfTheSolution) {
     char name[32];
     std::snprintf(name, sizeof name, "levels/level%02d.tmj", GetParam());
@@ -62,7 +62,7 @@ TEST_P(ClearOfTheHud, EveryRestingViewOfTheSolution) {
     EXPECT_EQ(joined(SolutionCheck::hudWarnings(level, solution, test::gameBinary(), {1024, 768})), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Forest, ClearOfTheHud, testing::Values(1, 2, 3, 5, 28),
+INSTANTIATE_TEST_SUITE_P(Forest, ClearOfTheHud, testing::Range(1, 29),
                          [](const testing::TestParamInfo<int>& i) { return "level" + std::to_string(i.param); });
 
 } // namespace
