@@ -16,9 +16,18 @@ BQ_COMPONENT(AutoScale) {
         .field("toScaleH", &AutoScale::toScaleH);
 }
 
-void AutoScale::start() {
-    const auto width = static_cast<float>(Engine::current().screenWidth());
-    const auto height = static_cast<float>(Engine::current().screenHeight());
+void AutoScale::start() { fit(Engine::current().screenWidth(), Engine::current().screenHeight()); }
+
+void AutoScale::lateUpdate() {
+    const Engine& e = Engine::current();
+    if (e.screenWidth() != fittedWidth_ || e.screenHeight() != fittedHeight_) fit(e.screenWidth(), e.screenHeight());
+}
+
+void AutoScale::fit(int screenWidth, int screenHeight) {
+    fittedWidth_ = screenWidth;
+    fittedHeight_ = screenHeight;
+    const auto width = static_cast<float>(screenWidth);
+    const auto height = static_cast<float>(screenHeight);
     Log::debug("(", width, ", ", height, ")");
     const float h = height / kReferenceHeight;
     const float w = width / kReferenceWidth;

@@ -9,8 +9,8 @@ namespace bq {
 
 class Camera;
 
-/// Fits the camera's zoom and the scale of listed objects to the screen, once at start. The
-/// reference screen is 2048 x 1535 pixels.
+/// Fits the camera's zoom and the scale of listed objects to the screen at start, and again
+/// whenever the window changes size. The reference screen is 2048 x 1535 pixels.
 class AutoScale : public Component {
 public:
     static constexpr float kReferenceWidth = 2048;
@@ -24,6 +24,11 @@ public:
     std::vector<Handle<SceneObject>> toScaleH; // by the height ratio
 
     void start() override;
+    void lateUpdate() override;
+
+private:
+    void fit(int width, int height);
+    int fittedWidth_ = 0, fittedHeight_ = 0;
 };
 
 } // namespace bq

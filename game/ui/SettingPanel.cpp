@@ -12,6 +12,7 @@
 #include "platform/core/Transform.hpp"
 #include "platform/locale/LocalizationSettings.hpp"
 #include "platform/locale/LocalizeStringEvent.hpp"
+#include "platform/render/RenderSystem.hpp"
 #include "platform/services/CloudGameService.hpp"
 #include "platform/services/ServiceSettings.hpp"
 #include "platform/services/Services.hpp"
@@ -25,6 +26,7 @@ BQ_COMPONENT(SettingPanel) {
     type.field("sfx", &P::sfx)
         .field("music", &P::music)
         .field("motion", &P::motion)
+        .field("fullscreen", &P::fullscreen)
         .field("onString", &P::onString)
         .field("offString", &P::offString)
         .field("SFXEnbldMusicEnbld", &P::SFXEnbldMusicEnbld)
@@ -51,6 +53,7 @@ BQ_COMPONENT(SettingPanel) {
         .method("toggle_sfx", &P::toggle_sfx)
         .method("toggle_music", &P::toggle_music)
         .method("toggle_motion", &P::toggle_motion)
+        .method("toggle_fullscreen", &P::toggle_fullscreen)
         .method("update_colors", &P::update_colors)
         .method("LanguageClick", &P::LanguageClick)
         .method("ApplyClick", &P::ApplyClick)
@@ -81,6 +84,8 @@ void SettingPanel::onEnable() {
     bind(sfx, "sfx", sfxIsOn_ ? onString : offString);
     bind(music, "music", musicIsOn_ ? onString : offString);
     if (motion) bind(motion, "motion", reduceMotionIsOn() ? onString : offString);
+    shownFullscreen_ = RenderSystem::fullscreen();
+    showFullscreen();
     update_colors();
     refreshCloud();
     startCoroutine(StartCheck());
@@ -143,6 +148,20 @@ void SettingPanel::update_colors() {
     showSwitch(music, !stored(PrefsKeys::MUSIC_State, PrefsKeys::Off));
     showSwitch(sfx, !stored(PrefsKeys::SFX_State, PrefsKeys::Off));
     showSwitch(motion, reduceMotionIsOn());
+    showSwitch(fullscreen, RenderSystem::fullscreen());
+}
+
+void SettingPanel::showFullscreen() {
+    if (fullscreen) bind(fullscreen, "fullscreen", RenderSystem::fullscreen() ? onString : offString);
+}
+
+// F11 flips the same preference while the panel is open: the switch follows it.
+void SettingPanel::update() {
+    if (fullscreen && shownFullscreen_ != RenderSystem::fullscreen()) {
+        shownFullscreen_ = RenderSystem::fullscreen();
+        showFullscreen();
+        showSwitch(fullscreen, shownFullscreen_);
+    }
 }
 
 void SettingPanel::applySnapshot() {
@@ -180,6 +199,12 @@ void SettingPanel::toggle_motion() {
     play(buttonSFXTgl);
     prefs().setInt(PrefsKeys::ReduceMotion, on ? 1 : 0);
     update_colors();
+}
+
+void SettingPanel::toggle_fullscreen() {
+    play(buttonSFXTgl);
+    RenderSystem::setFullscreen(!RenderSystem::fullscreen());
+    update();
 }
 
 void SettingPanel::LanguageClick() {

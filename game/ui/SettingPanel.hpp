@@ -13,7 +13,7 @@ class AudioData;
 class Image;
 class Text;
 
-/// The start scene's settings: the sound, music and reduce-motion switches, the language control
+/// The start scene's settings: the sound, music, reduce-motion and fullscreen switches, the language control
 /// and its apply step, the cloud-save panels, four outside links behind a confirmation, and the version. Every
 /// enabling re-reads the saved switches and the cloud state and sets the language again.
 class SettingPanel : public Component {
@@ -21,6 +21,8 @@ public:
     Handle<Text> sfx, music; // state labels, each with a LocalizeStringEvent
     /// The reduce-motion switch's state label; "ReduceMotion" 1 is on.
     Handle<Text> motion;
+    /// The fullscreen switch's state label (optional); the window's own preference, which F11 also flips.
+    Handle<Text> fullscreen;
     LocalizedString onString, offString;
     AudioMixerSnapshot SFXEnbldMusicEnbld, SFXDisbldMusicEnbld, SFXEnbldMusicDisbld, SFXDisbldMusicDisbld;
     std::shared_ptr<AudioData> buttonMusicTgl, buttonSFXTgl;
@@ -46,6 +48,7 @@ public:
     void toggle_sfx();
     void toggle_music();
     void toggle_motion();
+    void toggle_fullscreen();
     void update_colors();
     void LanguageClick();
     void ApplyClick();
@@ -57,8 +60,10 @@ public:
     void TurnCloudSaveOff();
 
     void onEnable() override;
+    void update() override;
 
 private:
+    void showFullscreen();
     Task StartCheck();
     void refreshCloud();
     [[nodiscard]] std::string linkAddress(int index) const;
@@ -71,6 +76,7 @@ private:
     void applySnapshot();
 
     bool sfxIsOn_ = true, musicIsOn_ = true;
+    bool shownFullscreen_ = false;
 };
 
 } // namespace bq

@@ -34,7 +34,19 @@ BQ_OPTION("--draw-every-frame", "", "headless: draw every frame as a window woul
 
 namespace {
 constexpr Uint32 kSurfaceFormat = SDL_PIXELFORMAT_ARGB8888;
+constexpr int kMinimisedWaitMs = 250; // a minimised window still notices a quit within this
 } // namespace
+
+bool RenderSystem::fullscreen() { return Engine::current().prefs().getInt(kFullscreenKey, 0) != 0; }
+
+void RenderSystem::setFullscreen(bool on) { Engine::current().prefs().setInt(kFullscreenKey, on ? 1 : 0); }
+
+// Seen as the event is queued, so F11 works on every screen without the input system knowing it.
+int RenderSystem::watchWindowKeys(void* /*self*/, SDL_Event* event) {
+    if (event->type == SDL_KEYDOWN && !event->key.repeat && event->key.keysym.scancode == SDL_SCANCODE_F11)
+        setFullscreen(!fullscreen());
+    return 0;
+}
 
 RenderSystem::RenderSystem(Engine& engine) : engine_(engine), headless_(engine.headless()) {
     const Options& o = engine.config().options;
@@ -80,6 +92,8 @@ RenderSystem::RenderSystem(Engine& engine) : engine_(engine), headless_(engine.h
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer_, &w, &h);
         if (w > 0 && h > 0) engine.setScreenSize(w, h);
+        SDL_AddEventWatch(&RenderSystem::watchWindowKeys, this);
+        applyFullscreen();
         lastTick_ = SDL_GetPerformanceCounter();
     }
     if (renderer_) {
@@ -103,6 +117,7 @@ RenderSystem::~RenderSystem() {
     textures_.reset();
     RendererLifetime::destroy(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
+    if (window_) SDL_DelEventWatch(&RenderSystem::watchWindowKeys, this);
     if (window_) SDL_DestroyWindow(window_);
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (videoStarted_ && SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
@@ -130,7 +145,28 @@ void RenderSystem::resizeHeadless(int width, int height) {
     textures_ = std::make_unique<TextureCache>(*renderer_);
 }
 
+void RenderSystem::applyFullscreen() {
+    const bool wanted = engine_.prefs().getInt(kFullscreenKey, 0) != 0;
+    if (!window_ || windowFullscreen_ == wanted) return;
+    // The desktop's own mode: no mode switch, and the drawable takes the display's pixels.
+    if (SDL_SetWindowFullscreen(window_, wanted ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        Log::warning("render: could not ", wanted ? "enter" : "leave", " fullscreen: ", SDL_GetError());
+    windowFullscreen_ = wanted;
+}
+
+void RenderSystem::waitWhileMinimised() {
+    if (!window_ || !(SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)) return;
+    // One frame per window event (or per wait), not one per turn of the loop: the event stays
+    // queued for the input system's next poll.
+    SDL_WaitEventTimeout(nullptr, kMinimisedWaitMs);
+    lastTick_ = SDL_GetPerformanceCounter(); // the time spent minimised is no frame's time
+}
+
 void RenderSystem::pollInput() {
+    if (!headless_) {
+        waitWhileMinimised();
+        applyFullscreen();
+    }
     if (!headless_ && renderer_) {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -317,6 +353,9 @@ bool RenderSystem::saveScreenshot(const std::filesystem::path& file) {
 }
 
 void RenderSystem::report(nlohmann::json& r) const {
+    r["window"] = {{"width", engine_.screenWidth()},
+                   {"height", engine_.screenHeight()},
+                   {"fullscreen", engine_.prefs().getInt(kFullscreenKey, 0) != 0}};
     if (screenshotWrittenAt_ >= 0)
         r["render"] = {{"screenshot", screenshot_.string()}, {"screenshotFrame", screenshotWrittenAt_}};
 }

@@ -12,6 +12,7 @@
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Window;
+union SDL_Event;
 
 namespace bq {
 
@@ -27,6 +28,8 @@ class TextureCache;
 /// device, made at the first frame drawn; frames are drawn only when one is requested
 /// (screenshots, tests).
 /// `--screenshot FILE.png [--at-frame N]` writes frame N, or the last frame, as a PNG.
+/// The window fills the display on F11 or `setFullscreen`, kept in the preferences under
+/// `kFullscreenKey`; while it is minimised a frame waits for the next window event instead of spinning.
 class RenderSystem : public EngineSystem {
 public:
     explicit RenderSystem(Engine& engine);
@@ -39,6 +42,13 @@ public:
     void endFrame() override;
     void report(nlohmann::json& r) const override;
     void shutdown() override;
+
+    /// 1: the window fills its display (0 by default).
+    static constexpr const char* kFullscreenKey = "Fullscreen";
+    [[nodiscard]] static bool fullscreen();
+    /// Stores the choice in the current engine's preferences; a window takes it at the start of
+    /// the next frame.
+    static void setFullscreen(bool on);
 
     /// Draws the current state at once, without presenting (tests, screenshots).
     void drawNow();
@@ -59,6 +69,9 @@ public:
 
 private:
     void resizeHeadless(int width, int height);
+    void applyFullscreen();
+    void waitWhileMinimised();
+    static int watchWindowKeys(void* self, SDL_Event* event);
     void render();
     void drawCamera(Camera& camera, DrawList& list);
     void collect(std::vector<Renderer*>& out) const;
@@ -69,6 +82,7 @@ private:
     bool headless_;
     bool videoStarted_ = false;
     bool drawEveryFrame_ = false;
+    bool windowFullscreen_ = false; // what the window was last told
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr; // headless target
     SDL_Renderer* renderer_ = nullptr;
