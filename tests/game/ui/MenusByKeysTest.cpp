@@ -109,8 +109,16 @@ void pressEveryButton(MenuRig& g, const std::string& screen, std::vector<SceneOb
 
 TEST(MenusByKeys, EveryControlOfTheStartScenesScreensIsReachedAndPressed) {
     const char* panels[] = {"", // the main menu itself
-                            "SettingsPanel", "StatsPanel", "AchievementsPanel", "SocialLinkPopup", "QuitPanel",
-                            "CloudOffPanel", "CloudOnPanel", "LinkPopup", "PopupForce", "PopUpSoft"};
+                            "SettingsPanel",
+                            "StatsPanel",
+                            "AchievementsPanel",
+                            "SocialLinkPopup",
+                            "QuitPanel",
+                            "CloudOffPanel",
+                            "CloudOnPanel",
+                            "LinkPopup",
+                            "PopupForce",
+                            "PopUpSoft"};
     for (const char* name : panels) {
         MenuRig g(-1, true);
         g.seconds(1);
@@ -140,8 +148,8 @@ TEST(MenusByKeys, EveryControlOfTheLevelSelectionIsReachedAndPressed) {
 }
 
 TEST(MenusByKeys, EveryPanelOfALevelIsReachedAndPressed) {
-    const char* panels[] = {"PausePanel",   "RetryConfirm",    "MenuConfirm", "ContinuePanel", "LosePanel",
-                            "LevelWinPanel", "ConfirmHeart", "ConfirmEasyMode", "RateUI", "AskEasyMode"};
+    const char* panels[] = {"PausePanel",    "RetryConfirm", "MenuConfirm",     "ContinuePanel", "LosePanel",
+                            "LevelWinPanel", "ConfirmHeart", "ConfirmEasyMode", "RateUI",        "AskEasyMode"};
     for (const char* name : panels) {
         MenuRig g(-1, true);
         g.level();

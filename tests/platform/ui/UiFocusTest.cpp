@@ -57,9 +57,9 @@ TEST(UiFocus, ADirectionMovesToTheNearestButtonThatWay) {
         C way;
         const char* to;
     } cases[] = {
-        {"A", C::Right, "B"}, {"B", C::Down, "E"},  {"E", C::Left, "D"}, {"D", C::Up, "A"},
-        {"C", C::Down, "E"},  {"E", C::Right, "C"}, // none straight that way: the nearest aslant
-        {"A", C::Left, "A"},  {"D", C::Down, "D"},  // nothing that way: it stays
+        {"A", C::Right, "B"}, {"B", C::Down, "E"}, {"E", C::Left, "D"},
+        {"D", C::Up, "A"},    {"C", C::Down, "E"}, {"E", C::Right, "C"}, // none straight that way: the nearest aslant
+        {"A", C::Left, "A"},  {"D", C::Down, "D"},                       // nothing that way: it stays
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(std::string(k.from) + " to " + k.to);
