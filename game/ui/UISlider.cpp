@@ -9,6 +9,7 @@
 #include "platform/core/Registry.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/input/Input.hpp"
+#include "platform/input/MenuInput.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/ScrollBar.hpp"
 #include "platform/ui/ScrollRect.hpp"
@@ -63,9 +64,12 @@ void UISlider::update() {
     if (!held && dragging_) afterDrag(bar->value());
     dragging_ = held;
     if (held) return;
-    // The mouse wheel turns a page per notch, down or right towards the later stages.
-    if (const Vec2 w = Input::mouseScrollDelta(); w.x != 0 || w.y != 0) {
-        const float turn = (w.x - w.y) > 0 ? kPageStep : -kPageStep;
+    // The mouse wheel turns a page per notch, down or right towards the later stages; the shoulder
+    // buttons and Page Up / Page Down turn one too.
+    using Command = MenuInput::Command;
+    const int keys = int{MenuInput::pressed(Command::PageNext)} - int{MenuInput::pressed(Command::PagePrevious)};
+    if (const Vec2 w = Input::mouseScrollDelta(); w.x != 0 || w.y != 0 || keys != 0) {
+        const float turn = (w.x - w.y) > 0 || (w.x == w.y && keys > 0) ? kPageStep : -kPageStep;
         const float from = std::round(scrollPos / kPageStep) * kPageStep;
         goTo(std::fmin(1.0f, std::fmax(0.0f, from + turn)));
     }

@@ -7,6 +7,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/input/Input.hpp"
+#include "platform/input/MenuInput.hpp"
 #include "platform/render/Camera.hpp"
 
 namespace bq {
@@ -119,7 +120,8 @@ void InputSystem::sceneUnloading(Scene&) {
 
 void InputSystem::pollInput() {
     Input::beginFrame();
-    if (windowEvents_) pollWindow();
+    MenuInput::beginFrame();
+    if (windowEvents_ || !injected_.empty()) pollWindow();
     playDue();
     if (recordingOn_) flushRecordedMove();
     pointerEvents();
@@ -190,6 +192,17 @@ void InputSystem::playDue() {
     }
 }
 
+void InputSystem::inject(const SDL_Event& e) { injected_.push_back(e); }
+
+bool InputSystem::nextEvent(SDL_Event& e) {
+    if (!injected_.empty()) {
+        e = injected_.front();
+        injected_.erase(injected_.begin());
+        return true;
+    }
+    return windowEvents_ && SDL_PollEvent(&e) != 0;
+}
+
 void InputSystem::pollWindow() {
     auto toPixels = [this](Uint32 windowId, float x, float y) {
         // Window coordinates differ from drawable pixels on high-density screens.
@@ -201,7 +214,7 @@ void InputSystem::pollWindow() {
     };
     const Vec2 screen{static_cast<float>(engine_.screenWidth()), static_cast<float>(engine_.screenHeight())};
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    while (nextEvent(e)) {
         switch (e.type) {
         case SDL_QUIT:
             engine_.quit(0);
@@ -240,7 +253,12 @@ void InputSystem::pollWindow() {
                 (e.key.keysym.scancode == SDL_SCANCODE_AC_BACK || e.key.keysym.scancode == SDL_SCANCODE_ESCAPE)) {
                 Log::info("input: back button");
                 Input::pressBack();
+            } else {
+                MenuInput::fromEvent(e);
             }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            MenuInput::fromEvent(e);
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {

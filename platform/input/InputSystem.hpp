@@ -2,11 +2,14 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/EngineSystem.hpp"
 #include "platform/core/Handle.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/input/InputScript.hpp"
+
+union SDL_Event;
 
 namespace bq {
 
@@ -32,11 +35,15 @@ public:
     /// Starts recording what the pointer does; `file` (if not empty) is written at shutdown.
     void record(std::filesystem::path file = {});
     [[nodiscard]] const InputScript& recording() const { return recording_; }
+    /// Handles `e` at the next poll, before the window's own events, as if the window had sent it
+    /// (tests, headless runs).
+    void inject(const SDL_Event& e);
     /// Seconds of unscaled time since the run's first scene started, as scripts count them.
     [[nodiscard]] double scriptTime() const;
 
 private:
     void pollWindow();
+    bool nextEvent(SDL_Event& e);
     void playDue();
     /// Feeds the primary pointer and notes it for the recording.
     void apply(InputScript::Type type, Vec2 screen);
@@ -45,7 +52,8 @@ private:
 
     Engine& engine_;
     bool windowEvents_ = false;
-    std::optional<double> start_; // unscaled time of the first scene's start
+    std::vector<SDL_Event> injected_; // complete only in the source file
+    std::optional<double> start_;     // unscaled time of the first scene's start
 
     InputScript script_;
     std::string scriptName_;

@@ -56,6 +56,7 @@ void fromJson(const nlohmann::json& j, ButtonBinding& out, LoadContext& ctx) {
 
 BQ_COMPONENT(Button) {
     type.field("interactable", &Button::interactable)
+        .field("focusable", &Button::focusable)
         .field("targetGraphic", &Button::targetGraphic)
         .field("normalColor", &Button::normalColor)
         .field("pressedColor", &Button::pressedColor)

@@ -33,6 +33,9 @@ public:
     static constexpr float kMinTouchTargetDp = 48;
 
     bool interactable = true;
+    /// Takes the keyboard's and gamepad's focus (false for a control that play's own keys would
+    /// fight over, such as a heads-up display's).
+    bool focusable = true;
     /// The graphic tinted by the button's state; the first graphic on the object when not authored.
     Handle<Graphic> targetGraphic;
     Color normalColor{255, 255, 255, 255};

@@ -184,6 +184,7 @@ void UiSystem::pollInput() {
         click_.reset();
         drag_.reset();
     }
+    focus_.update(w, h);
 }
 
 void UiSystem::endFrame() {
@@ -202,6 +203,7 @@ void UiSystem::sceneUnloading(Scene&) {
     pressing_ = false;
     data_ = {};
     overUi = false;
+    focus_.clear();
 }
 
 void UiSystem::shutdown() { TextCache::instance().clear(); }
@@ -209,7 +211,8 @@ void UiSystem::shutdown() { TextCache::instance().clear(); }
 void UiSystem::report(nlohmann::json& out) const {
     out["ui"] = {{"canvases", Canvas::all().size()},
                  {"textTextures", TextCache::instance().size()},
-                 {"textTexturesCreated", TextCache::instance().texturesCreated()}};
+                 {"textTexturesCreated", TextCache::instance().texturesCreated()},
+                 {"focus", focus_.visible() ? nlohmann::json(focus_.focused()->name()) : nlohmann::json()}};
 }
 
 } // namespace bq

@@ -3,6 +3,7 @@
 #include "platform/core/Handle.hpp"
 #include "platform/core/Vec2.hpp"
 #include "platform/ui/PointerEventData.hpp"
+#include "platform/ui/UiFocus.hpp"
 #include "platform/ui/UiRect.hpp"
 
 namespace bq {
@@ -40,6 +41,9 @@ public:
     [[nodiscard]] static float pixelsPerDp();
     static void setPixelsPerDp(float ratio);
 
+    /// The keyboard's and gamepad's focus.
+    [[nodiscard]] UiFocus& focus() { return focus_; }
+
 private:
     void deliver(SceneObject* start, unsigned kind);
     void send(SceneObject* target, unsigned kind);
@@ -49,6 +53,7 @@ private:
     Handle<SceneObject> hovered_, press_, click_, drag_;
     bool pressing_ = false;
     int textTrimCountdown_ = 0;
+    UiFocus focus_;
 };
 
 } // namespace bq
