@@ -289,7 +289,8 @@ void Ball::update() {
 }
 
 bool Ball::aimByKeys() {
-    const bool ready = onGround && !touchOnBall && speed() < 0.01f;
+    // At rest, as a drag's aim waits for: a ball placed on the ground has met no landing yet.
+    const bool ready = !touchOnBall && speed() < 0.01f;
     const KeyAim::Step step = keyAim_.update(Time::deltaTime(), ready, max);
     if (step == KeyAim::Step::Idle) {
         if (keyAimed_) {
