@@ -61,7 +61,8 @@ std::vector<InputScript::Event> GamepadSource::translate(const SDL_Event& e, dou
     }
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
-        const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button));
+        const char* name =
+            SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button));
         if (!name) break;
         InputScript::Event ev = event(InputScript::Type::Button, name);
         ev.down = e.type == SDL_CONTROLLERBUTTONDOWN;

@@ -42,7 +42,7 @@ Vec2 dragLaunch(Vec2 launch) {
 
 struct KeyPlan {
     const char* name;
-    nlohmann::json events; // before the launch at 1.5 s
+    nlohmann::json events;  // before the launch at 1.5 s
     const char* launchKind; // "key" (Space) or "pad" (A)
 };
 
@@ -55,24 +55,24 @@ TEST_P(KeyAimShots, LaunchAsTheDragToTheSamePull) {
     const KeyPlan& p = GetParam();
     Vec2 pull, v;
     {
-    BallRig r(BallRig::data("ball.json"));
-    r.seconds(0.2f);
-    nlohmann::json events = p.events;
-    if (std::string(p.launchKind) == "key") {
-        events.push_back(key(1.5, "keydown", "Space"));
-        events.push_back(key(1.6, "keyup", "Space"));
-    } else {
-        events.push_back({{"t", 1.5}, {"type", "button"}, {"button", "a"}, {"down", true}});
-    }
-    playKeys(r, events);
-    r.seconds(1.45f);
-    ASSERT_GT(arrowScale(r), 0.0f) << "the arrow shows the aim";
-    const auto given = r.preview().givenSpeed();
-    ASSERT_TRUE(given.has_value()) << "the preview follows the aim";
-    pull = *given * (1 / r.ballController().shootingPower);
-    EXPECT_LE(pull.length(), r.ballController().max + 1e-4f);
-    v = launched(r);
-    EXPECT_EQ(arrowScale(r), 0.0f) << "the arrow hides at the launch";
+        BallRig r(BallRig::data("ball.json"));
+        r.seconds(0.2f);
+        nlohmann::json events = p.events;
+        if (std::string(p.launchKind) == "key") {
+            events.push_back(key(1.5, "keydown", "Space"));
+            events.push_back(key(1.6, "keyup", "Space"));
+        } else {
+            events.push_back({{"t", 1.5}, {"type", "button"}, {"button", "a"}, {"down", true}});
+        }
+        playKeys(r, events);
+        r.seconds(1.45f);
+        ASSERT_GT(arrowScale(r), 0.0f) << "the arrow shows the aim";
+        const auto given = r.preview().givenSpeed();
+        ASSERT_TRUE(given.has_value()) << "the preview follows the aim";
+        pull = *given * (1 / r.ballController().shootingPower);
+        EXPECT_LE(pull.length(), r.ballController().max + 1e-4f);
+        v = launched(r);
+        EXPECT_EQ(arrowScale(r), 0.0f) << "the arrow hides at the launch";
     }
     const Vec2 dragged = dragLaunch(pull);
     EXPECT_GT(v.length(), 0.05f) << "it launched";

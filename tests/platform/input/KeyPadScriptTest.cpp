@@ -30,14 +30,17 @@ TEST(KeyPadScript, MalformedKeyAndGamepadEventsNameTheFileTheEventAndTheFault) {
         {R"({"t": 0, "type": "keydown", "key": "left"})", "event 0: \"key\" \"left\" is spelt \"Left\""},
         {left + ", " + left, "event 1: \"keydown\" while \"Left\" is already down"},
         {R"({"t": 0, "type": "keyup", "key": "Space"})", "event 0: \"keyup\" while \"Space\" is not down"},
-        {R"({"t": 0, "type": "button", "button": "z", "down": true})", "event 0: \"button\" \"z\" is no gamepad button"},
+        {R"({"t": 0, "type": "button", "button": "z", "down": true})",
+         "event 0: \"button\" \"z\" is no gamepad button"},
         {R"({"t": 0, "type": "button", "button": "a"})", "event 0: missing \"down\""},
         {R"({"t": 0, "type": "button", "button": "a", "down": 1})", "event 0: \"down\" must be true or false, got 1"},
         {a + ", " + a, "event 1: \"a\" is already down"},
         {R"({"t": 0, "type": "button", "button": "b", "down": false})", "event 0: \"b\" is already up"},
-        {R"({"t": 0, "type": "axis", "axis": "sideways", "value": 0})", "event 0: \"axis\" \"sideways\" is no gamepad axis"},
+        {R"({"t": 0, "type": "axis", "axis": "sideways", "value": 0})",
+         "event 0: \"axis\" \"sideways\" is no gamepad axis"},
         {R"({"t": 0, "type": "axis", "axis": "leftx"})", "event 0: missing \"value\""},
-        {R"({"t": 0, "type": "axis", "axis": "leftx", "value": 1.5})", "event 0: \"value\" must be from -1 to 1, got 1.5"},
+        {R"({"t": 0, "type": "axis", "axis": "leftx", "value": 1.5})",
+         "event 0: \"value\" must be from -1 to 1, got 1.5"},
         {R"({"t": 0, "type": "axis", "value": 0.5})", "event 0: missing \"axis\""},
     };
     for (const Case& c : cases) {
@@ -131,8 +134,8 @@ TEST(GamepadSource, AVirtualPadIsOpenedOnPlugInAndNamesItsButtonsAndAxesAsSdlDoe
     Input::reset();
     GamepadSource source;
     ASSERT_TRUE(source.started()) << SDL_GetError();
-    const int device =
-        SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                 SDL_CONTROLLER_BUTTON_MAX, 0);
     ASSERT_GE(device, 0) << SDL_GetError();
     std::vector<InputScript::Event> seen;
     auto pump = [&] {
