@@ -23,6 +23,7 @@
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Registry.hpp"
+#include "platform/core/Time.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/physics/Collider2D.hpp"
 #include "platform/physics/Collision2D.hpp"
@@ -276,17 +277,52 @@ void Ball::update() {
         touchDownBallX = t.position().x;
         touchDownBallY = t.position().y;
     }
-    if (!Input::getMouseButton())
-        Release();
-    else
+    if (Input::getMouseButton()) {
+        // A touch takes over from the keys: their aim is dropped, not launched.
+        if (keyAimed_) ResetArrow();
+        keyAim_.cancel();
+        keyAimed_ = false;
         Aim();
+        return;
+    }
+    if (!aimByKeys()) Release();
+}
+
+bool Ball::aimByKeys() {
+    // At rest, as a drag's aim waits for: a ball placed on the ground has met no landing yet.
+    const bool ready = !touchOnBall && speed() < 0.01f;
+    const KeyAim::Step step = keyAim_.update(Time::deltaTime(), ready, max);
+    if (step == KeyAim::Step::Idle) {
+        if (keyAimed_) {
+            ResetArrow();
+            TutorialHand::touching = false;
+        }
+        keyAimed_ = false;
+        return false;
+    }
+    if (!keyAimed_) {
+        idleCircle->setActive(false);
+        TutorialHand::touching = true;
+        restingUnaimed = false;
+        flewSinceAim = false;
+        keyAimed_ = true;
+    }
+    shooting = -keyAim_.launch();
+    radius = std::clamp(shooting.length(), 0.0f, kMaxAim);
+    showAim();
+    if (step == KeyAim::Step::Aiming) return true;
+    setMixer(kArrowVolume, kSilent);
+    TutorialHand::touching = false;
+    Release();
+    keyAimed_ = false;
+    return true;
 }
 
 void Ball::Release() {
     touchOnBall = false;
     if (aiming) {
         // Where the finger lets go is the shot, even when the view moved since the last aim frame.
-        measureDrag();
+        if (!keyAimed_) measureDrag();
         if (radius > max) radius = max;
         // Moving platforms adopt the ball; the launch frees it
         gameObject().setParent(nullptr, true);
@@ -335,9 +371,13 @@ void Ball::Aim() {
     }
     // The aim waits, still held, until the ball is at rest
     if (!touchOnBall || !(speed() < 0.01f)) return;
+    measureDrag();
+    showAim();
+}
+
+void Ball::showAim() {
     rb->setIsKinematic(false);
     aiming = true;
-    measureDrag();
     const bool withinMax = !(radius > max);
     if (!withinMax) {
         radius = max;

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "game/ball/KeyAim.hpp"
 #include "platform/audio/AudioMixer.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/Handle.hpp"
@@ -20,8 +21,9 @@ class TrajectoryController;
 }
 
 /// The player's ball: a touch that begins on the catch area and is dragged away stretches the
-/// arrow; the release launches the ball along the reversed drag. Between launches it clamps the
-/// ball's speed, measures falls, stops weak landings dead and drives the idle circle and sounds.
+/// arrow; the release launches the ball along the reversed drag. Keys and gamepads aim the resting
+/// ball too (`KeyAim`), through the same arrow, preview and launch as the drag that pulls alike. Between launches it
+/// clamps the ball's speed, measures falls, stops weak landings dead and drives the idle circle and sounds.
 class Ball : public Component {
 public:
     /// The ball accepts aiming input.
@@ -87,6 +89,10 @@ private:
     [[nodiscard]] Vec2 launchForce() const;
     void Release();
     void Aim();
+    /// Shows the arrow, the sound and the preview for `shooting` and `radius`.
+    void showAim();
+    /// Takes the aim of the keys or gamepad: shows it, or launches when asked; false when they hold none.
+    bool aimByKeys();
     /// The drag from the aim's start to the finger, against the ball: sets `shooting` and `radius`.
     void measureDrag();
     void setArrowScale(float s);
@@ -118,6 +124,8 @@ private:
     float fallStartPoint = 0;
     bool wiredLogged_ = false;
     Handle<AudioSourceController> stretchLoop_; // the one stretch loop playing
+    KeyAim keyAim_;
+    bool keyAimed_ = false; // the armed aim is the keys', not the pointer's
 };
 
 } // namespace bq

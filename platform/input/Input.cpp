@@ -1,5 +1,8 @@
 #include "platform/input/Input.hpp"
 
+#include "platform/input/Gamepad.hpp"
+#include "platform/input/Keyboard.hpp"
+
 namespace bq {
 
 Input::State& Input::state() {
@@ -149,6 +152,10 @@ void Input::scroll(Vec2 notches) { state().wheel = state().wheel + notches; }
 
 void Input::setFocus(bool focused) { state().focused = focused; }
 
-void Input::reset() { state() = State{}; }
+void Input::reset() {
+    state() = State{};
+    Keyboard::reset();
+    Gamepad::reset();
+}
 
 } // namespace bq

@@ -60,7 +60,7 @@ public:
     static void pressBack();
     static void scroll(Vec2 notches);
     static void setFocus(bool focused);
-    /// Forgets everything (scene tests, engine start).
+    /// Forgets everything, keys and gamepads too (scene tests, engine start).
     static void reset();
 
     /// While captured (a full-screen advert is up) the game reads no press, hold, release or

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <fstream>
 
+#include <set>
+
+#include <SDL.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/InputFile.hpp"
@@ -23,6 +26,14 @@ const char* InputScript::name(Type t) {
         return "back";
     case Type::Wheel:
         return "wheel";
+    case Type::KeyDown:
+        return "keydown";
+    case Type::KeyUp:
+        return "keyup";
+    case Type::Button:
+        return "button";
+    case Type::Axis:
+        return "axis";
     }
     return "?";
 }
@@ -67,6 +78,7 @@ InputScript InputScript::parse(const nlohmann::json& doc, const std::string& fil
     }
 
     bool held = false;
+    std::set<std::string> keysDown, buttonsDown;
     double lastT = 0;
     for (std::size_t i = 0; i < list.size(); ++i) {
         const nlohmann::json& e = list[i];
@@ -100,8 +112,66 @@ InputScript InputScript::parse(const nlohmann::json& doc, const std::string& fil
             ev.type = Type::Back;
         else if (type == "wheel")
             ev.type = Type::Wheel;
+        else if (type == "keydown")
+            ev.type = Type::KeyDown;
+        else if (type == "keyup")
+            ev.type = Type::KeyUp;
+        else if (type == "button")
+            ev.type = Type::Button;
+        else if (type == "axis")
+            ev.type = Type::Axis;
         else
-            fail("\"type\" must be \"down\", \"move\", \"up\", \"back\" or \"wheel\", got " + e["type"].dump());
+            fail("\"type\" must be \"down\", \"move\", \"up\", \"back\", \"wheel\", \"keydown\", \"keyup\", "
+                 "\"button\" or \"axis\", got " +
+                 e["type"].dump());
+        auto text = [&](const char* key) {
+            if (!e.contains(key)) fail(std::string("missing \"") + key + "\"");
+            if (!e[key].is_string()) fail(std::string("\"") + key + "\" must be a string, got " + e[key].dump());
+            return e[key].get<std::string>();
+        };
+        if (ev.type == Type::KeyDown || ev.type == Type::KeyUp) {
+            ev.name = text("key");
+            const SDL_Keycode code = SDL_GetKeyFromName(ev.name.c_str());
+            if (code == SDLK_UNKNOWN) fail("\"key\" " + e["key"].dump() + " is no key SDL knows");
+            // One spelling per key, so that a script and a recording of the same run read alike.
+            if (const std::string canonical = SDL_GetKeyName(code); canonical != ev.name)
+                fail("\"key\" " + e["key"].dump() + " is spelt \"" + canonical + "\"");
+            const bool isDown = keysDown.contains(ev.name);
+            if (ev.type == Type::KeyDown && isDown) fail("\"keydown\" while \"" + ev.name + "\" is already down");
+            if (ev.type == Type::KeyUp && !isDown) fail("\"keyup\" while \"" + ev.name + "\" is not down");
+            if (ev.type == Type::KeyDown)
+                keysDown.insert(ev.name);
+            else
+                keysDown.erase(ev.name);
+            script.events.push_back(ev);
+            continue;
+        }
+        if (ev.type == Type::Button) {
+            ev.name = text("button");
+            if (SDL_GameControllerGetButtonFromString(ev.name.c_str()) == SDL_CONTROLLER_BUTTON_INVALID)
+                fail("\"button\" " + e["button"].dump() + " is no gamepad button (\"a\", \"b\", \"start\", ...)");
+            if (!e.contains("down")) fail("missing \"down\"");
+            if (!e["down"].is_boolean()) fail("\"down\" must be true or false, got " + e["down"].dump());
+            ev.down = e["down"].get<bool>();
+            if (ev.down == buttonsDown.contains(ev.name))
+                fail("\"" + ev.name + "\" is already " + (ev.down ? "down" : "up"));
+            if (ev.down)
+                buttonsDown.insert(ev.name);
+            else
+                buttonsDown.erase(ev.name);
+            script.events.push_back(ev);
+            continue;
+        }
+        if (ev.type == Type::Axis) {
+            ev.name = text("axis");
+            if (SDL_GameControllerGetAxisFromString(ev.name.c_str()) == SDL_CONTROLLER_AXIS_INVALID)
+                fail("\"axis\" " + e["axis"].dump() + " is no gamepad axis (\"leftx\", \"lefty\", ...)");
+            const double v = number("value");
+            if (v < -1 || v > 1) fail("\"value\" must be from -1 to 1, got " + e["value"].dump());
+            ev.value = static_cast<float>(v);
+            script.events.push_back(ev);
+            continue;
+        }
         if (ev.type == Type::Back || ev.type == Type::Wheel) {
             if (ev.type == Type::Wheel) ev.notches = static_cast<float>(number("notches"));
             script.events.push_back(ev);
@@ -138,6 +208,12 @@ nlohmann::json InputScript::toJson() const {
             list.push_back({{"t", e.t}, {"type", name(e.type)}});
         else if (e.type == Type::Wheel)
             list.push_back({{"t", e.t}, {"type", name(e.type)}, {"notches", e.notches}});
+        else if (e.type == Type::KeyDown || e.type == Type::KeyUp)
+            list.push_back({{"t", e.t}, {"type", name(e.type)}, {"key", e.name}});
+        else if (e.type == Type::Button)
+            list.push_back({{"t", e.t}, {"type", name(e.type)}, {"button", e.name}, {"down", e.down}});
+        else if (e.type == Type::Axis)
+            list.push_back({{"t", e.t}, {"type", name(e.type)}, {"axis", e.name}, {"value", e.value}});
         else
             list.push_back({{"t", e.t},
                             {"type", name(e.type)},

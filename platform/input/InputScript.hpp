@@ -25,8 +25,11 @@ public:
 /// screen size it was made at under "screen". Two more types have no place: "back" presses the
 /// platform's back button (Escape), and "wheel" turns the mouse wheel by `notches` (positive up)
 /// where the pointer last was.
+/// Keys and gamepads have no place either: "keydown" and "keyup" name a `key` as SDL names keys
+/// ("Left", "Space"); "button" names a gamepad `button` as SDL's game-controller API does ("a") and
+/// whether it went `down` (true) or up; "axis" sets a gamepad `axis` ("leftx") to a `value` from -1 to 1.
 struct InputScript {
-    enum class Type { Down, Move, Up, Back, Wheel };
+    enum class Type { Down, Move, Up, Back, Wheel, KeyDown, KeyUp, Button, Axis };
     enum class Space { World, Screen };
     struct Event {
         double t = 0;
@@ -34,6 +37,9 @@ struct InputScript {
         Vec2 position;
         Space space = Space::Screen;
         float notches = 0; // a wheel event's
+        std::string name;  // the key, button or axis
+        bool down = false; // a button event's
+        float value = 0;   // an axis event's
         bool operator==(const Event&) const = default;
     };
 

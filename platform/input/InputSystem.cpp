@@ -6,7 +6,10 @@
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Time.hpp"
+#include "platform/input/Gamepad.hpp"
+#include "platform/input/GamepadSource.hpp"
 #include "platform/input/Input.hpp"
+#include "platform/input/Keyboard.hpp"
 #include "platform/input/MenuInput.hpp"
 #include "platform/render/Camera.hpp"
 
@@ -14,9 +17,9 @@ namespace bq {
 
 BQ_SYSTEM(InputSystem, 100);
 
-BQ_OPTION("--input", "FILE", "replay the pointer events of an input script");
+BQ_OPTION("--input", "FILE", "replay the pointer, key and gamepad events of an input script");
 // Checked up front: a take that cannot be saved is found out at the end, when it is lost.
-BQ_OPTION("--record", "FILE", "write the pointer events of this run to FILE as an input script",
+BQ_OPTION("--record", "FILE", "write the pointer, key and gamepad events of this run to FILE as an input script",
           [](const std::string& v) -> std::optional<std::string> {
               const std::filesystem::path parent = std::filesystem::path(v).parent_path();
               if (v.empty() || std::filesystem::is_directory(v)) return "expected a file name";
@@ -61,9 +64,10 @@ void send(const Handle<SceneObject>& target, MouseHook hook) {
 InputSystem::InputSystem(Engine& engine) : engine_(engine) {
     Input::reset();
     if (!engine.headless()) {
-        if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0)
+        if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) {
             windowEvents_ = true;
-        else
+            pads_ = std::make_unique<GamepadSource>();
+        } else
             Log::error("input: could not start SDL events: ", SDL_GetError());
     }
     const Options& o = engine.config().options;
@@ -81,6 +85,7 @@ InputSystem::InputSystem(Engine& engine) : engine_(engine) {
 
 InputSystem::~InputSystem() {
     Input::reset();
+    pads_.reset();
     if (windowEvents_) {
         SDL_QuitSubSystem(SDL_INIT_EVENTS);
         if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
@@ -121,6 +126,8 @@ void InputSystem::sceneUnloading(Scene&) {
 void InputSystem::pollInput() {
     Input::beginFrame();
     MenuInput::beginFrame();
+    Keyboard::beginFrame();
+    Gamepad::beginFrame();
     if (windowEvents_ || !injected_.empty()) pollWindow();
     playDue();
     if (recordingOn_) flushRecordedMove();
@@ -139,8 +146,7 @@ void InputSystem::apply(InputScript::Type type, Vec2 screen) {
     case InputScript::Type::Up:
         Input::release(screen);
         break;
-    case InputScript::Type::Back:
-    case InputScript::Type::Wheel:
+    default:
         return; // no pointer: played in playDue
     }
     if (!recordingOn_ || type == InputScript::Type::Move) return; // moves are noted once a frame
@@ -152,6 +158,38 @@ void InputSystem::apply(InputScript::Type type, Vec2 screen) {
     recording_.events.push_back({t, type, screen, InputScript::Space::Screen});
     recordedHeld_ = type == InputScript::Type::Down;
     lastRecorded_ = screen;
+}
+
+void InputSystem::feed(const InputScript::Event& e) {
+    using Type = InputScript::Type;
+    switch (e.type) {
+    case Type::KeyDown:
+        if (Keyboard::getKey(e.name)) return;
+        Keyboard::press(e.name);
+        if (e.name == "Escape" || e.name == "AC Back") {
+            Log::info("input: back button");
+            Input::pressBack();
+        }
+        break;
+    case Type::KeyUp:
+        if (!Keyboard::getKey(e.name)) return;
+        Keyboard::release(e.name);
+        break;
+    case Type::Button:
+        if (Gamepad::getButton(e.name) == e.down) return;
+        Gamepad::setButton(e.name, e.down);
+        break;
+    case Type::Axis:
+        if (Gamepad::axis(e.name) == e.value) return;
+        Gamepad::setAxis(e.name, e.value);
+        break;
+    default:
+        return; // the pointer's own, fed through apply
+    }
+    if (!recordingOn_) return;
+    InputScript::Event noted = e;
+    noted.t = scriptTime();
+    recording_.events.push_back(noted);
 }
 
 void InputSystem::flushRecordedMove() {
@@ -166,6 +204,13 @@ void InputSystem::playDue() {
     const double now = scriptTime() + 1e-6; // an event stamped with this frame's time is due in it
     while (next_ < script_.events.size() && script_.events[next_].t <= now) {
         const InputScript::Event& e = script_.events[next_];
+        if (e.type == InputScript::Type::KeyDown || e.type == InputScript::Type::KeyUp ||
+            e.type == InputScript::Type::Button || e.type == InputScript::Type::Axis) {
+            feed(e);
+            ++played_;
+            ++next_;
+            continue;
+        }
         if (e.type == InputScript::Type::Back || e.type == InputScript::Type::Wheel) {
             if (e.type == InputScript::Type::Back)
                 Input::pressBack();
@@ -249,16 +294,27 @@ void InputSystem::pollWindow() {
             break;
         }
         case SDL_KEYDOWN:
-            if (!e.key.repeat &&
-                (e.key.keysym.scancode == SDL_SCANCODE_AC_BACK || e.key.keysym.scancode == SDL_SCANCODE_ESCAPE)) {
-                Log::info("input: back button");
-                Input::pressBack();
-            } else {
-                MenuInput::fromEvent(e);
-            }
+        case SDL_KEYUP: {
+            // The menus take a held arrow's repeats; the aim and a recording take the key once.
+            if (e.type == SDL_KEYDOWN) MenuInput::fromEvent(e);
+            if (e.key.repeat) break;
+            InputScript::Event key;
+            key.type = e.type == SDL_KEYDOWN ? InputScript::Type::KeyDown : InputScript::Type::KeyUp;
+            key.name = SDL_GetKeyName(e.key.keysym.sym);
+            // A key SDL has no name for cannot be written to a script either.
+            if (!key.name.empty()) feed(key);
             break;
+        }
         case SDL_CONTROLLERBUTTONDOWN:
             MenuInput::fromEvent(e);
+            [[fallthrough]];
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION:
+            if (pads_)
+                for (const InputScript::Event& pad : pads_->translate(e, scriptTime()))
+                    feed(pad);
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {

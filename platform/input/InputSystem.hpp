@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,9 +14,12 @@ union SDL_Event;
 
 namespace bq {
 
+class GamepadSource;
+
 /// Feeds `Input` once a frame, first thing: window events in a window (the mouse as the primary
-/// pointer, fingers as touches, focus changes, the back button), and the input script of
-/// `--input FILE` in any run. `--record FILE` writes the pointer's events in the script format.
+/// pointer, fingers as touches, keys, gamepads as SDL's game-controller API sees them, focus
+/// changes, the back button), and the input script of `--input FILE` in any run. `--record FILE`
+/// writes the pointer's, the keys' and the gamepads' events in the script format.
 /// Then it converts the pointer through the main camera, asks `Engine::pick` what lies under it
 /// and sends onMouseEnter / Exit / Down / Drag / Up to the enabled components of that object.
 class InputSystem : public EngineSystem {
@@ -32,7 +36,11 @@ public:
 
     /// Replaces the script being played; its times count from the same start as `--input`'s.
     void play(InputScript script, std::string name);
-    /// Starts recording what the pointer does; `file` (if not empty) is written at shutdown.
+    /// Feeds a key or gamepad event (a script's type "keydown", "keyup", "button" or "axis") the way
+    /// the window's own arrive, noting it for the recording; one that changes nothing is dropped.
+    /// Escape (or a platform's back key) going down presses the back button.
+    void feed(const InputScript::Event& e);
+    /// Starts recording what the pointer, the keys and the gamepads do; `file` (if not empty) is written at shutdown.
     void record(std::filesystem::path file = {});
     [[nodiscard]] const InputScript& recording() const { return recording_; }
     /// Handles `e` at the next poll, before the window's own events, as if the window had sent it
@@ -53,7 +61,8 @@ private:
     Engine& engine_;
     bool windowEvents_ = false;
     std::vector<SDL_Event> injected_; // complete only in the source file
-    std::optional<double> start_;     // unscaled time of the first scene's start
+    std::unique_ptr<GamepadSource> pads_;
+    std::optional<double> start_; // unscaled time of the first scene's start
 
     InputScript script_;
     std::string scriptName_;

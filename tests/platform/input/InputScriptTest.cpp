@@ -36,7 +36,8 @@ TEST(InputScript, MalformedScriptsNameTheFileTheEventAndTheFault) {
         {"{\"events\": [" + ok + ", {\"t\": 0.25, \"type\": \"up\", \"x\": 1, \"y\": 2, \"space\": \"world\"}]}",
          "event 1: \"t\" 0.25 is earlier than the event before it"},
         {R"({"events": [{"t": 0, "type": "tap", "x": 1, "y": 2, "space": "world"}]})",
-         "event 0: \"type\" must be \"down\", \"move\", \"up\", \"back\" or \"wheel\", got \"tap\""},
+         "event 0: \"type\" must be \"down\", \"move\", \"up\", \"back\", \"wheel\", \"keydown\", \"keyup\", "
+         "\"button\" or \"axis\", got \"tap\""},
         {R"({"events": [{"t": 0, "x": 1, "y": 2, "space": "world"}]})", "event 0: missing \"type\""},
         {"{\"events\": [" + ok + ", " + up + R"(, {"t": 1, "type": "move", "x": 1, "space": "screen"}]})",
          "event 2: missing \"y\""},
