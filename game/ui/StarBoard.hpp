@@ -16,8 +16,8 @@ class StarBoard : public Component {
 public:
     static constexpr const char* kStarsLabel = "Stars"; // the label, anywhere under a level button
 
-    Handle<UISlider> slider;  // whose page is the stage shown
-    Handle<Text> stageTotal;  // the shown stage's total
+    Handle<UISlider> slider; // whose page is the stage shown
+    Handle<Text> stageTotal; // the shown stage's total
     int levelsPerStage = 28;
 
     void start() override;

@@ -70,9 +70,8 @@ void WinStars::onEnable() {
     int freed = 0;
     for (const Bird* b : birds)
         freed += b->collected() ? 1 : 0;
-    set(birdsText,
-        filledIn(LocalizationSettings::getString("Menu", "winBirds"),
-                 {{"freed", std::to_string(freed)}, {"total", std::to_string(birds.size())}}));
+    set(birdsText, filledIn(LocalizationSettings::getString("Menu", "winBirds"),
+                            {{"freed", std::to_string(freed)}, {"total", std::to_string(birds.size())}}));
     if (Text* best = bestText.get()) best->gameObject().setActive(run.beaten.shots || run.beaten.time);
 
     filled_ = 0;
