@@ -35,7 +35,7 @@ int CheckLevelVerb::run(const std::string& file) {
     // A bird or the gate under the HUD is worth a look, not a failure: the map still plays.
     for (const std::string& w : v.warnings)
         std::cout << w << "\n";
-    if (v.kind == SolutionCheck::Kind::Wins)
+    if (v.won)
         for (const std::string& w : SolutionCheck::hudWarnings(file, solution, SolutionCheck::self(), {1024, 768}))
             std::cout << w << "\n";
     return v.kind == SolutionCheck::Kind::Stale ? 1 : 0;

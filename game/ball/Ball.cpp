@@ -16,6 +16,7 @@
 #include "game/common/LifetimeCounter.hpp"
 #include "game/common/PrefsKeys.hpp"
 #include "game/common/SceneObjectExtensions.hpp"
+#include "game/level/LevelScore.hpp"
 #include "game/lives/HeartsManager.hpp"
 #include "game/services/Achievements.hpp"
 #include "platform/anim/Animator.hpp"
@@ -332,6 +333,7 @@ void Ball::Release() {
         if (SceneObject* hand = firstHand.get()) hand->setActive(false);
         Prefs& prefs = Engine::current().prefs();
         LifetimeCounter::increment(prefs, PrefsKeys::JumpCount);
+        ++LevelScore::shots;
         checkJumpCountForAchievements();
         lastLaunchDrag = radius;
         aiming = false;

@@ -20,6 +20,9 @@ namespace {
     Prefs::declare(PrefsKeys::SFX_State, T::String);
     Prefs::declare(PrefsKeys::MUSIC_State, T::String);
     Prefs::declare(PrefsKeys::TrajectoryStatePrefix, T::Int, true);
+    Prefs::declare(PrefsKeys::StarsPrefix, T::Int, true);
+    Prefs::declare(PrefsKeys::BestShotsPrefix, T::Int, true);
+    Prefs::declare(PrefsKeys::BestTimePrefix, T::Float, true);
     Prefs::declareRising(PrefsKeys::levelReached); // a level once reached stays reached
     return true;
 }();

@@ -28,6 +28,11 @@ struct PrefsKeys {
     static constexpr const char* scrollReached = "scroll_Reached";
     /// 1: no view shake and no flight trail, for players who need a calmer screen.
     static constexpr const char* ReduceMotion = "ReduceMotion";
+    /// Followed by the level number in decimal: the most stars won in it (0 to 3), the fewest
+    /// shots of a win and the fastest win in seconds.
+    static constexpr const char* StarsPrefix = "LevelStars_";
+    static constexpr const char* BestShotsPrefix = "LevelBestShots_";
+    static constexpr const char* BestTimePrefix = "LevelBestTime_";
 
     static constexpr const char* On = "ON";
     static constexpr const char* Off = "OFF";

@@ -9,6 +9,7 @@
 #include "game/ball/Ball.hpp"
 #include "game/common/PrefsKeys.hpp"
 #include "game/common/SceneObjectExtensions.hpp"
+#include "game/level/LevelScore.hpp"
 #include "game/lives/HeartsManager.hpp"
 #include "game/services/Achievements.hpp"
 #include "game/services/AnalyticMgr.hpp"
@@ -160,10 +161,14 @@ void EndLevel::complete(SceneObject& entering) {
     AnalyticMgr::LogLevelTime("LEVEL_" + std::to_string(n) + "_TIME", std::to_string(levelMinutes(levelEndTimer)));
     checkSlowCompletionAchievements();
     Log::debug(levelToUnlock);
-    bool damaged = false;
+    bool damaged = false, keptHearts = true;
     if (SceneObject* cam = Engine::current().find("Main Camera"))
-        if (auto* g = cam->getComponent<HeartsManager>()) damaged = g->isDamaged;
+        if (auto* g = cam->getComponent<HeartsManager>()) {
+            damaged = g->isDamaged;
+            keptHearts = !g->isDamaged && g->heartsLost == 0;
+        }
     checkCompletionAchievements(damaged);
+    if (LevelScore* score = Engine::current().findObjectOfType<LevelScore>()) score->win(levelEndTimer, keptHearts);
     if (AudioSource* whistle = Ball::audioSource.get()) whistle->Stop();
     if (doorSpin) doorSpin->Play(transform());
     Prefs& prefs = Engine::current().prefs();

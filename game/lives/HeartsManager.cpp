@@ -222,6 +222,7 @@ void HeartsManager::takeDamage(int damage, bool forceDead) {
         if (SceneObject* body = idle.get())
             if (auto* a = body->getComponent<Animator>()) a->setTrigger("hurt");
         hearts -= damage;
+        heartsLost += damage;
         timer = 0;
         setBlink(hearts == 1);
         showExtraHeartControl(hearts == 1 && canShowButton);

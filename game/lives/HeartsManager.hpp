@@ -51,6 +51,8 @@ public:
     float maxHeight = 150;
     /// Bursts followed by a respawn in this level (the run report).
     int respawns = 0;
+    /// Hearts lost in this level, bursts included (a win that lost none earns a star).
+    int heartsLost = 0;
 
     /// How far below the level's lowest solid the ball bursts as in a pit, in world units: a level
     /// with no ground under the ball would otherwise let it fall for ever.

@@ -1,11 +1,14 @@
 // The menus in the run report: which panels cover the screen, the sound switches and the mixer's
-// snapshot, the stage page, and in the level selection the state of every level button.
+// snapshot, the stage page, the stars the win panel filled, and in the level selection the state and the best
+// stars of every level button.
 #include <nlohmann/json.hpp>
 
 #include "game/common/PrefsKeys.hpp"
 #include "game/ui/LevelUnlocker.hpp"
 #include "game/ui/PauseMenu.hpp"
+#include "game/ui/StarBoard.hpp"
 #include "game/ui/UISlider.hpp"
+#include "game/ui/WinStars.hpp"
 #include "platform/audio/AudioMixer.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/SceneObject.hpp"
@@ -53,6 +56,11 @@ BQ_REPORT_SECTION(report) {
     else if (buildIndex >= SceneManager::kFirstLevel)
         out["page"] = (buildIndex - SceneManager::kFirstLevel) / 28; // the stage the level belongs to
     if (levels) out["levels"] = levels->states();
+    if (const StarBoard* board = engine->findObjectOfType<StarBoard>(true)) {
+        out["stars"] = board->digits();
+        out["stageStars"] = board->stageStars();
+    }
+    if (const WinStars* win = engine->findObjectOfType<WinStars>(true)) out["winStarsFilled"] = win->filled();
     report["menus"] = out;
 }
 

@@ -1,11 +1,14 @@
 #include "game/ui/Stats.hpp"
 
+#include <algorithm>
 #include <string>
 
+#include "game/common/LevelRecords.hpp"
 #include "game/common/PrefsKeys.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Registry.hpp"
+#include "platform/core/SceneManager.hpp"
 #include "platform/ui/Text.hpp"
 
 namespace bq {
@@ -18,6 +21,7 @@ BQ_COMPONENT(Stats) {
         .field("checkpointText", &Stats::checkpointText)
         .field("completedLevel", &Stats::completedLevel)
         .field("cloudLandOnText", &Stats::cloudLandOnText)
+        .field("starsText", &Stats::starsText)
         .field("clearStats", &Stats::clearStats);
 }
 
@@ -41,6 +45,12 @@ void Stats::onEnable() {
             t->setText(std::to_string(prefs.getInt(key, 0)));
         else
             Log::error("Stats on \"", gameObject().name(), "\": the text for \"", key, "\" is not set");
+    }
+    // Earned, not cleared with the counters: the stars are the levels' records.
+    if (Text* t = starsText.get()) {
+        const int levels = std::max(SceneManager::sceneCountInBuildSettings() - SceneManager::kFirstLevel, 0);
+        t->setText(std::to_string(LevelRecords::totalStars(prefs, 1, levels)) + " / " +
+                   std::to_string(levels * LevelRecords::kMaxStars));
     }
 }
 

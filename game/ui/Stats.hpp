@@ -11,6 +11,7 @@ class Text;
 class Stats : public Component {
 public:
     Handle<Text> jumpText, diedText, lostHeartText, BirdsText, checkpointText, completedLevel, cloudLandOnText;
+    Handle<Text> starsText; // the stars earned over all levels, of those there are
     bool clearStats = false;
 
     void onEnable() override;

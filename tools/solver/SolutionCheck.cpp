@@ -14,6 +14,7 @@
 
 #include "platform/core/Time.hpp"
 #include "platform/input/InputScript.hpp"
+#include "tools/solver/MapPar.hpp"
 
 extern char** environ;
 
@@ -127,8 +128,21 @@ SolutionCheck::Verdict SolutionCheck::check(const std::filesystem::path& level, 
     const nlohmann::json& r = *replayed;
     std::vector<std::string> warnings = warningsOf(level, r, screen);
     const auto gate = r.value("gate", nlohmann::json::object());
-    if (gate.value("won", false))
-        return {Kind::Wins, level.string() + ": solution " + shown(solution) + " still wins", std::move(warnings)};
+    if (gate.value("won", false)) {
+        const int shots = r.value("shots", 0);
+        const std::string taken = "the solution takes " + std::to_string(shots) + " shots";
+        const std::optional<int> par = MapPar::read(level);
+        const std::string fix =
+            " (set the map property par to " + std::to_string(shots) + ", or solve it again with --solve)";
+        if (!par) return {Kind::Stale, level.string() + ": no par; " + taken + fix, std::move(warnings), true};
+        if (*par != shots)
+            return {Kind::Stale, level.string() + ": par " + std::to_string(*par) + " is stale: " + taken + fix,
+                    std::move(warnings), true};
+        return {Kind::Wins,
+                level.string() + ": solution " + shown(solution) + " still wins in par (" + std::to_string(shots) +
+                    " shots)",
+                std::move(warnings), true};
+    }
     const auto ball = r.value("ball", nlohmann::json::object());
     char where[96];
     std::snprintf(where, sizeof where, "the ball at (%.2f, %.2f)", ball.value("x", 0.0), ball.value("y", 0.0));

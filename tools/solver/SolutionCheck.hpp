@@ -17,6 +17,7 @@ public:
         Kind kind = Kind::Missing;
         std::string line;                  // what to print
         std::vector<std::string> warnings; // a bird or the gate under the HUD in a resting view
+        bool won = false;                  // the replay won, whether or not the map's par matches it
     };
     struct Screen {
         int width = 1280, height = 720;

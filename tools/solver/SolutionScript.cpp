@@ -88,10 +88,10 @@ SolutionScript::Placement SolutionScript::place(const std::filesystem::path& lev
                                                 const std::filesystem::path& committed,
                                                 const std::filesystem::path& fresh, const std::filesystem::path& game) {
     const SolutionCheck::Verdict old = SolutionCheck::check(level, committed, game);
-    if (old.kind == SolutionCheck::Kind::Wins)
-        return {fresh, committed.filename().string() + " still wins and is left as it is"};
+    // Whether a solution wins decides its place; the par follows whichever is kept.
+    if (old.won) return {fresh, committed.filename().string() + " still wins and is left as it is"};
     const SolutionCheck::Verdict now = SolutionCheck::check(level, fresh, game);
-    if (now.kind != SolutionCheck::Kind::Wins)
+    if (!now.won)
         return {fresh, "it did not win when replayed (" + now.line + "), so it does not take the place of " +
                            committed.filename().string()};
     std::error_code ec;

@@ -8,6 +8,7 @@
 #include "platform/core/CommandLine.hpp"
 #include "platform/input/InputScript.hpp"
 #include "tools/solver/LevelSolver.hpp"
+#include "tools/solver/MapPar.hpp"
 #include "tools/solver/SolutionCheck.hpp"
 #include "tools/solver/SolutionScript.hpp"
 
@@ -103,6 +104,15 @@ int SolverCommand::run(Engine& engine, const Options& options, const std::filesy
     if (!SolutionScript::save(SolutionScript::of(n, comment), written)) return 1;
     SolutionScript::Placement placed{written, ""};
     if (!chosen) placed = SolutionScript::place(level, out, written, SolutionCheck::self());
+    // The par goes with the solution the check replays, and only with it.
+    if (placed.file == SolutionScript::solutionFor(level)) {
+        std::string why;
+        if (MapPar::write(level, static_cast<int>(n.shots.size()), why))
+            placed.note += std::string(placed.note.empty() ? "" : "; ") + "par " + std::to_string(n.shots.size()) +
+                           " written to the map";
+        else
+            std::cerr << "bonquil: " << shown(level) << ": the par could not be written: " << why << "\n";
+    }
     std::cout << shown(level) << ": solved in " << n.shots.size() << " shots, " << fixed(n.time, 1) << " s of play; "
               << effort << "; difficulty " << fixed(r.difficulty, 2) << " (the share of launches within "
               << fixed(settings.angleTolerance, 0) << " degrees and " << fixed(settings.lengthTolerance * 100, 0)

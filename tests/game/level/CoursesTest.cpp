@@ -57,6 +57,8 @@ TEST_P(Courses, TheMapIsSoundAndItsSolutionWinsAtTheGate) {
     EXPECT_TRUE(r["gate"]["won"]) << "ball at " << r.value("ball", nlohmann::json()) << ", gate at " << r["gate"];
     EXPECT_FALSE(r["lost"]);
     EXPECT_EQ(r["respawns"], 0);
+    EXPECT_EQ(r["shots"], r["par"]) << "the map's par is the shots of its solution";
+    EXPECT_EQ(r["stars"], 3);
     // The solver counts a lost heart as a miss, so a solution that loses one is stale: solve again.
     EXPECT_EQ(r["hearts"], 5) << "./run play --solve --level " << level;
     bool winPanel = false;
