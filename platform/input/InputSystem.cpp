@@ -1,5 +1,7 @@
 #include "platform/input/InputSystem.hpp"
 
+#include <utility>
+
 #include <SDL.h>
 
 #include "platform/core/CommandLine.hpp"
@@ -97,6 +99,29 @@ void InputSystem::play(InputScript script, std::string name) {
                      "; screen positions are not rescaled");
 }
 
+void InputSystem::drive(InputScript script, std::string name, double start) {
+    driven_ = std::move(script);
+    drivenName_ = std::move(name);
+    drivenNext_ = 0;
+    drivenStart_ = start;
+    driving_ = true;
+    heldBackPress_ = false;
+}
+
+void InputSystem::stopDriving() {
+    driving_ = false;
+    heldBackPress_ = false;
+    driven_ = {};
+}
+
+bool InputSystem::takeHeldBackPress() { return std::exchange(heldBackPress_, false); }
+
+bool InputSystem::holdBack() {
+    if (!driving_) return false;
+    heldBackPress_ = true;
+    return true;
+}
+
 void InputSystem::record(std::filesystem::path file) {
     recordingOn_ = true;
     recordFile_ = std::move(file);
@@ -121,11 +146,16 @@ void InputSystem::pollInput() {
     Input::beginFrame();
     if (windowEvents_) pollWindow();
     playDue();
+    if (driving_) driveDue();
     if (recordingOn_) flushRecordedMove();
     pointerEvents();
 }
 
-void InputSystem::apply(InputScript::Type type, Vec2 screen) {
+void InputSystem::apply(InputScript::Type type, Vec2 screen, bool player) {
+    if (player && driving_) {
+        if (type == InputScript::Type::Down) holdBack();
+        return;
+    }
     pointerKnown_ = true;
     switch (type) {
     case InputScript::Type::Down:
@@ -165,10 +195,11 @@ void InputSystem::playDue() {
     while (next_ < script_.events.size() && script_.events[next_].t <= now) {
         const InputScript::Event& e = script_.events[next_];
         if (e.type == InputScript::Type::Back || e.type == InputScript::Type::Wheel) {
-            if (e.type == InputScript::Type::Back)
-                Input::pressBack();
-            else
+            if (e.type == InputScript::Type::Back) {
+                if (!holdBack()) Input::pressBack();
+            } else if (!driving_) {
                 Input::scroll({0, e.notches});
+            }
             ++played_;
             ++next_;
             continue;
@@ -187,6 +218,25 @@ void InputSystem::playDue() {
         apply(e.type, screen);
         ++played_;
         ++next_;
+    }
+}
+
+void InputSystem::driveDue() {
+    const double now = Time::clock().unscaledTime - drivenStart_ + 1e-6;
+    while (drivenNext_ < driven_.events.size() && driven_.events[drivenNext_].t <= now) {
+        const InputScript::Event& e = driven_.events[drivenNext_++];
+        if (e.type == InputScript::Type::Back || e.type == InputScript::Type::Wheel) continue; // no pointer
+        Vec2 screen = e.position;
+        if (e.space == InputScript::Space::World) {
+            Camera* cam = Camera::main();
+            if (!cam) {
+                Log::error("input script ", drivenName_, ": event ", drivenNext_ - 1,
+                           ": in world space, but the scene has no camera; skipped");
+                continue;
+            }
+            screen = cam->worldToScreenPoint(e.position);
+        }
+        apply(e.type, screen, false);
     }
 }
 
@@ -222,6 +272,7 @@ void InputSystem::pollWindow() {
                   toPixels(e.motion.windowID, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             break;
         case SDL_FINGERDOWN:
+            if (holdBack()) break;
             Input::fingerDown(e.tfinger.fingerId, {e.tfinger.x * screen.x, e.tfinger.y * screen.y});
             break;
         case SDL_FINGERMOTION:
@@ -239,7 +290,7 @@ void InputSystem::pollWindow() {
             if (!e.key.repeat &&
                 (e.key.keysym.scancode == SDL_SCANCODE_AC_BACK || e.key.keysym.scancode == SDL_SCANCODE_ESCAPE)) {
                 Log::info("input: back button");
-                Input::pressBack();
+                if (!holdBack()) Input::pressBack();
             }
             break;
         case SDL_WINDOWEVENT:
