@@ -14,6 +14,7 @@
 #include "game/services/Achievements.hpp"
 #include "game/services/AnalyticMgr.hpp"
 #include "game/services/GameRemote.hpp"
+#include "game/ui/Demonstration.hpp"
 #include "game/ui/PauseMenu.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/audio/AudioSource.hpp"
@@ -174,7 +175,7 @@ void EndLevel::complete(SceneObject& entering) {
     Prefs& prefs = Engine::current().prefs();
     if (prefs.getInt(PrefsKeys::levelReached, 0) < levelToUnlock) {
         prefs.setInt(PrefsKeys::levelReached, levelToUnlock);
-        if (GameRemote::canSaveData) {
+        if (GameRemote::canSaveData && !Demonstration::running()) {
             CloudGameService& cloud = Services::cloud();
             cloud.setSavedLevel(levelToUnlock);
             cloud.saveCloud();

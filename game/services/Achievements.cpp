@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "game/common/PrefsKeys.hpp"
+#include "game/ui/Demonstration.hpp"
 #include "game/ui/ToastManager.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
@@ -136,6 +137,7 @@ void announce(const Achievement& a) {
 bool Achievement::isUnlocked() const { return Services::cloud().isUnlocked(id_); }
 
 void Achievement::unlock() const {
+    if (Demonstration::running()) return; // the game's play, not the player's
     CloudGameService& cloud = Services::cloud();
     // Asked once: the services keep it; a signed-out player's request is dropped and asked again.
     if (cloud.isUnlocked(id_)) return;

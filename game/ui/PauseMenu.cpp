@@ -62,6 +62,8 @@ struct PauseMenuFields {
             .field("nextLabel", &P::nextLabel)
             .field("moreLevelsString", &P::moreLevelsString)
             .field("defaultEasyModeValue", &P::defaultEasyModeValue)
+            .field("showMeUI", &P::showMeUI)
+            .method("ShowMe", &P::ShowMe)
             .method("toggle_Pause", &P::toggle_Pause)
             .method("restart", &P::restart)
             .method("mainMenu", &P::mainMenu)
@@ -113,6 +115,7 @@ void PauseMenu::start() {
     Engine& engine = Engine::current();
     if (auto* gm = engine.findObjectOfType<HeartsManager>()) heartsManager = Handle<HeartsManager>(gm);
     if (auto* t = engine.findObjectOfType<Transition>()) transition = Handle<Transition>(t);
+    HeartsManager::subscribeOnDie(*this, [this] { ++bursts_; });
     const auto wire = [this](const Handle<Button>& b, const char* field, std::function<void()> fn) {
         if (Button* button = b.get())
             button->addListener(std::move(fn));
@@ -192,6 +195,7 @@ void PauseMenu::toggle_Pause() {
     }
     panel->setActive(!panel->activeSelf());
     if (panel->activeSelf()) {
+        if (SceneObject* showMe = showMeUI.get()) showMe->setActive(showMeOffered());
         Time::setTimeScale(0);
         Ball::canMove = false;
         play(button1);

@@ -42,6 +42,11 @@ public:
     Handle<HeartsManager> heartsManager;
     Handle<Transition> transition;
     bool SFXisOn = true, MusicIsOn = true;
+    /// The pause panel's control that shows the level's solution, offered after this many bursts.
+    Handle<SceneObject> showMeUI;
+    static constexpr int kBurstsBeforeShowMe = 3;
+    /// The ball's bursts in this attempt at the level.
+    [[nodiscard]] int bursts() const { return bursts_; }
 
     /// The pause control works; false while the extra-heart confirmation is open.
     static inline bool canPause = true;
@@ -84,6 +89,8 @@ public:
     void update_colors();
     void PauseLowpass();
     void UnpauseLowpass();
+    /// Plays the level's solution as a demonstration; the level starts again once it ends.
+    void ShowMe();
 
     void start() override;
     /// The platform's back action (Escape, Android's Back): closes an open confirmation, else
@@ -99,6 +106,7 @@ private:
     friend struct PauseMenuFields;
     friend struct PauseMenuInspector; // tests
     static inline bool isRestart = false;
+    int bursts_ = 0;
     static inline bool lastEasyModeValue = false;
 
     // The calls out to the advert service and the remote record, one function for each.
@@ -118,6 +126,8 @@ private:
     void leaveToStart(bool replaySound);
     void pauseForAbsence(const char* why);
     [[nodiscard]] bool anyPanelUp() const;
+    /// The level has a solution and the ball burst often enough in this attempt.
+    [[nodiscard]] bool showMeOffered() const;
     void loadNext();
     void retryLevel(const char* event);
     /// The continue offer was turned down: the level is lost, and the lose panel offers its retry.

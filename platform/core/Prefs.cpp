@@ -324,7 +324,7 @@ void Prefs::handOver() {
 
 bool Prefs::saveIfDirty() {
     if (!takeResult()) return false;
-    if (!dirty_) return true;
+    if (!dirty_ || scratch_) return true;
     // After a failed write, wait a while before the next try instead of logging every frame.
     if (retryCountdown_ > 0) {
         --retryCountdown_;
@@ -338,10 +338,24 @@ bool Prefs::saveIfDirty() {
     return true;
 }
 
+void Prefs::beginScratch() {
+    if (scratch_) return;
+    saveIfDirty(); // what was changed before belongs to the save
+    scratch_ = Scratch{values_, dirty_, lowered_};
+}
+
+void Prefs::endScratch() {
+    if (!scratch_) return;
+    values_ = std::move(scratch_->values);
+    dirty_ = scratch_->dirty;
+    lowered_ = std::move(scratch_->lowered);
+    scratch_.reset();
+}
+
 bool Prefs::save() {
     flush();
     takeResult();
-    if (!dirty_) return true;
+    if (!dirty_ || scratch_) return true;
     if (target_.empty()) {
         dirty_ = false;
         return true;

@@ -60,6 +60,14 @@ public:
     bool save();
     /// Waits until every write handed over is on disk.
     void flush();
+    /// Until `endScratch`, changes stay in memory and no save reaches the file, so that a run the
+    /// player did not play (a demonstration) leaves the save as it was; `endScratch` puts back the
+    /// values as they were at `beginScratch`.
+    void beginScratch();
+    void endScratch();
+    [[nodiscard]] bool inScratch() const { return scratch_.has_value(); }
+    /// The values the save holds: those of `beginScratch` while in scratch.
+    [[nodiscard]] const nlohmann::json& savedValues() const { return scratch_ ? scratch_->values : values_; }
     /// Whether the store writes to a file at all (not for an unreadable one, or in memory).
     [[nodiscard]] bool saving() const { return !target_.empty(); }
     [[nodiscard]] bool dirty() const { return dirty_; }
@@ -87,6 +95,12 @@ private:
     void setAside(const std::string& problem);
     [[nodiscard]] std::string write(nlohmann::json& values, const std::set<std::string>& lowered);
 
+    struct Scratch {
+        nlohmann::json values;
+        bool dirty = false;
+        std::set<std::string> lowered;
+    };
+    std::optional<Scratch> scratch_;
     std::filesystem::path file_;
     std::filesystem::path target_; // where the bytes go: the file, or what its link points at
     nlohmann::json values_ = nlohmann::json::object();

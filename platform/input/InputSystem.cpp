@@ -1,5 +1,7 @@
 #include "platform/input/InputSystem.hpp"
 
+#include <utility>
+
 #include <SDL.h>
 
 #include "platform/core/CommandLine.hpp"
@@ -103,6 +105,29 @@ void InputSystem::play(InputScript script, std::string name) {
                      "; screen positions are not rescaled");
 }
 
+void InputSystem::drive(InputScript script, std::string name, double start) {
+    driven_ = std::move(script);
+    drivenName_ = std::move(name);
+    drivenNext_ = 0;
+    drivenStart_ = start;
+    driving_ = true;
+    heldBackPress_ = false;
+}
+
+void InputSystem::stopDriving() {
+    driving_ = false;
+    heldBackPress_ = false;
+    driven_ = {};
+}
+
+bool InputSystem::takeHeldBackPress() { return std::exchange(heldBackPress_, false); }
+
+bool InputSystem::holdBack() {
+    if (!driving_) return false;
+    heldBackPress_ = true;
+    return true;
+}
+
 void InputSystem::record(std::filesystem::path file) {
     recordingOn_ = true;
     recordFile_ = std::move(file);
@@ -130,11 +155,16 @@ void InputSystem::pollInput() {
     Gamepad::beginFrame();
     if (windowEvents_ || !injected_.empty()) pollWindow();
     playDue();
+    if (driving_) driveDue();
     if (recordingOn_) flushRecordedMove();
     pointerEvents();
 }
 
-void InputSystem::apply(InputScript::Type type, Vec2 screen) {
+void InputSystem::apply(InputScript::Type type, Vec2 screen, bool player) {
+    if (player && driving_) {
+        if (type == InputScript::Type::Down) holdBack();
+        return;
+    }
     pointerKnown_ = true;
     switch (type) {
     case InputScript::Type::Down:
@@ -164,6 +194,8 @@ void InputSystem::feed(const InputScript::Event& e) {
     using Type = InputScript::Type;
     switch (e.type) {
     case Type::KeyDown:
+        // A demonstration's ball takes no aim of the player's: the press ends it instead.
+        if (holdBack()) return;
         if (Keyboard::getKey(e.name)) return;
         Keyboard::press(e.name);
         if (e.name == "Escape" || e.name == "AC Back") {
@@ -176,6 +208,7 @@ void InputSystem::feed(const InputScript::Event& e) {
         Keyboard::release(e.name);
         break;
     case Type::Button:
+        if (e.down && holdBack()) return;
         if (Gamepad::getButton(e.name) == e.down) return;
         Gamepad::setButton(e.name, e.down);
         break;
@@ -212,10 +245,11 @@ void InputSystem::playDue() {
             continue;
         }
         if (e.type == InputScript::Type::Back || e.type == InputScript::Type::Wheel) {
-            if (e.type == InputScript::Type::Back)
-                Input::pressBack();
-            else
+            if (e.type == InputScript::Type::Back) {
+                if (!holdBack()) Input::pressBack();
+            } else if (!driving_) {
                 Input::scroll({0, e.notches});
+            }
             ++played_;
             ++next_;
             continue;
@@ -246,6 +280,26 @@ bool InputSystem::nextEvent(SDL_Event& e) {
         return true;
     }
     return windowEvents_ && SDL_PollEvent(&e) != 0;
+}
+
+void InputSystem::driveDue() {
+    const double now = Time::clock().unscaledTime - drivenStart_ + 1e-6;
+    while (drivenNext_ < driven_.events.size() && driven_.events[drivenNext_].t <= now) {
+        const InputScript::Event& e = driven_.events[drivenNext_++];
+        if (e.type != InputScript::Type::Down && e.type != InputScript::Type::Move && e.type != InputScript::Type::Up)
+            continue; // a demonstration moves the pointer only
+        Vec2 screen = e.position;
+        if (e.space == InputScript::Space::World) {
+            Camera* cam = Camera::main();
+            if (!cam) {
+                Log::error("input script ", drivenName_, ": event ", drivenNext_ - 1,
+                           ": in world space, but the scene has no camera; skipped");
+                continue;
+            }
+            screen = cam->worldToScreenPoint(e.position);
+        }
+        apply(e.type, screen, false);
+    }
 }
 
 void InputSystem::pollWindow() {
@@ -280,6 +334,7 @@ void InputSystem::pollWindow() {
                   toPixels(e.motion.windowID, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             break;
         case SDL_FINGERDOWN:
+            if (holdBack()) break;
             Input::fingerDown(e.tfinger.fingerId, {e.tfinger.x * screen.x, e.tfinger.y * screen.y});
             break;
         case SDL_FINGERMOTION:

@@ -40,6 +40,14 @@ public:
     /// the window's own arrive, noting it for the recording; one that changes nothing is dropped.
     /// Escape (or a platform's back key) going down presses the back button.
     void feed(const InputScript::Event& e);
+    /// A second script moves the pointer (a demonstration), its times counted from `start`, in
+    /// seconds of unscaled time. While it drives, the player's own presses (window, fingers, the
+    /// back button, the `--input` script) do not reach `Input`: each is noted for `takeHeldBackPress`.
+    void drive(InputScript script, std::string name, double start);
+    void stopDriving();
+    [[nodiscard]] bool driving() const { return driving_; }
+    /// True once after the player pressed while a script drove the pointer.
+    [[nodiscard]] bool takeHeldBackPress();
     /// Starts recording what the pointer, the keys and the gamepads do; `file` (if not empty) is written at shutdown.
     void record(std::filesystem::path file = {});
     [[nodiscard]] const InputScript& recording() const { return recording_; }
@@ -53,8 +61,12 @@ private:
     void pollWindow();
     bool nextEvent(SDL_Event& e);
     void playDue();
-    /// Feeds the primary pointer and notes it for the recording.
-    void apply(InputScript::Type type, Vec2 screen);
+    void driveDue();
+    /// Feeds the primary pointer and notes it for the recording; a press of the player's own is
+    /// held back while a script drives.
+    void apply(InputScript::Type type, Vec2 screen, bool player = true);
+    /// Whether a press of the player's is held back; notes it.
+    bool holdBack();
     void flushRecordedMove();
     void pointerEvents();
 
@@ -68,6 +80,12 @@ private:
     std::string scriptName_;
     std::size_t next_ = 0;
     long played_ = 0;
+
+    bool driving_ = false, heldBackPress_ = false;
+    InputScript driven_;
+    std::string drivenName_;
+    std::size_t drivenNext_ = 0;
+    double drivenStart_ = 0;
 
     bool recordingOn_ = false;
     std::filesystem::path recordFile_;

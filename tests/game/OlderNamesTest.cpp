@@ -147,7 +147,7 @@ TEST(OlderNames, AnOlderSceneSetsTheRenamedFields) {
 // and its solution wins at the gate; the map check says each new name and still passes it.
 TEST(OlderNames, AnOlderLevelMapStillLoadsAndItsSolutionWins) {
     const std::string map = std::string(BONQUIL_TEST_DATA) + "/levels/older_names_level28.tmj";
-    const std::string solution = std::string(BONQUIL_TEST_DATA) + "/levels/solve_level28.json";
+    const std::string solution = std::string(BONQUIL_SOURCE_ASSETS) + "/levels/solutions/solve_level28.json";
     test::TempDir dir;
     const test::GameRun run = test::runHeadless(dir, {"--offline", "--scene", map, "--input", solution});
     ASSERT_EQ(run.status, 0) << run.output;

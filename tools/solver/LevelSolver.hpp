@@ -106,7 +106,7 @@ public:
 
     /// `--solve` from the command line: solves, writes the script, prints the summary; exit status.
     static int run(Engine& engine, const Options& options, const std::filesystem::path& level);
-    /// The solution file a level map is checked against: tests/data/levels/solve_STEM.json.
+    /// The solution file a level map is checked against: assets/levels/solutions/solve_STEM.json.
     [[nodiscard]] static std::filesystem::path solutionFor(const std::filesystem::path& level);
 
 private:

@@ -76,7 +76,7 @@ bool SolutionScript::save(const nlohmann::json& script, const std::filesystem::p
 }
 
 std::filesystem::path SolutionScript::solutionFor(const std::filesystem::path& level) {
-    return std::filesystem::path(BONQUIL_SOURCE_ASSETS).parent_path() / "tests" / "data" / "levels" /
+    return std::filesystem::path(BONQUIL_SOURCE_ASSETS) / "levels" / "solutions" /
            ("solve_" + level.stem().string() + ".json");
 }
 

@@ -21,7 +21,7 @@ public:
     [[nodiscard]] static nlohmann::json of(const LevelSolver::Node& node, const std::string& comment);
     /// Writes `script` with one event a line; false with a logged error.
     static bool save(const nlohmann::json& script, const std::filesystem::path& file);
-    /// The solution file a level map is checked against: tests/data/levels/solve_STEM.json.
+    /// The solution file a level map is checked against: assets/levels/solutions/solve_STEM.json.
     [[nodiscard]] static std::filesystem::path solutionFor(const std::filesystem::path& level);
     /// Where a new solution waits beside `committed` while the committed one still wins: solve_STEM.new.json.
     [[nodiscard]] static std::filesystem::path besideOf(const std::filesystem::path& committed);

@@ -17,7 +17,7 @@ namespace bq {
 BQ_OPTION("--solve", "",
           "with --level N or --scene FILE: search for shots that win the level and write them as an input script");
 BQ_OPTION("--out", "FILE",
-          "with --solve: where the winning script goes (default tests/data/levels/solve_LEVEL.json, when the one "
+          "with --solve: where the winning script goes (default assets/levels/solutions/solve_LEVEL.json, when the one "
           "there no longer wins and the new one does; else solve_LEVEL.new.json beside it)");
 BQ_OPTION("--budget", "SECONDS", "with --solve: give up after this much wall time (default 120)",
           CommandLine::positiveInt);

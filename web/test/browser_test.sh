@@ -12,4 +12,4 @@ for tool in emcc chromium node; do
 done
 [ -d build/web/node/node_modules/playwright-core ] || skip "playwright-core in build/web/node"
 web/build.sh || exit 1
-exec node web/test/browser_test.mjs build/web/game/out tests/data/levels build/web/node build/web/test-results
+exec node web/test/browser_test.mjs build/web/game/out assets/levels/solutions build/web/node build/web/test-results

@@ -197,9 +197,10 @@ TEST(FollowCamera, ALevelWithoutAGateIsReportedAndHoldsStill) {
 
 /// Plays level 14's map from `map` with the level's solution for `frames` frames; returns its report.
 nlohmann::json playLevel14From(const test::TempDir& dir, const std::filesystem::path& map, int frames) {
-    const test::GameRun run = test::runHeadless(dir, {"--scene", map.string(), "--input",
-                                                      std::string(BONQUIL_TEST_DATA) + "/levels/solve_level14.json",
-                                                      "--frames", std::to_string(frames)});
+    const test::GameRun run =
+        test::runHeadless(dir, {"--scene", map.string(), "--input",
+                                std::string(BONQUIL_SOURCE_ASSETS) + "/levels/solutions/solve_level14.json", "--frames",
+                                std::to_string(frames)});
     EXPECT_EQ(run.status, 0) << run.output;
     return run.report;
 }

@@ -40,7 +40,7 @@ TEST_P(Courses, TheMapIsSoundAndItsSolutionWinsAtTheGate) {
         test::TestEngine checker; // the checker reads the map with an engine of no systems
         EXPECT_EQ(TiledMap::check(std::filesystem::path(BONQUIL_SOURCE_ASSETS) / map), std::vector<std::string>{});
     }
-    const std::string solution = std::string(BONQUIL_TEST_DATA) + "/levels/" + name;
+    const std::string solution = std::string(BONQUIL_SOURCE_ASSETS) + "/levels/solutions/" + name;
     ASSERT_TRUE(std::filesystem::exists(solution)) << "level " << level << " has no solution: write one with "
                                                    << "./run play --solve --level " << level;
     test::TempDir dir;
@@ -132,7 +132,8 @@ nlohmann::json playToTheEnd(const test::TempDir& dir, std::vector<std::string> w
 
 TEST(Level1, AWonLevelEndsAHeadlessRunByItselfAndOpensTheNextLevel) {
     test::TempDir dir;
-    const auto r = playToTheEnd(dir, {"--level", "1"}, std::string(BONQUIL_TEST_DATA) + "/levels/solve_level01.json");
+    const auto r = playToTheEnd(dir, {"--level", "1"},
+                                std::string(BONQUIL_SOURCE_ASSETS) + "/levels/solutions/solve_level01.json");
     EXPECT_TRUE(r["gate"]["won"]);
     EXPECT_FALSE(r["lost"]);
     EXPECT_EQ(r["prefs"]["levelReached"], 1);
@@ -174,8 +175,8 @@ TEST(Level1, ThreeFallsOnTheSpikesOfferTheContinue) {
 
 TEST(Level1, TheWinPanelsNextControlOpensLevel2) {
     test::TempDir dir;
-    auto events =
-        nlohmann::json::parse(std::ifstream(std::string(BONQUIL_TEST_DATA) + "/levels/solve_level01.json"))["events"];
+    auto events = nlohmann::json::parse(
+        std::ifstream(std::string(BONQUIL_SOURCE_ASSETS) + "/levels/solutions/solve_level01.json"))["events"];
     // The panel's next control, on the default headless screen, once the panel is up.
     events.push_back({{"t", 12.6}, {"type", "down"}, {"x", 767}, {"y", 446}, {"space", "screen"}});
     events.push_back({{"t", 12.7}, {"type", "up"}, {"x", 767}, {"y", 446}, {"space", "screen"}});
