@@ -15,8 +15,10 @@ namespace {
 const std::string kData = BONQUIL_TEST_DATA;
 const std::string kAssets = BONQUIL_SOURCE_ASSETS;
 
+// A level's own solution ships with the game; other scripts are the tests' own.
 nlohmann::json events(const std::string& file) {
-    return nlohmann::json::parse(std::ifstream(kData + "/levels/" + file))["events"];
+    const std::string folder = file.starts_with("solve_level") ? kAssets + "/levels/solutions/" : kData + "/levels/";
+    return nlohmann::json::parse(std::ifstream(folder + file))["events"];
 }
 
 // One shot into the first pit's spikes, then level 1's solution from the start the burst brings

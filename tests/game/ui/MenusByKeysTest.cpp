@@ -3,7 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -42,19 +45,43 @@ void pad(MenuRig& g, SDL_GameControllerButton b) {
 
 Vec2 centre(const SceneObject& o) { return o.getComponent<RectTransform>()->screenRect().center(); }
 
-// Walks the focus to `target` by arrow keys, heading along the longer way first and the other
-// way when that one leads nowhere.
+// Walks the focus to `target` by arrow keys as a player finding their way would: along the moves
+// already seen when they lead there, else trying an arrow not yet tried from the nearest control
+// that has one.
 bool reach(MenuRig& g, const SceneObject& target) {
-    for (int step = 0; step < 40; ++step) {
+    static constexpr SDL_Keycode kArrows[] = {SDLK_RIGHT, SDLK_LEFT, SDLK_DOWN, SDLK_UP};
+    std::map<const SceneObject*, std::array<const SceneObject*, 4>> seen; // nullptr: not tried
+    const auto tried = [&](const SceneObject* o) -> std::array<const SceneObject*, 4>& {
+        return seen.try_emplace(o, std::array<const SceneObject*, 4>{}).first->second;
+    };
+    for (int press = 0; press < 400; ++press) {
         const SceneObject* at = focus(g).focused();
         if (!at) return false;
         if (at == &target) return true;
-        const Vec2 d = centre(target) - centre(*at);
-        const SDL_Keycode across = d.x > 0 ? SDLK_RIGHT : SDLK_LEFT, upDown = d.y > 0 ? SDLK_DOWN : SDLK_UP;
-        const bool wide = std::abs(d.x) > std::abs(d.y);
-        key(g, wide ? across : upDown);
-        if (focus(g).focused() == at) key(g, wide ? upDown : across);
-        if (focus(g).focused() == at) return false;
+        // The first arrow of a shortest path, over the moves seen, to the target or to an untried arrow.
+        std::map<const SceneObject*, int> firstArrow{{at, -1}};
+        std::deque<const SceneObject*> todo{at};
+        int toTarget = -1, toUntried = -1;
+        while (!todo.empty() && toTarget < 0) {
+            const SceneObject* o = todo.front();
+            todo.pop_front();
+            for (int k = 0; k < 4; ++k) {
+                const SceneObject* next = tried(o)[static_cast<std::size_t>(k)];
+                const int first = o == at ? k : firstArrow[o];
+                if (!next) {
+                    if (toUntried < 0) toUntried = first;
+                    continue;
+                }
+                if (firstArrow.contains(next)) continue;
+                firstArrow[next] = first;
+                if (next == &target) toTarget = first;
+                todo.push_back(next);
+            }
+        }
+        const int k = toTarget >= 0 ? toTarget : toUntried;
+        if (k < 0) return false;
+        key(g, kArrows[k]);
+        tried(at)[static_cast<std::size_t>(k)] = focus(g).focused();
     }
     return false;
 }
