@@ -21,7 +21,8 @@ class Level1WithoutAPointer : public testing::TestWithParam<NoPointer> {};
 
 TEST_P(Level1WithoutAPointer, TheRecordedSolutionWinsWithEveryHeart) {
     const std::string script = std::string(BONQUIL_TEST_DATA) + "/levels/" + GetParam().script;
-    for (const auto& e : nlohmann::json::parse(std::ifstream(script))["events"])
+    const nlohmann::json recorded = nlohmann::json::parse(std::ifstream(script));
+    for (const auto& e : recorded["events"])
         EXPECT_TRUE(GetParam().types.contains(e["type"].get<std::string>())) << e;
     test::TempDir dir;
     test::GameRunSettings s;
@@ -41,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(Recorded, Level1WithoutAPointer,
                                          NoPointer{"solve_level01_pad.json", {"button", "axis"}}),
                          [](const testing::TestParamInfo<NoPointer>& i) {
                              return std::string(i.param.script).find("keys") != std::string::npos ? "Keyboard"
-                                                                                                    : "Gamepad";
+                                                                                                  : "Gamepad";
                          });
 
 } // namespace
