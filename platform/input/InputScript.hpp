@@ -41,6 +41,15 @@ struct InputScript {
         bool down = false; // a button event's
         float value = 0;   // an axis event's
         bool operator==(const Event&) const = default;
+        /// A pointer's event, the other members at their defaults.
+        static Event pointer(double t, Type type, Vec2 position, Space space) {
+            Event e;
+            e.t = t;
+            e.type = type;
+            e.position = position;
+            e.space = space;
+            return e;
+        }
     };
 
     std::vector<Event> events;

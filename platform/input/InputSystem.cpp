@@ -184,7 +184,8 @@ void InputSystem::apply(InputScript::Type type, Vec2 screen, bool player) {
     const double t = scriptTime();
     // A press whose release the window never saw (focus lost while held) gets one, so the file stays playable.
     if (type == InputScript::Type::Down && recordedHeld_)
-        recording_.events.push_back({t, InputScript::Type::Up, *lastRecorded_, InputScript::Space::Screen});
+        recording_.events.push_back(
+            InputScript::Event::pointer(t, InputScript::Type::Up, *lastRecorded_, InputScript::Space::Screen));
     recording_.events.push_back({t, type, screen, InputScript::Space::Screen});
     recordedHeld_ = type == InputScript::Type::Down;
     lastRecorded_ = screen;
@@ -229,7 +230,8 @@ void InputSystem::flushRecordedMove() {
     if (!pointerKnown_) return;
     const Vec2 p = Input::mousePosition();
     if (lastRecorded_ && *lastRecorded_ == p) return;
-    recording_.events.push_back({scriptTime(), InputScript::Type::Move, p, InputScript::Space::Screen});
+    recording_.events.push_back(
+        InputScript::Event::pointer(scriptTime(), InputScript::Type::Move, p, InputScript::Space::Screen));
     lastRecorded_ = p;
 }
 
@@ -435,7 +437,8 @@ void InputSystem::report(nlohmann::json& r) const {
 void InputSystem::shutdown() {
     if (!recordingOn_ || recordFile_.empty()) return;
     if (recordedHeld_)
-        recording_.events.push_back({scriptTime(), InputScript::Type::Up, *lastRecorded_, InputScript::Space::Screen});
+        recording_.events.push_back(InputScript::Event::pointer(scriptTime(), InputScript::Type::Up, *lastRecorded_,
+                                                                InputScript::Space::Screen));
     if (recording_.save(recordFile_))
         Log::info("input: ", recording_.events.size(), " events recorded to ", recordFile_.string());
 }

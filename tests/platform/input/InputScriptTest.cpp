@@ -13,8 +13,10 @@ namespace bq {
 TEST(InputScript, ParsesEventsInBothSpaces) {
     const InputScript s = InputScript::load(std::filesystem::path(BONQUIL_TEST_DATA) / "input/drag.json");
     ASSERT_EQ(s.events.size(), 5u);
-    EXPECT_EQ(s.events[1], (InputScript::Event{0.2, InputScript::Type::Down, {0, 0}, InputScript::Space::World}));
-    EXPECT_EQ(s.events[4], (InputScript::Event{0.5, InputScript::Type::Up, {600, 500}, InputScript::Space::Screen}));
+    EXPECT_EQ(s.events[1],
+              InputScript::Event::pointer(0.2, InputScript::Type::Down, {0, 0}, InputScript::Space::World));
+    EXPECT_EQ(s.events[4],
+              InputScript::Event::pointer(0.5, InputScript::Type::Up, {600, 500}, InputScript::Space::Screen));
     EXPECT_FALSE(s.screen);
     EXPECT_EQ(InputScript::parse(s.toJson(), "again").events, s.events) << "what is written reads back the same";
 }
