@@ -186,7 +186,7 @@ void InputSystem::apply(InputScript::Type type, Vec2 screen, bool player) {
     if (type == InputScript::Type::Down && recordedHeld_)
         recording_.events.push_back(
             InputScript::Event::pointer(t, InputScript::Type::Up, *lastRecorded_, InputScript::Space::Screen));
-    recording_.events.push_back({t, type, screen, InputScript::Space::Screen});
+    recording_.events.push_back(InputScript::Event::pointer(t, type, screen, InputScript::Space::Screen));
     recordedHeld_ = type == InputScript::Type::Down;
     lastRecorded_ = screen;
 }
