@@ -15,7 +15,8 @@
 namespace bq {
 
 BQ_OPTION("--solve", "",
-          "with --level N or --scene FILE: search for shots that win the level and write them as an input script");
+          "with --level N or --scene FILE: search for shots that win the level, write them as an input script and the "
+          "map's par");
 BQ_OPTION("--out", "FILE",
           "with --solve: where the winning script goes (default assets/levels/solutions/solve_LEVEL.json, when the one "
           "there no longer wins and the new one does; else solve_LEVEL.new.json beside it)");
