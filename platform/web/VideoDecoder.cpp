@@ -125,11 +125,13 @@ EM_JS(void, bonquil_clip_open, (std::uintptr_t key, const char* file), {
     Module.bonquilClips[key] = clip;
 });
 
-// 1: a picture was copied; 0: none yet (the one before stays); -1: the clip is at its end.
+// 1: a picture was copied; 0: none yet (the one before stays); -1: the clip is at its end; -2: the
+// browser cannot decode it.
 EM_JS(int, bonquil_clip_picture, (std::uintptr_t key, std::uint8_t* rgba, int width, int height), {
     var clip = Module.bonquilClips[key];
     var video = clip.video;
     clip.asked = performance.now();
+    if (video.error) return -2;
     if (video.ended) return -1;
     if (video.paused) video.play().catch(function(){});
     if (video.readyState < 2) return 0;
@@ -190,7 +192,9 @@ bool VideoDecoder::next(std::vector<std::uint8_t>& rgba) {
         bonquil_clip_open(key, file_.c_str());
         stream_ = 0; // the page holds this decoder's element
     }
-    return bonquil_clip_picture(key, rgba.data(), width_, height_) >= 0;
+    const int got = bonquil_clip_picture(key, rgba.data(), width_, height_);
+    if (got == -2) throw VideoError(file_.string() + ": the browser cannot decode it");
+    return got >= 0;
 }
 
 void VideoDecoder::rewind() {

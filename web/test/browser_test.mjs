@@ -190,7 +190,9 @@ async function run(browser, base) {
   await level3.waitForFunction(() => {
     const v = document.querySelector("video.bonquil-clip");
     return v && !v.paused && v.readyState >= 2 && v.currentTime > 0;
-  }, null, { timeout: 30000 });
+  }, null, { timeout: 30000 }).catch(async () => {
+    throw new Error(`level 3's plank clip playing in a video element within 30 s; the element: ${JSON.stringify(await clip())}`);
+  });
   const first = await clip();
   await level3.waitForTimeout(1500);
   const later = await clip();
