@@ -1,6 +1,7 @@
 // The browser build in headless Chromium: level 1 won by its solution script, the reached level
-// kept across a reload, one shot by a mouse drag and one by touch on a phone-sized screen, and no
-// error on the page. Usage: node web/test/browser_test.mjs OUT_DIR LEVELS_DIR NODE_DIR RESULTS_DIR
+// kept across a reload, one shot by a mouse drag and one by touch on a phone-sized screen, level 3's
+// plank clip playing through the page's video element (and level 3 won by its script with it), and
+// no error on the page. Usage: node web/test/browser_test.mjs OUT_DIR LEVELS_DIR NODE_DIR RESULTS_DIR
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import { createRequire } from "node:module";
@@ -174,6 +175,38 @@ async function run(browser, base) {
   await launched(mobile, at.report, "a touch drag");
   await mobile.screenshot({ path: path.join(resultsDir, "phone.png") });
   await phone.close();
+
+  // Level 3: the ball starts in the plank's zone, so its clip plays from the first moments.
+  const tutorial = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const level3 = await tutorial.newPage();
+  watch(level3, "level 3");
+  const before = errors.length;
+  await level3.goto(`${base}/?level=3`);
+  await firstFrame(level3);
+  const clip = () => level3.evaluate(() => {
+    const v = document.querySelector("video.bonquil-clip");
+    return v && { time: v.currentTime, paused: v.paused, ready: v.readyState, width: v.videoWidth, src: v.src };
+  });
+  await level3.waitForFunction(() => {
+    const v = document.querySelector("video.bonquil-clip");
+    return v && !v.paused && v.readyState >= 2 && v.currentTime > 0;
+  }, null, { timeout: 30000 }).catch(async () => {
+    throw new Error(`level 3's plank clip playing in a video element within 30 s; the element: ${JSON.stringify(await clip())}`);
+  });
+  const first = await clip();
+  await level3.waitForTimeout(1500);
+  const later = await clip();
+  check(!later.paused && later.time > first.time && later.width === 256,
+    `level 3's plank clip plays in the page's video element (${first.time.toFixed(2)} s, then ` +
+    `${later.time.toFixed(2)} s; ${later.width} pixels wide)`);
+  await level3.screenshot({ path: path.join(resultsDir, "level3-clip.png") });
+  // On the fixed clock of a script the game waits for the clip's reader: the page must not hang.
+  await level3.goto(`${base}/?level=3&input=solve_level03.json`);
+  await firstFrame(level3);
+  await until(level3, (r) => r.gate && r.gate.won, "level 3 won by its solution script", 120);
+  check(true, "level 3 won by its solution script with its clip");
+  check(errors.length === before, `level 3 logged no error${errors.length > before ? ": " + errors.slice(before).join(" | ") : ""}`);
+  await tutorial.close();
 
   check(errors.length === 0, `the pages logged no error${errors.length ? ": " + errors.join(" | ") : ""}`);
 }
