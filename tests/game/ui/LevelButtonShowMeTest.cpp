@@ -150,8 +150,9 @@ TEST(LevelButtonShowMe, APressPlaysLevel5ToTheGateAndComesBackToTheSelectionUnch
     EXPECT_EQ(disk["JumpCount"], 40);
     EXPECT_EQ(disk[LevelRecords::starsKey(5)], 2);
     EXPECT_EQ(g.engine().findObjectOfType<StarBoard>()->digits(), starsBefore);
-    EXPECT_EQ(SceneObjectExtensions::GetChild(g.button(5), StarBoard::kStarsLabel, true)->getComponent<Text>()->getText(),
-              StarBoard::glyphs(2));
+    EXPECT_EQ(
+        SceneObjectExtensions::GetChild(g.button(5), StarBoard::kStarsLabel, true)->getComponent<Text>()->getText(),
+        StarBoard::glyphs(2));
     EXPECT_TRUE(g.showMe(5)->activeSelf()) << "level 5 still offers it";
     EXPECT_FALSE(g.showMe(6)->activeSelf());
 }
