@@ -4,7 +4,10 @@
 #include <numbers>
 
 #include "game/audio/MusicManager.hpp"
+#include "game/common/LevelRecords.hpp"
 #include "game/common/PrefsKeys.hpp"
+#include "game/common/SceneObjectExtensions.hpp"
+#include "game/ui/Demonstration.hpp"
 #include "game/ui/ToastManager.hpp"
 #include "game/ui/Transition.hpp"
 #include "platform/audio/AudioSource.hpp"
@@ -24,11 +27,31 @@ BQ_COMPONENT(LevelButton) {
     type.oldName("levelSelection");
     type.field("buildIndex", &LevelButton::buildIndex)
         .method("LoadLevel", &LevelButton::LoadLevel)
-        .method("TellLocked", &LevelButton::TellLocked);
+        .method("TellLocked", &LevelButton::TellLocked)
+        .method("ShowMe", &LevelButton::ShowMe);
 }
 
 void LevelButton::start() {
     if (Transition* t = Engine::current().findObjectOfType<Transition>()) transition = Handle<Transition>(t);
+    if (SceneObject* showMe = SceneObjectExtensions::GetChild(gameObject(), kShowMeName, true))
+        showMe->setActive(showMeOffered(Engine::current().prefs(), buildIndex - 1));
+}
+
+bool LevelButton::won(const Prefs& prefs, int level) {
+    // Winning level n saves n as the reached level; stars cover a save whose reached level came from elsewhere.
+    return level >= 1 && (prefs.getInt(PrefsKeys::levelReached, 0) >= level || LevelRecords::stars(prefs, level) > 0);
+}
+
+bool LevelButton::showMeOffered(const Prefs& prefs, int level) {
+    return won(prefs, level) && Demonstration::available(level);
+}
+
+void LevelButton::ShowMe() {
+    const int level = buildIndex - 1;
+    if (!showMeOffered(Engine::current().prefs(), level)) return;
+    // A level the first tap is already loading is not swapped for its demonstration.
+    if (const Transition* t = transition.get(); t && t->loading()) return;
+    Demonstration::begin(level, SceneManager::kLevelSelection);
 }
 
 void LevelButton::LoadLevel() {
