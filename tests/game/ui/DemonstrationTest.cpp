@@ -37,19 +37,7 @@ public:
     DemoRig()
         : t_({"InputSystem", "PhysicsSystem", "AnimSystem", "AudioSystem", "UiSystem", "LocaleSystem", "ServicesSystem",
               "Demonstration"}) {
-        PauseMenuInspector::freshRun();
-        PauseMenu::canPause = true;
-        ServiceSettings settings =
-            ServiceSettings::load(engine().asset("config/services.json"), {}, engine().assetsDir());
-        settings.cloudDir = t_.dataDir() / "cloud";
-        Services::setSettings(settings);
-        GameRemote::justOpen = GameRemote::HasInited = false;
-        Transition::useReplaySound = false;
-        Ball::canMove = true;
-        FollowCamera::following = true;
-        HeartsManager::justDead = HeartsManager::stopGame = false;
-        Input::reset();
-        UiSystem::setPixelsPerDp(1);
+        test::freshMenuRun(t_);
         prefs().setInt("levelReached", kLevel);
         prefs().setInt("JumpCount", 40);
         engine().loadSceneNow(SceneManager::kStartScene);

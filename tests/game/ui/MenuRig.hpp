@@ -32,6 +32,25 @@ struct PauseMenuInspector {
 
 namespace test {
 
+/// The flags the game's scenes share, as a fresh run has them, and the services' settings with the
+/// cloud kept in the test's own data directory.
+inline void freshMenuRun(TestEngine& t) {
+    PauseMenuInspector::freshRun();
+    PauseMenu::canPause = true;
+    Engine& engine = t.engine();
+    ServiceSettings settings = ServiceSettings::load(engine.asset("config/services.json"), {}, engine.assetsDir());
+    settings.cloudDir = t.dataDir() / "cloud";
+    Services::setSettings(settings);
+    GameRemote::justOpen = GameRemote::HasInited = false;
+    Transition::useReplaySound = false;
+    Ball::canMove = true;
+    FollowCamera::following = true;
+    HeartsManager::justDead = false;
+    HeartsManager::stopGame = false;
+    Input::reset();
+    UiSystem::setPixelsPerDp(1);
+}
+
 /// The game's own menus in a headless engine with every system a scene of them uses, on the
 /// 1280x720 test screen, the shared flags as a fresh run has them and the start scene's long-lived
 /// objects loaded. Clicks take the canvas's reference units (1920x1080, origin top left).
@@ -43,20 +62,7 @@ public:
                                                  "UiSystem", "LocaleSystem", "ServicesSystem"}
                       : std::vector<std::string>{"PhysicsSystem", "AnimSystem", "AudioSystem", "UiSystem",
                                                  "LocaleSystem", "ServicesSystem"}) {
-        PauseMenuInspector::freshRun();
-        PauseMenu::canPause = true;
-        ServiceSettings settings =
-            ServiceSettings::load(engine().asset("config/services.json"), {}, engine().assetsDir());
-        settings.cloudDir = t_.dataDir() / "cloud";
-        Services::setSettings(settings);
-        GameRemote::justOpen = GameRemote::HasInited = false;
-        Transition::useReplaySound = false;
-        Ball::canMove = true;
-        FollowCamera::following = true;
-        HeartsManager::justDead = false;
-        HeartsManager::stopGame = false;
-        Input::reset();
-        UiSystem::setPixelsPerDp(1);
+        freshMenuRun(t_);
         if (levelReached >= 0) prefs().setInt("levelReached", levelReached);
         t_.engine().loadSceneNow(SceneManager::kStartScene);
     }
