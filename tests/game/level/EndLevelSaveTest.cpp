@@ -35,12 +35,7 @@ struct OpenGate : test::LivesRig {
     explicit OpenGate(int buildIndex) : LivesRig({0, 0}) {
         t.scene().setBuildIndex(buildIndex);
         SceneObject& gate = t.make("Gate");
-        gate.setTag("Gate");
-        gate.transform().setPosition({10, 0, 0});
-        auto& box = gate.addComponent<BoxCollider2D>();
-        box.setSize({1.4f, 2.2f});
-        box.setIsTrigger(true);
-        end = &gate.addComponent<EndLevel>();
+        end = &test::makeGate(gate);
         t.make("Points").addComponent<GatePoints>();
         t.frames(1);
     }

@@ -18,12 +18,7 @@ struct GateRig : test::LivesRig {
 
     explicit GateRig(int birds, int buildIndex = 2) : LivesRig({0, 0}), gate(t.make("Gate")) {
         t.scene().setBuildIndex(buildIndex);
-        gate.setTag("Gate");
-        gate.transform().setPosition({10, 0, 0});
-        auto& box = gate.addComponent<BoxCollider2D>();
-        box.setSize({1.4f, 2.2f});
-        box.setIsTrigger(true);
-        end = &gate.addComponent<EndLevel>();
+        end = &test::makeGate(gate);
         for (int i = 0; i < birds; ++i)
             t.make("bird").setTag("Bird");
         points = &t.make("Points").addComponent<GatePoints>();

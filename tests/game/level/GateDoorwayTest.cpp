@@ -30,12 +30,7 @@ struct DoorwayRig : test::LivesRig {
         rect.sizeDelta = {900, 110};
         message.addComponent<CanvasGroup>().setAlpha(0);
         message.setActive(false);
-        gate.setTag("Gate");
-        gate.transform().setPosition({10, 0, 0});
-        auto& box = gate.addComponent<BoxCollider2D>();
-        box.setSize({1.4f, 2.2f});
-        box.setIsTrigger(true);
-        end = &gate.addComponent<EndLevel>();
+        end = &test::makeGate(gate);
         t.make("bird").setTag("Bird");
         t.make("Points").addComponent<GatePoints>();
         t.frames(1);

@@ -10,6 +10,17 @@
 
 namespace bq::test {
 
+/// Makes `gate` the level's gate at (10, 0) as the level template has it: tagged, its doorway a
+/// 1.4 x 2.2 trigger.
+inline EndLevel& makeGate(SceneObject& gate) {
+    gate.setTag("Gate");
+    gate.transform().setPosition({10, 0, 0});
+    auto& box = gate.addComponent<BoxCollider2D>();
+    box.setSize({1.4f, 2.2f});
+    box.setIsTrigger(true);
+    return gate.addComponent<EndLevel>();
+}
+
 /// The shared static flags a level leaves behind, as a fresh run starts them.
 inline void resetLevelFlags() {
     HeartsManager::justDead = false;
