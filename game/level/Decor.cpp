@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "game/common/Dice.hpp"
+#include "game/level/NightDecor.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Registry.hpp"
 #include "platform/core/SceneObject.hpp"
@@ -39,13 +40,14 @@ Color lighter(Color c, float t) { return Color::lerp(c, {255, 255, 240, 255}, t)
 bool Decor::knownKind(const std::string& k) {
     for (const char* name : kKinds)
         if (k == name) return true;
-    return false;
+    return NightDecor::knows(k);
 }
 
 void Decor::start() {
     if (!knownKind(kind))
         Log::error("Decor on \"", gameObject().name(), "\": field \"kind\" is \"", kind,
-                   "\"; expected bush, flower, mushroom, rock, tree or sign");
+                   "\"; expected bush, flower, mushroom, rock, tree, sign, lantern, pine, glowmushroom, fence, "
+                   "signpost or owl");
     bake();
 }
 
@@ -109,6 +111,8 @@ void Decor::bake() {
         doodle_.triangle(at(0.3f, 0.5f), at(0.5f, 0.725f), at(0.3f, 0.95f), plank);
         doodle_.quad(at(-0.35f, 0.55f), at(0.3f, 0.55f), at(0.3f, 0.6f), at(-0.35f, 0.6f), darker(plank, 0.3f));
         reach_ = 1.0f * s;
+    } else if (NightDecor::knows(kind)) {
+        reach_ = NightDecor::bake(*this, doodle_, dice, s, f);
     }
 }
 

@@ -8,7 +8,8 @@
 namespace bq {
 
 /// A piece of scenery a designer places on a map: "bush", "flower", "mushroom", "rock", "tree" or
-/// "sign", standing on its point and `size` world units tall or so. It has no collider, so it never
+/// "sign" in the forest; "lantern", "pine", "glowmushroom", "fence", "signpost" or "owl" under the
+/// full moon (`NightDecor`), standing on its point and `size` world units tall or so. It has no collider, so it never
 /// touches play; the same seed (0: from its place) gives it the same shape on every run.
 class Decor : public Renderer {
 public:
