@@ -16,7 +16,7 @@ public:
     int count = 120;
     Vec2 area{70, 16};
     Vec2 moon{5, 3.3f};
-    float moonGlow = 4.5f; // world units of the glow's radius
+    float moonGlow = 3.4f; // world units of the glow's radius
     Color star{238, 240, 255, 255}, glow{190, 200, 255, 46};
     int seed = 57;
 
