@@ -40,8 +40,13 @@ float reachOf(const SpriteRenderer& s) {
 } // namespace
 
 void HazardRims::start() {
-    for (Enemy* e : Engine::current().findObjectsOfType<Enemy>(true))
-        if (e->isSpikes || e->gameObject().getComponent<RotationEnemy>()) hazards_.emplace_back(e);
+    for (Enemy* e : Engine::current().findObjectsOfType<Enemy>(true)) {
+        // A saw is a turning toothed blade; a turning bar (a spinner) reads well enough as it is.
+        const auto* blade = e->gameObject().getComponent<SpriteRenderer>();
+        const bool saw = e->gameObject().getComponent<RotationEnemy>() && blade &&
+                         blade->sprite.shape.kind == ShapeKind::Polygon;
+        if (e->isSpikes || saw) hazards_.emplace_back(e);
+    }
 }
 
 void HazardRims::draw(DrawList& list) {

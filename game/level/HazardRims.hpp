@@ -9,9 +9,9 @@ namespace bq {
 
 class Enemy;
 
-/// Keeps the hazards readable in the dark: a ring of moonlight just outside every saw's teeth and
-/// a bright line along the slopes of every spike, drawn over their own pictures, which it leaves
-/// as they are. The hazards are gathered when it starts.
+/// Keeps the hazards readable in the dark: a ring of moonlight just outside every saw's teeth (a
+/// turning polygon blade) and a bright line along the slopes of every spike, drawn over their own
+/// pictures, which it leaves as they are. The hazards are gathered when it starts.
 class HazardRims : public Renderer {
 public:
     Color glint{236, 242, 255, 230};
