@@ -39,7 +39,8 @@ void Fireflies::start() {
     Dice dice{static_cast<std::uint32_t>(seed) * 40503u + 7u};
     for (int i = 0; i < count; ++i) {
         const Top& t = tops[static_cast<std::size_t>(i) % tops.size()];
-        flies_.push_back({{dice.range(t.left, t.right), t.y + dice.range(0.6f, height)}, dice.range(0.4f, 0.9f),
+        flies_.push_back({{dice.range(t.left, t.right), t.y + dice.range(0.6f, height)},
+                          dice.range(0.4f, 0.9f),
                           dice.range(0, 6.2831853f)});
     }
 }

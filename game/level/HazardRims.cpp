@@ -15,7 +15,9 @@
 
 namespace bq {
 
-BQ_COMPONENT(HazardRims) { type.base("Renderer").field("glint", &HazardRims::glint).field("width", &HazardRims::width); }
+BQ_COMPONENT(HazardRims) {
+    type.base("Renderer").field("glint", &HazardRims::glint).field("width", &HazardRims::width);
+}
 
 namespace {
 
@@ -43,8 +45,8 @@ void HazardRims::start() {
     for (Enemy* e : Engine::current().findObjectsOfType<Enemy>(true)) {
         // A saw is a turning toothed blade; a turning bar (a spinner) reads well enough as it is.
         const auto* blade = e->gameObject().getComponent<SpriteRenderer>();
-        const bool saw = e->gameObject().getComponent<RotationEnemy>() && blade &&
-                         blade->sprite.shape.kind == ShapeKind::Polygon;
+        const bool saw =
+            e->gameObject().getComponent<RotationEnemy>() && blade && blade->sprite.shape.kind == ShapeKind::Polygon;
         if (e->isSpikes || saw) hazards_.emplace_back(e);
     }
 }
@@ -81,7 +83,8 @@ void HazardRims::draw(DrawList& list) {
             const Vec2 half = s->sprite.shape.size * 0.5f;
             if (!list.visible({local.tx, local.ty}, std::max(half.x, half.y) * local.scale() + 0.2f)) continue;
             const Affine2 m = px.after(local);
-            const Vec2 tip = m.apply({0, half.y}), left = m.apply({-half.x, -half.y}), right = m.apply({half.x, -half.y});
+            const Vec2 tip = m.apply({0, half.y}), left = m.apply({-half.x, -half.y}),
+                       right = m.apply({half.x, -half.y});
             const Color c = glint.withAlpha(glint.alphaF() * s->color.alphaF());
             line(list, left + (tip - left) * 0.15f, tip, w, c);
             line(list, tip, right + (tip - right) * 0.15f, w, c);

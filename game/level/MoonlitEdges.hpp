@@ -17,7 +17,7 @@ class SpriteRenderer;
 class MoonlitEdges : public Renderer {
 public:
     Color rim{214, 226, 255, 200};
-    float thickness = 0.09f;  // world units the rim reaches down from the edge
+    float thickness = 0.09f; // world units the rim reaches down from the edge
     Color lampLight{255, 200, 110, 70};
     Color mushroomLight{110, 255, 220, 60};
     float glowRadius = 1.1f; // world units at a size of 1

@@ -29,8 +29,10 @@ void NightSky::start() {
     for (int i = 0; i < count; ++i) {
         // More stars high up, thinning towards the hills.
         const float h = 1 - dice.next() * dice.next();
-        stars_.push_back({{dice.range(-area.x / 2, area.x / 2), (h - 0.5f) * area.y}, dice.range(0.06f, 0.14f),
-                          dice.range(0.6f, 2.2f), dice.range(0, 6.2831853f)});
+        stars_.push_back({{dice.range(-area.x / 2, area.x / 2), (h - 0.5f) * area.y},
+                          dice.range(0.06f, 0.14f),
+                          dice.range(0.6f, 2.2f),
+                          dice.range(0, 6.2831853f)});
     }
 }
 

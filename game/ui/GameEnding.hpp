@@ -19,7 +19,7 @@ public:
     static constexpr const char* kScene = "scenes/ending.json";
 
     Handle<Text> birdsText, timeText;
-    float duration = 12;   // seconds of unscaled time before the level selection
+    float duration = 12;    // seconds of unscaled time before the level selection
     float skipAfter = 1.5f; // seconds before a tap may cut it short
 
     /// Whether winning `levelNumber` ends the game.

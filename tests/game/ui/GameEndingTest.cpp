@@ -45,26 +45,26 @@ void winTheLastLevelAndGoOn(MenuRig& g) {
 
 TEST(GameEnding, TheLastLevelsWinShowsTheEndingThenTheLevelSelection) {
     {
-    MenuRig g(GameEnding::kLastLevel - 1);
-    g.prefs().setInt(PrefsKeys::BirdsCollected, 321);
-    g.prefs().setFloat(LevelRecords::bestTimeKey(1), 40.4f);
-    g.prefs().setFloat(LevelRecords::bestTimeKey(2), 3600);
-    winTheLastLevelAndGoOn(g);
-    const auto unlocked = Achievements::unlockedKeys();
-    EXPECT_NE(std::find(unlocked.begin(), unlocked.end(), "Stage3Complete"), unlocked.end());
-    EXPECT_EQ(g.prefs().getInt(PrefsKeys::levelReached), GameEnding::kLastLevel);
+        MenuRig g(GameEnding::kLastLevel - 1);
+        g.prefs().setInt(PrefsKeys::BirdsCollected, 321);
+        g.prefs().setFloat(LevelRecords::bestTimeKey(1), 40.4f);
+        g.prefs().setFloat(LevelRecords::bestTimeKey(2), 3600);
+        winTheLastLevelAndGoOn(g);
+        const auto unlocked = Achievements::unlockedKeys();
+        EXPECT_NE(std::find(unlocked.begin(), unlocked.end(), "Stage3Complete"), unlocked.end());
+        EXPECT_EQ(g.prefs().getInt(PrefsKeys::levelReached), GameEnding::kLastLevel);
 
-    ASSERT_EQ(g.scene().name(), "Ending") << "no next level: the ending";
-    EXPECT_EQ(text(g, "Birds"), "Birds freed: 321");
-    EXPECT_EQ(text(g, "Time"), "Time of your best runs: 1:00:40");
-    EXPECT_EQ(text(g, "Title"), LocalizationSettings::getString("Ending", "title"));
-    g.click(960, 540);
-    g.frames(2);
-    EXPECT_EQ(g.scene().name(), "Ending") << "a tap at once does not cut it short";
-    g.seconds(ending(g).skipAfter);
-    g.click(960, 540);
-    g.frames(2);
-    EXPECT_EQ(g.scene().buildIndex(), SceneManager::kLevelSelection) << "a later tap goes on";
+        ASSERT_EQ(g.scene().name(), "Ending") << "no next level: the ending";
+        EXPECT_EQ(text(g, "Birds"), "Birds freed: 321");
+        EXPECT_EQ(text(g, "Time"), "Time of your best runs: 1:00:40");
+        EXPECT_EQ(text(g, "Title"), LocalizationSettings::getString("Ending", "title"));
+        g.click(960, 540);
+        g.frames(2);
+        EXPECT_EQ(g.scene().name(), "Ending") << "a tap at once does not cut it short";
+        g.seconds(ending(g).skipAfter);
+        g.click(960, 540);
+        g.frames(2);
+        EXPECT_EQ(g.scene().buildIndex(), SceneManager::kLevelSelection) << "a later tap goes on";
     }
 
     MenuRig waits(GameEnding::kLastLevel);
