@@ -31,6 +31,9 @@ BQ_OPTION("--screenshot", "FILE", "write a frame as a PNG to FILE (the last fram
           });
 BQ_OPTION("--at-frame", "N", "with --screenshot: the frame to write (1 is the first)", CommandLine::positiveInt);
 BQ_OPTION("--draw-every-frame", "", "headless: draw every frame as a window would, not only the ones shot");
+BQ_OPTION("--pixel-density", "N",
+          "with a window: take N drawable pixels per window point, as a high-density display does (tests)",
+          CommandLine::positiveInt);
 
 namespace {
 constexpr Uint32 kSurfaceFormat = SDL_PIXELFORMAT_ARGB8888;
@@ -68,8 +71,11 @@ RenderSystem::RenderSystem(Engine& engine) : engine_(engine), headless_(engine.h
             return;
         }
         videoStarted_ = true;
-        window_ = SDL_CreateWindow("Bonquil", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, engine.screenWidth(),
-                                   engine.screenHeight(), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        density_ = static_cast<int>(std::clamp(o.intValue("--pixel-density", 1), 1L, 4L));
+        // The size asked is in drawable pixels; a window is sized in points.
+        window_ =
+            SDL_CreateWindow("Bonquil", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, engine.screenWidth() / density_,
+                             engine.screenHeight() / density_, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) {
             Log::error("render: could not open a window: ", SDL_GetError(), " (run with --headless)");
             engine.quit(1);
@@ -89,8 +95,10 @@ RenderSystem::RenderSystem(Engine& engine) : engine_(engine), headless_(engine.h
             engine.quit(1);
             return;
         }
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        // A pretended density draws its pixels through the renderer's scale onto the real, smaller output.
+        if (density_ > 1)
+            SDL_RenderSetScale(renderer_, 1.0f / static_cast<float>(density_), 1.0f / static_cast<float>(density_));
+        const auto [w, h] = drawableSize();
         if (w > 0 && h > 0) engine.setScreenSize(w, h);
         SDL_AddEventWatch(&RenderSystem::watchWindowKeys, this);
         applyFullscreen();
@@ -145,6 +153,12 @@ void RenderSystem::resizeHeadless(int width, int height) {
     textures_ = std::make_unique<TextureCache>(*renderer_);
 }
 
+std::pair<int, int> RenderSystem::drawableSize() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return {w * density_, h * density_};
+}
+
 void RenderSystem::applyFullscreen() {
     const bool wanted = engine_.prefs().getInt(kFullscreenKey, 0) != 0;
     if (!window_ || windowFullscreen_ == wanted) return;
@@ -168,8 +182,7 @@ void RenderSystem::pollInput() {
         applyFullscreen();
     }
     if (!headless_ && renderer_) {
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        const auto [w, h] = drawableSize();
         if (w > 0 && h > 0 && (w != engine_.screenWidth() || h != engine_.screenHeight())) engine_.setScreenSize(w, h);
     }
 }
@@ -356,6 +369,11 @@ void RenderSystem::report(nlohmann::json& r) const {
     r["window"] = {{"width", engine_.screenWidth()},
                    {"height", engine_.screenHeight()},
                    {"fullscreen", engine_.prefs().getInt(kFullscreenKey, 0) != 0}};
+    if (window_) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        r["window"]["points"] = {{"width", w}, {"height", h}};
+    }
     if (screenshotWrittenAt_ >= 0)
         r["render"] = {{"screenshot", screenshot_.string()}, {"screenshotFrame", screenshotWrittenAt_}};
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Color.hpp"
@@ -70,6 +71,8 @@ public:
 private:
     void resizeHeadless(int width, int height);
     void applyFullscreen();
+    /// The renderer's output in drawable pixels, which set the screen's size (not the window's points).
+    [[nodiscard]] std::pair<int, int> drawableSize() const;
     void waitWhileMinimised();
     static int watchWindowKeys(void* self, SDL_Event* event);
     void render();
@@ -83,6 +86,7 @@ private:
     bool videoStarted_ = false;
     bool drawEveryFrame_ = false;
     bool windowFullscreen_ = false; // what the window was last told
+    int density_ = 1;               // drawable pixels per window point pretended (--pixel-density)
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr; // headless target
     SDL_Renderer* renderer_ = nullptr;
