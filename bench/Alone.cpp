@@ -19,11 +19,13 @@ namespace {
 constexpr const char* kAloneVariable = "BONQUIL_BENCH_ALONE";
 
 bool isCounter(const std::string& key) {
-    static const char* const kStandard[] = {"name",         "run_name",         "iterations",
-                                            "real_time",    "cpu_time",         "time_unit",
-                                            "family_index", "per_family_instance_index",
-                                            "repetitions",  "repetition_index", "threads",
-                                            "run_type",     "aggregate_name",   "label",
+    static const char* const kStandard[] = {"name",           "run_name",
+                                            "iterations",     "real_time",
+                                            "cpu_time",       "time_unit",
+                                            "family_index",   "per_family_instance_index",
+                                            "repetitions",    "repetition_index",
+                                            "threads",        "run_type",
+                                            "aggregate_name", "label",
                                             "error_occurred", "error_message"};
     for (const char* s : kStandard)
         if (key == s) return false;
@@ -37,8 +39,8 @@ bool inOwnProcess(benchmark::State& state, const std::string& name,
 
     std::string stem = name;
     std::replace(stem.begin(), stem.end(), '/', '-');
-    const std::filesystem::path out = std::filesystem::temp_directory_path() /
-                                      ("bonquil-bench-" + std::to_string(::getpid()) + "-" + stem + ".json");
+    const std::filesystem::path out =
+        std::filesystem::temp_directory_path() / ("bonquil-bench-" + std::to_string(::getpid()) + "-" + stem + ".json");
     std::vector<std::string> args = {"/proc/self/exe", "--benchmark_filter=^" + name + "(/|$)",
                                      "--benchmark_out=" + out.string(), "--benchmark_out_format=json"};
     std::vector<std::string> vars;

@@ -43,7 +43,7 @@ std::filesystem::path laidEndToEnd(const std::filesystem::path& file, int copies
                 if (o.contains("properties"))
                     for (auto& p : o["properties"])
                         if (p.value("type", std::string()) == "object" && p["value"].is_number_integer() &&
-                        p["value"].get<int>() > 0)
+                            p["value"].get<int>() > 0)
                             p["value"] = p["value"].get<int>() + c * kIdStride;
                 out.push_back(std::move(o));
             }
@@ -51,9 +51,9 @@ std::filesystem::path laidEndToEnd(const std::filesystem::path& file, int copies
     }
     map["width"] = map.value("width", 0) * copies;
     map["nextobjectid"] = copies * kIdStride + 1;
-    const std::filesystem::path to = std::filesystem::temp_directory_path() /
-                                     ("bonquil-bench-" + std::to_string(::getpid()) + "-x" + std::to_string(copies) +
-                                      "-" + file.filename().string());
+    const std::filesystem::path to =
+        std::filesystem::temp_directory_path() / ("bonquil-bench-" + std::to_string(::getpid()) + "-x" +
+                                                  std::to_string(copies) + "-" + file.filename().string());
     std::ofstream(to) << map.dump();
     return to;
 }

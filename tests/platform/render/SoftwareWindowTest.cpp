@@ -23,7 +23,7 @@
 #ifdef BQ_ASAN
 // The sanitizer runtime's hooks, declared here: not every compiler ships its header.
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, std::size_t),
-                                                        void (*onFree)(const volatile void*));
+                                                         void (*onFree)(const volatile void*));
 #endif
 
 namespace bq {
@@ -115,8 +115,8 @@ TEST(SoftwareWindow, ADrawnFrameOfALevelBarelyAllocates) {
     ASSERT_TRUE(hooked);
     for (const int buildIndex : {5, 7}) { // levels 4 and 6
         SCOPED_TRACE(buildIndex);
-        test::TestEngine t({"InputSystem", "PhysicsSystem", "AnimSystem", "AudioSystem", "UiSystem", "LocaleSystem",
-                            "RenderSystem"});
+        test::TestEngine t(
+            {"InputSystem", "PhysicsSystem", "AnimSystem", "AudioSystem", "UiSystem", "LocaleSystem", "RenderSystem"});
         t.engine().loadSceneNow(buildIndex);
         t.frames(400); // past the countdown and the camera's glide: what is measured is the steady state
         for (int i = 0; i < 30; ++i) {
