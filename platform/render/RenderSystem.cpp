@@ -34,6 +34,12 @@ BQ_OPTION("--draw-every-frame", "", "headless: draw every frame as a window woul
 BQ_OPTION("--pixel-density", "N",
           "with a window: take N drawable pixels per window point, as a high-density display does (tests)",
           CommandLine::positiveInt);
+BQ_OPTION("--renderer", "software|gpu",
+          "a window's drawing: the graphics card (the default) or the processor; kept in the settings",
+          [](const std::string& v) -> std::optional<std::string> {
+              if (v != "software" && v != "gpu") return "expected software or gpu";
+              return std::nullopt;
+          });
 
 namespace {
 constexpr Uint32 kSurfaceFormat = SDL_PIXELFORMAT_ARGB8888;
@@ -43,6 +49,15 @@ constexpr int kMinimisedWaitMs = 250; // a minimised window still notices a quit
 bool RenderSystem::fullscreen() { return Engine::current().prefs().getInt(kFullscreenKey, 0) != 0; }
 
 void RenderSystem::setFullscreen(bool on) { Engine::current().prefs().setInt(kFullscreenKey, on ? 1 : 0); }
+
+bool RenderSystem::softwareChosen(Engine& engine) {
+    const Options& o = engine.config().options;
+    if (o.has("--renderer")) {
+        engine.prefs().setString(kRendererKey, o.value("--renderer"));
+        return o.value("--renderer") == "software";
+    }
+    return engine.prefs().getString(kRendererKey, "gpu") == "software";
+}
 
 // Seen as the event is queued, so F11 works on every screen without the input system knowing it.
 int RenderSystem::watchWindowKeys(void* /*self*/, SDL_Event* event) {
@@ -82,41 +97,72 @@ RenderSystem::RenderSystem(Engine& engine) : engine_(engine), headless_(engine.h
             return;
         }
         // A window with no display behind it (the offscreen driver) gains nothing from GL, which there
-        // is a software GL driver anyway: draw it with SDL's own software renderer.
+        // is a software GL driver anyway: it draws in software, as does a machine with no accelerated
+        // renderer.
         const char* driver = SDL_GetCurrentVideoDriver();
         const bool offscreen = driver && std::string_view(driver) == "offscreen";
-        if (offscreen)
-            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        else
+        paceWindow_ = !offscreen;
+        softwareWindow_ = softwareChosen(engine) || offscreen;
+        if (!softwareWindow_)
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) openSoftwareWindow();
         if (!renderer_) {
             Log::error("render: no renderer for the window: ", SDL_GetError());
             engine.quit(1);
             return;
         }
-        // A pretended density draws its pixels through the renderer's scale onto the real, smaller output.
-        if (density_ > 1)
-            SDL_RenderSetScale(renderer_, 1.0f / static_cast<float>(density_), 1.0f / static_cast<float>(density_));
-        const auto [w, h] = drawableSize();
-        if (w > 0 && h > 0) engine.setScreenSize(w, h);
+        if (!softwareWindow_) {
+            // A pretended density draws its pixels through the renderer's scale onto the real, smaller output.
+            if (density_ > 1)
+                SDL_RenderSetScale(renderer_, 1.0f / static_cast<float>(density_), 1.0f / static_cast<float>(density_));
+            const auto [w, h] = drawableSize();
+            if (w > 0 && h > 0) engine.setScreenSize(w, h);
+        }
         SDL_AddEventWatch(&RenderSystem::watchWindowKeys, this);
         applyFullscreen();
         lastTick_ = SDL_GetPerformanceCounter();
     }
-    if (renderer_) {
+    if (renderer_ && !textures_) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         textures_ = std::make_unique<TextureCache>(*renderer_);
     }
 }
 
+// The picture is drawn by the same direct stores and batches as a headless one, into a surface of
+// the window's own format, and copied to the window once a frame: SDL's software renderer on the
+// window itself takes every fill through its slow paths.
+void RenderSystem::openSoftwareWindow() {
+    softwareWindow_ = true;
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Surface* shown = SDL_GetWindowSurface(window_);
+    if (!shown) return;
+    if (shown->format->BytesPerPixel == 4) surfaceFormat_ = shown->format->format;
+    engine_.setScreenSize(shown->w, shown->h);
+    resizeSurface(shown->w, shown->h);
+}
+
+void RenderSystem::presentSoftwareWindow() {
+    SDL_Surface* shown = SDL_GetWindowSurface(window_);
+    if (!shown || !surface_) return;
+    SDL_BlitSurface(surface_, nullptr, shown, nullptr);
+    SDL_UpdateWindowSurface(window_);
+    if (!paceWindow_) return;
+    // No vsync here: wait out the rest of the display's frame rather than spin a core.
+    SDL_DisplayMode mode{};
+    const int hz = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+    const std::uint64_t period = SDL_GetPerformanceFrequency() / static_cast<std::uint64_t>(hz);
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    if (now < nextPresent_) SDL_Delay(static_cast<Uint32>((nextPresent_ - now) * 1000 / SDL_GetPerformanceFrequency()));
+    nextPresent_ = std::max(now, nextPresent_) + period;
+}
+
 SDL_Renderer* RenderSystem::renderer() {
-    if (headless_) resizeHeadless(engine_.screenWidth(), engine_.screenHeight());
+    if (drawsIntoSurface()) resizeSurface(engine_.screenWidth(), engine_.screenHeight());
     return renderer_;
 }
 
 TextureCache* RenderSystem::textures() {
-    if (headless_) resizeHeadless(engine_.screenWidth(), engine_.screenHeight());
+    if (drawsIntoSurface()) resizeSurface(engine_.screenWidth(), engine_.screenHeight());
     return textures_.get();
 }
 
@@ -131,18 +177,19 @@ RenderSystem::~RenderSystem() {
     if (videoStarted_ && SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
-void RenderSystem::resizeHeadless(int width, int height) {
+void RenderSystem::resizeSurface(int width, int height) {
     if (surface_ && surface_->w == width && surface_->h == height) return;
     list_.reset();
     textures_.reset(); // textures belong to the old renderer
     RendererLifetime::destroy(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
     renderer_ = nullptr;
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kSurfaceFormat);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, surfaceFormat_ ? surfaceFormat_ : kSurfaceFormat);
     if (!surface_) {
         Log::error("render: could not make a ", width, "x", height, " surface: ", SDL_GetError());
         return;
     }
+    SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE); // copied to the window as it is
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
     if (!renderer_) {
         Log::error("render: no software renderer: ", SDL_GetError());
@@ -181,7 +228,11 @@ void RenderSystem::pollInput() {
         waitWhileMinimised();
         applyFullscreen();
     }
-    if (!headless_ && renderer_) {
+    if (softwareWindow_) {
+        if (SDL_Surface* shown = SDL_GetWindowSurface(window_))
+            if (shown->w != engine_.screenWidth() || shown->h != engine_.screenHeight())
+                engine_.setScreenSize(shown->w, shown->h);
+    } else if (!headless_ && renderer_) {
         const auto [w, h] = drawableSize();
         if (w > 0 && h > 0 && (w != engine_.screenWidth() || h != engine_.screenHeight())) engine_.setScreenSize(w, h);
     }
@@ -239,7 +290,7 @@ void RenderSystem::drawCamera(Camera& camera, DrawList& list) {
 }
 
 void RenderSystem::render() {
-    if (headless_) resizeHeadless(engine_.screenWidth(), engine_.screenHeight());
+    if (drawsIntoSurface()) resizeSurface(engine_.screenWidth(), engine_.screenHeight());
     if (!renderer_) return;
     SDL_RenderSetClipRect(renderer_, nullptr);
     const SDL_FRect screen{0, 0, static_cast<float>(engine_.screenWidth()), static_cast<float>(engine_.screenHeight())};
@@ -280,7 +331,10 @@ void RenderSystem::draw() {
     render();
     if (!screenshot_.empty() && !screenshotTaken_ && screenshotFrame_ && Time::frameCount() == *screenshotFrame_)
         takeScreenshot();
-    if (!headless_ && renderer_) SDL_RenderPresent(renderer_);
+    if (softwareWindow_)
+        presentSoftwareWindow();
+    else if (!headless_ && renderer_)
+        SDL_RenderPresent(renderer_);
 }
 
 void RenderSystem::endFrame() {
@@ -368,7 +422,8 @@ bool RenderSystem::saveScreenshot(const std::filesystem::path& file) {
 void RenderSystem::report(nlohmann::json& r) const {
     r["window"] = {{"width", engine_.screenWidth()},
                    {"height", engine_.screenHeight()},
-                   {"fullscreen", engine_.prefs().getInt(kFullscreenKey, 0) != 0}};
+                   {"fullscreen", engine_.prefs().getInt(kFullscreenKey, 0) != 0},
+                   {"renderer", headless_ || softwareWindow_ ? "software" : "gpu"}};
     if (window_) {
         int w = 0, h = 0;
         SDL_GetWindowSize(window_, &w, &h);

@@ -50,6 +50,9 @@ public:
     /// Stores the choice in the current engine's preferences; a window takes it at the start of
     /// the next frame.
     static void setFullscreen(bool on);
+    /// "software" or "gpu" (the default): how a window draws, taken when it opens. `--renderer`
+    /// stores its choice here.
+    static constexpr const char* kRendererKey = "Renderer";
 
     /// Draws the current state at once, without presenting (tests, screenshots).
     void drawNow();
@@ -69,7 +72,11 @@ public:
     [[nodiscard]] long lastTriangles() const { return lastTriangles_; }
 
 private:
-    void resizeHeadless(int width, int height);
+    static bool softwareChosen(Engine& engine);
+    [[nodiscard]] bool drawsIntoSurface() const { return headless_ || softwareWindow_; }
+    void resizeSurface(int width, int height);
+    void openSoftwareWindow();
+    void presentSoftwareWindow();
     void applyFullscreen();
     /// The renderer's output in drawable pixels, which set the screen's size (not the window's points).
     [[nodiscard]] std::pair<int, int> drawableSize() const;
@@ -85,10 +92,14 @@ private:
     bool headless_;
     bool videoStarted_ = false;
     bool drawEveryFrame_ = false;
-    bool windowFullscreen_ = false; // what the window was last told
-    int density_ = 1;               // drawable pixels per window point pretended (--pixel-density)
+    bool windowFullscreen_ = false;   // what the window was last told
+    bool softwareWindow_ = false;     // a window drawn into surface_ and copied to it
+    bool paceWindow_ = false;         // a window on a display (not the offscreen driver)
+    std::uint32_t surfaceFormat_ = 0; // 0: ARGB8888
+    std::uint64_t nextPresent_ = 0;   // a software window keeps the display's pace by itself
+    int density_ = 1;                 // drawable pixels per window point pretended (--pixel-density)
     SDL_Window* window_ = nullptr;
-    SDL_Surface* surface_ = nullptr; // headless target
+    SDL_Surface* surface_ = nullptr; // the picture, headless or in a software window
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<TextureCache> textures_;
     std::uint64_t lastTick_ = 0;
