@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "game/level/CastleDecor.hpp"
 #include "game/level/TrianglePicture.hpp"
 #include "platform/core/Color.hpp"
 #include "platform/render/Renderer.hpp"
@@ -8,8 +9,9 @@
 namespace bq {
 
 /// A piece of scenery a designer places on a map: "bush", "flower", "mushroom", "rock", "tree" or
-/// "sign", standing on its point and `size` world units tall or so. It has no collider, so it never
-/// touches play; the same seed (0: from its place) gives it the same shape on every run.
+/// "sign", or of the sky castle "banner", "torch", "shield", "window", "statue" or "flowerpot" (whose
+/// cloth is `cap`, trim `heart` and pole `bark`), standing on its point and `size` world units tall or so. It has no
+/// collider, so it never touches play; the same seed (0: from its place) gives it the same shape on every run.
 class Decor : public Renderer {
 public:
     std::string kind = "bush";
@@ -27,6 +29,7 @@ public:
 private:
     void bake();
     TrianglePicture doodle_;
+    CastleDecor castle_;
     float reach_ = 1;
 };
 
