@@ -144,7 +144,8 @@ float CastleDecor::bake(const std::string& kind, float scale, bool flip, const C
         still.quad(at(0.05f, 0), at(0.22f, 0), at(0.28f, 0.33f), at(0.08f, 0.33f), darker(pot, 0.2f));
         for (int i = 0; i < 4; ++i) {
             const float x = -0.2f + 0.13f * static_cast<float>(i);
-            still.dome(at(x, 0.4f), r(0.12f, dice.range(0.18f, 0.28f)), darker(c.leaf, 0.2f * static_cast<float>(i % 2)), 6);
+            still.dome(at(x, 0.4f), r(0.12f, dice.range(0.18f, 0.28f)),
+                       darker(c.leaf, 0.2f * static_cast<float>(i % 2)), 6);
         }
         for (int i = 0; i < 3; ++i) {
             const Vec2 centre{-0.16f + 0.16f * static_cast<float>(i), dice.range(0.62f, 0.75f)};

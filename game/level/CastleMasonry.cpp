@@ -77,7 +77,7 @@ void CastleMasonry::bake() {
 void CastleMasonry::stone(float left, float right, float top, float bottom, bool round, Dice& dice) {
     const float width = right - left, half = width / 2;
     // Battlements stand behind the walkway, darker, so the top edge the ball rolls on stays plain.
-    if (width >= 1.2f && !round) {
+    if (width >= 1.2f) {
         const float merlon = 0.5f, gap = 0.32f, rise = 0.3f;
         const int n = std::max(1, static_cast<int>((width - 0.2f + gap) / (merlon + gap)));
         const float start = left + (width - (static_cast<float>(n) * (merlon + gap) - gap)) / 2;
@@ -110,14 +110,16 @@ void CastleMasonry::stone(float left, float right, float top, float bottom, bool
                 Color c = blocks[static_cast<std::size_t>(dice.next() * 0.999f * static_cast<float>(blocks.size()))];
                 float shade = std::min(0.55f, depth * 0.05f);
                 if (round && half > 0) {
-                    const float off = ((a + b) / 2) / half; // -1 at the left edge, 1 at the right
-                    shade = std::min(0.75f, shade * 0.5f + 0.45f * off * off + (off > 0 ? 0.12f * off : 0.0f));
+                    // A narrow tower reads round; a broad wall of rock only a little.
+                    const float off = ((a + b) / 2) / half, curve = width <= 3 ? 1.0f : 0.3f;
+                    shade =
+                        std::min(0.75f, shade * 0.5f + curve * (0.45f * off * off + (off > 0 ? 0.12f * off : 0.0f)));
                 }
                 c = Color::lerp(c, deep, shade);
                 picture_.quad({a, next + kJoint}, {b, next + kJoint}, {b, y - kJoint}, {a, y - kJoint}, c);
                 if (!round && y - next > 0.2f)
-                    picture_.quad({a, y - kJoint - 0.05f}, {b, y - kJoint - 0.05f}, {b, y - kJoint},
-                                  {a, y - kJoint}, lighter(c, 0.25f));
+                    picture_.quad({a, y - kJoint - 0.05f}, {b, y - kJoint - 0.05f}, {b, y - kJoint}, {a, y - kJoint},
+                                  lighter(c, 0.25f));
                 // Moss gathers in the joints near the top, where rain and light reach.
                 if (depth < 4 && dice.next() < mossDensity * (x2 - x) * 0.6f) {
                     const Vec2 at{a + dice.range(0, 0.3f) * (b - a), y - kJoint};
@@ -204,7 +206,9 @@ void CastleMasonry::draw(DrawList& list) {
     const Affine2 local = Affine2::renderOf(transform());
     const float reach = 0.5f * std::sqrt(size_.x * size_.x + size_.y * size_.y) + 0.8f;
     if (!list.visible({local.tx, local.ty}, reach * local.scale())) return;
-    picture_.draw(list, local, true);
+    // Whole: a stone or a capstone reaches well past its first corner, so culling by corners
+    // would cut pieces out at the view's edge.
+    picture_.draw(list, local, false);
 }
 
 } // namespace bq

@@ -22,9 +22,9 @@ public:
     Color moss{104, 160, 64, 255}, mossShade{58, 108, 46, 255};
     Color wood{168, 112, 62, 255}, woodShade{104, 64, 34, 255}, rope{222, 196, 140, 255};
     Color slit{30, 32, 48, 255};
-    float course = 0.5f;        // world units, a course of blocks' height
-    float mossDensity = 0.35f;  // moss patches per world unit of joint
-    int seed = 0;               // 0: from the piece's place
+    float course = 0.5f;       // world units, a course of blocks' height
+    float mossDensity = 0.35f; // moss patches per world unit of joint
+    int seed = 0;              // 0: from the piece's place
 
     /// The kind a piece of this size wants: walls are towers, thin ground a bridge, the rest stone.
     [[nodiscard]] static const char* kindFor(Vec2 size, bool wall);

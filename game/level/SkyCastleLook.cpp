@@ -128,7 +128,8 @@ void SkyCastleLook::reshapeBackdrop() {
         } else if (name == "Sun") {
             s->sprite.fill = sun;
             for (SceneObject* halo : child->children())
-                if (auto* h = halo->getComponent<SpriteRenderer>()) h->sprite.fill = sun.withAlpha(h->sprite.fill.alphaF());
+                if (auto* h = halo->getComponent<SpriteRenderer>())
+                    h->sprite.fill = sun.withAlpha(h->sprite.fill.alphaF());
         } else if (name == "Mountains") {
             setShape(*child, spireLine(width, dice), spires);
         } else if (name == "Sea") {
@@ -139,7 +140,7 @@ void SkyCastleLook::reshapeBackdrop() {
         } else if (name == "NearHills") {
             setShape(*child, billows(width, -0.4f, 3.0f, dice), cloudNear);
         } else if (name == "Foliage") {
-            setShape(*child, billows(width, 0.1f, 1.6f, dice), cloudFront);
+            setShape(*child, billows(width, -0.2f, 1.3f, dice), cloudFront);
         }
     }
 }

@@ -92,8 +92,7 @@ struct Picture {
         for (float y = y0; y <= y1; y += 0.05f)
             for (float x = x0; x <= x1; x += 0.05f) {
                 const Vec2 p = cam.worldToScreenPoint(Vec2{x, y});
-                out.push_back(
-                    t.engine().system<RenderSystem>()->pixel(static_cast<int>(p.x), static_cast<int>(p.y)));
+                out.push_back(t.engine().system<RenderSystem>()->pixel(static_cast<int>(p.x), static_cast<int>(p.y)));
             }
         return out;
     }

@@ -7,8 +7,8 @@
 #include "game/level/EndLevel.hpp"
 #include "game/level/GatePoints.hpp"
 #include "game/lives/HeartsManager.hpp"
-#include "tests/game/lives/LivesRig.hpp"
 #include "game/services/Achievements.hpp"
+#include "tests/game/lives/LivesRig.hpp"
 #include "tests/game/services/RecordingCloud.hpp"
 
 namespace bq {
@@ -16,9 +16,8 @@ namespace bq {
 // Every level from 29 to 56 won at its gate without a fall: the milestones of levels 30 to 55,
 // the stage's completion and Untouchable are earned, each at its own level.
 TEST(StageAchievements, TheSkyCastlesWinsEarnTheirAchievements) {
-    const std::set<std::string> expected{"Level30Complete", "Level35Complete",  "Level40Complete",
-                                         "Level45Complete", "Level50Completed", "Level55Complete",
-                                         "Stage2Complete",  "Untouchable"};
+    const std::set<std::string> expected{"Level30Complete",  "Level35Complete", "Level40Complete", "Level45Complete",
+                                         "Level50Completed", "Level55Complete", "Stage2Complete",  "Untouchable"};
     std::set<std::string> earned;
     for (int level = 29; level <= 56; ++level) {
         SCOPED_TRACE(level);

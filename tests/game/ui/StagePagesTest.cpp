@@ -67,8 +67,8 @@ TEST(StagePages, TheSelectionOpensOnTheStageOfTheNextLevel) {
         int page;
         char next; // the next level's button
     };
-    for (const Case c : {Case{27, false, 0, 'c'}, Case{28, true, 1, 'c'}, Case{28, false, 1, 'l'},
-                         Case{56, true, 2, 'c'}}) {
+    for (const Case c :
+         {Case{27, false, 0, 'c'}, Case{28, true, 1, 'c'}, Case{28, false, 1, 'l'}, Case{56, true, 2, 'c'}}) {
         SCOPED_TRACE(c.reached);
         std::vector<std::pair<std::string, fs::path>> maps;
         char file[16];
