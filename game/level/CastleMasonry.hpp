@@ -33,13 +33,20 @@ public:
     void draw(DrawList& list) override;
 
 private:
+    struct Sketch;
+    /// The triangles near one place, drawn only when that place may show.
+    struct Cell {
+        Vec2 centre;
+        float reach = 0; // world units from the centre, along x or y, that its triangles span
+        TrianglePicture picture;
+    };
     void bake();
-    void stone(float left, float right, float top, float bottom, bool round, struct Dice& dice);
-    void bridge(float left, float right, float top, float bottom, struct Dice& dice);
-    void tower(float left, float right, float top, float bottom, struct Dice& dice);
+    void stone(Sketch& sk, float left, float right, float top, float bottom, bool round, struct Dice& dice);
+    void bridge(Sketch& sk, float left, float right, float top, float bottom, struct Dice& dice);
+    void tower(Sketch& sk, float left, float right, float top, float bottom, struct Dice& dice);
 
     Vec2 size_{0, 0};
-    TrianglePicture picture_;
+    std::vector<Cell> cells_;
 };
 
 } // namespace bq

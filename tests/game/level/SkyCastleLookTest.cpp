@@ -9,6 +9,7 @@
 #include "game/level/CastleMasonry.hpp"
 #include "game/level/Decor.hpp"
 #include "game/level/GroundPainter.hpp"
+#include "game/level/GroundPiece.hpp"
 #include "game/level/SkyCastleLook.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/render/Camera.hpp"
@@ -128,6 +129,32 @@ TEST(SkyCastleLook, EveryCastleDecorStandsOnItsPointAndClothStirs) {
         EXPECT_FALSE(anyDrawn(p.area(-1.5f, 1.5f, -2.9f, -2.15f))) << "nothing below its foot";
         p.t.seconds(0.4f);
         EXPECT_EQ(p.area(-1.5f, 1.5f, -2 + 0.05f, 2.5f) != before, c.moves);
+    }
+}
+
+// A piece far broader and taller than the view is drawn to the view's edges: stones whose first
+// corner lies out of view still show their part in it, so only the joints let the sky through.
+TEST(SkyCastleLook, AStoneWallLargerThanTheViewFillsItToTheEdges) {
+    auto skyShare = [](const std::vector<Color>& seen) {
+        int sky = 0;
+        for (Color c : seen)
+            sky += c == kSky;
+        return static_cast<float>(sky) / static_cast<float>(seen.size());
+    };
+    for (const char* kind : {"stone", "tower"}) {
+        SCOPED_TRACE(kind);
+        Picture p;
+        SceneObject& o = p.t.make("wall");
+        o.transform().setPosition({8, -14, 0});
+        o.addComponent<GroundPiece>().size = {40, 40};
+        auto& m = o.addComponent<CastleMasonry>();
+        m.kind = kind;
+        m.seed = 7;
+        p.t.frames(1);
+        // The view spans x -8.9..8.9 and y -5..5; the piece's top-left corner is at (-12, 6).
+        EXPECT_LT(skyShare(p.area(-8.8f, 8.8f, -4.9f, 4.9f)), 0.2f);
+        EXPECT_LT(skyShare(p.area(-8.8f, 8.8f, -4.9f, -4.2f)), 0.2f) << "along the bottom edge";
+        EXPECT_LT(skyShare(p.area(-8.8f, -8.0f, -4.9f, 4.9f)), 0.2f) << "along the left edge";
     }
 }
 
