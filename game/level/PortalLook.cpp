@@ -20,8 +20,8 @@ namespace bq {
 BQ_COMPONENT(PortalLook) { type.base("Renderer"); }
 
 namespace {
-constexpr float kTurn = 1.6f;       // radians a second
-constexpr float kRadius = 0.72f;    // world units: the swirl's reach, inside the drawn disc
+constexpr float kTurn = 1.6f;        // radians a second
+constexpr float kRadius = 0.72f;     // world units: the swirl's reach, inside the drawn disc
 constexpr float kExitRadius = 0.55f; // world units
 constexpr float kSamePlace = 0.05f;  // world units: exits closer than this are one place
 

@@ -10,9 +10,9 @@ namespace bq {
 /// touches play.
 class Tether : public Renderer {
 public:
-    float length = 12;    // world units
-    float link = 0.32f;   // world units: one link's length
-    float from = 0.3f;    // world units above the object where the chain leaves it
+    float length = 12;  // world units
+    float link = 0.32f; // world units: one link's length
+    float from = 0.3f;  // world units above the object where the chain leaves it
     Color metal{70, 78, 90, 255}, shine{150, 160, 172, 255};
 
     void start() override;

@@ -13,12 +13,10 @@ namespace {
 using Matrix = std::array<std::array<float, 3>, 3>;
 
 // Each row sums to one, so whites and greys stay as they are.
-constexpr Matrix kDeuteranopia{{{0.367322f, 0.860646f, -0.227968f},
-                                {0.280085f, 0.672501f, 0.047413f},
-                                {-0.011820f, 0.042940f, 0.968881f}}};
-constexpr Matrix kProtanopia{{{0.152286f, 1.052583f, -0.204868f},
-                              {0.114503f, 0.786281f, 0.099216f},
-                              {-0.003882f, -0.048116f, 1.051998f}}};
+constexpr Matrix kDeuteranopia{
+    {{0.367322f, 0.860646f, -0.227968f}, {0.280085f, 0.672501f, 0.047413f}, {-0.011820f, 0.042940f, 0.968881f}}};
+constexpr Matrix kProtanopia{
+    {{0.152286f, 1.052583f, -0.204868f}, {0.114503f, 0.786281f, 0.099216f}, {-0.003882f, -0.048116f, 1.051998f}}};
 
 float toLinear(std::uint8_t v) {
     const float c = static_cast<float>(v) / 255.0f;
@@ -35,7 +33,8 @@ std::uint8_t toSrgb(float c) {
 const std::array<float, 256>& linearTable() {
     static const std::array<float, 256> table = [] {
         std::array<float, 256> t{};
-        for (int i = 0; i < 256; ++i) t[static_cast<std::size_t>(i)] = toLinear(static_cast<std::uint8_t>(i));
+        for (int i = 0; i < 256; ++i)
+            t[static_cast<std::size_t>(i)] = toLinear(static_cast<std::uint8_t>(i));
         return t;
     }();
     return table;

@@ -26,13 +26,15 @@ std::vector<Seen> portalsOf(test::BallRig& r) {
         const Portal* p = look->gameObject().getComponent<Portal>();
         EXPECT_NE(p, nullptr);
         if (!p || !p->exit) continue;
-        out.push_back({look->gameObject().name(), p->exit->transform().position().xy(), look->pairColour(),
-                       look->exitColour()});
+        out.push_back(
+            {look->gameObject().name(), p->exit->transform().position().xy(), look->pairColour(), look->exitColour()});
     }
     return out;
 }
 
-std::string key(Vec2 at) { return std::to_string(std::lround(at.x * 10)) + "," + std::to_string(std::lround(at.y * 10)); }
+std::string key(Vec2 at) {
+    return std::to_string(std::lround(at.x * 10)) + "," + std::to_string(std::lround(at.y * 10));
+}
 
 TEST(PortalLook, EachPairSharesOneColourAndPairsToDifferentPlacesDiffer) {
     for (const char* level : {"level12", "level21"}) {
@@ -44,7 +46,8 @@ TEST(PortalLook, EachPairSharesOneColourAndPairsToDifferentPlacesDiffer) {
         for (const Seen& s : seen) {
             EXPECT_EQ(s.colour, s.ring) << s.name << ": the exit ring is drawn in the portal's colour";
             auto [it, fresh] = byPlace.emplace(key(s.exit), s.colour);
-            EXPECT_TRUE(fresh || it->second == s.colour) << s.name << " leads where another portal of another colour does";
+            EXPECT_TRUE(fresh || it->second == s.colour)
+                << s.name << " leads where another portal of another colour does";
         }
         // Every place of the network its own colour, as far as the palette goes.
         std::vector<Color> colours;
