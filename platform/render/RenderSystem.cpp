@@ -13,6 +13,7 @@
 #include "platform/core/SceneObject.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/render/ColourVision.hpp"
 #include "platform/render/DrawList.hpp"
 #include "platform/render/RenderOverlay.hpp"
 #include "platform/render/Renderer.hpp"
@@ -30,6 +31,12 @@ BQ_OPTION("--screenshot", "FILE", "write a frame as a PNG to FILE (the last fram
               return std::nullopt;
           });
 BQ_OPTION("--at-frame", "N", "with --screenshot: the frame to write (1 is the first)", CommandLine::positiveInt);
+BQ_OPTION("--screenshot-filter", "deuteranopia|protanopia",
+          "with --screenshot: write the frame as a player with that colour deficiency sees it",
+          [](const std::string& v) -> std::optional<std::string> {
+              if (!ColourVision::parse(v)) return "expected deuteranopia or protanopia";
+              return std::nullopt;
+          });
 BQ_OPTION("--draw-every-frame", "", "headless: draw every frame as a window would, not only the ones shot");
 BQ_OPTION("--pixel-density", "N",
           "with a window: take N drawable pixels per window point, as a high-density display does (tests)",
@@ -75,6 +82,9 @@ RenderSystem::RenderSystem(Engine& engine) : engine_(engine), headless_(engine.h
             screenshotFrame_ = o.intValue("--at-frame", 1);
         else if (o.has("--frames"))
             screenshotFrame_ = o.intValue("--frames", 1);
+        if (o.has("--screenshot-filter"))
+            screenshotFilter_ =
+                ColourVision::parse(o.value("--screenshot-filter")).value_or(ColourVision::Kind::Normal);
     } else if (o.has("--at-frame")) {
         Log::warning("--at-frame without --screenshot does nothing");
     }
@@ -410,6 +420,7 @@ bool RenderSystem::saveScreenshot(const std::filesystem::path& file) {
         Log::error("screenshot ", file.string(), ": could not read the picture: ", SDL_GetError());
         return false;
     }
+    ColourVision::apply(*s, screenshotFilter_);
     const int rc = IMG_SavePNG(s, file.string().c_str());
     SDL_FreeSurface(s);
     if (rc != 0) {

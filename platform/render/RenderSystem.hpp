@@ -9,6 +9,7 @@
 
 #include "platform/core/Color.hpp"
 #include "platform/core/EngineSystem.hpp"
+#include "platform/render/ColourVision.hpp"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -107,6 +108,7 @@ private:
 
     std::filesystem::path screenshot_;
     std::optional<long> screenshotFrame_; // none: the last frame
+    ColourVision::Kind screenshotFilter_ = ColourVision::Kind::Normal;
     bool screenshotTaken_ = false;
     long screenshotWrittenAt_ = -1;
     mutable std::vector<Renderer*> order_;
