@@ -22,7 +22,8 @@ namespace fs = std::filesystem;
 
 const fs::path kCourse = fs::path(BONQUIL_TEST_DATA) / "levels/sky_castle_course.tmj";
 
-/// The game's assets, linked into `dir`, with `maps` (file name, fixture) added beside its levels.
+/// The game's assets, linked into `dir`, with `maps` (file name, fixture) in place of its levels of those
+/// names; an empty fixture leaves that level unmade, whatever the game ships.
 void assetsWithMaps(const test::TempDir& dir, const std::vector<std::pair<std::string, fs::path>>& maps) {
     const fs::path source = BONQUIL_SOURCE_ASSETS;
     for (const auto& entry : fs::directory_iterator(source))
@@ -30,8 +31,10 @@ void assetsWithMaps(const test::TempDir& dir, const std::vector<std::pair<std::s
     fs::create_directories(dir.path() / "levels");
     for (const auto& entry : fs::directory_iterator(source / "levels"))
         fs::create_symlink(entry.path(), dir.path() / "levels" / entry.path().filename());
-    for (const auto& [name, fixture] : maps)
-        fs::copy_file(fixture, dir.path() / "levels" / name);
+    for (const auto& [name, fixture] : maps) {
+        fs::remove(dir.path() / "levels" / name);
+        if (!fixture.empty()) fs::copy_file(fixture, dir.path() / "levels" / name);
+    }
 }
 
 /// The menus rig's engine on assets of its own: the start scene's long-lived objects loaded.
@@ -73,7 +76,7 @@ TEST(StagePages, TheSelectionOpensOnTheStageOfTheNextLevel) {
         std::vector<std::pair<std::string, fs::path>> maps;
         char file[16];
         std::snprintf(file, sizeof file, "level%02d.tmj", c.reached + 1);
-        if (c.made && c.reached + 1 > 28) maps.emplace_back(file, kCourse);
+        if (c.reached + 1 > 28) maps.emplace_back(file, c.made ? kCourse : fs::path{});
         StageRig g(maps, c.reached);
         g.t.engine().loadSceneNow(SceneManager::kLevelSelection);
         g.t.frames(1);
