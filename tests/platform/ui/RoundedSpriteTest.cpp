@@ -18,9 +18,9 @@ TEST(RoundedSprite, TheCurrentLevelsFaceLiesInsideItsRoundedTile) {
         UiRect tile;
         float radius, scale;
     } cases[] = {
-        {{40, 40, 140, 140}, 36, 1},        // the level button as authored
+        {{40, 40, 140, 140}, 36, 1},              // the level button as authored
         {{40.4f, 39.6f, 70.3f, 70.2f}, 36, 0.5f}, // a small screen, off whole pixels
-        {{40, 40, 140, 90}, 80, 1},         // a radius past half the short side
+        {{40, 40, 140, 90}, 80, 1},               // a radius past half the short side
     };
     OffscreenTarget tile(320, 240), face(320, 240);
     Image& image = t.make("Face").addComponent<Image>();
