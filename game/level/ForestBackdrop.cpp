@@ -65,7 +65,7 @@ void wash(SpriteRenderer& s, const Light& light, float depth) {
 // The falling drops: a band a little larger than the view (world units, camera-fixed).
 constexpr float kRainHalfWidth = 12, kRainTop = 7, kRainBottom = -7;
 constexpr float kRainSpeed = 9; // world units per second
-constexpr int kRainDrops = 36;  // a few dozen shapes keep the frame cheap
+constexpr int kRainDrops = 24;  // a couple of dozen shapes keep the frame cheap
 
 SpriteRenderer& layer(SceneObject& o, int order, ShapeKind kind, Vec2 size, Color fill) {
     auto& s = o.addComponent<SpriteRenderer>();
@@ -140,20 +140,15 @@ void ForestBackdrop::addRain() {
     }
 }
 
-// Haze lying on the water line and over the far hills, thickest low down.
+// Haze lying on the water line, thickest low down: one band, since a blended fill across the view
+// is the dearest thing a software frame draws.
 void ForestBackdrop::addMist(Color haze) {
     SceneObject& mist = gameObject().scene().createObject("Mist", &gameObject());
-    mist.transform().setLocalPosition({0, -0.6f, 0});
+    mist.transform().setLocalPosition({0, -0.9f, 0});
     mist.addComponent<Parallax>().factor = {0.8f, 0.9f};
-    SpriteRenderer& s = layer(mist, -85, ShapeKind::Box, {160, 4.5f}, haze.withAlpha(0));
+    SpriteRenderer& s = layer(mist, -85, ShapeKind::Box, {160, 3}, haze.withAlpha(0));
     s.sprite.shape.gradient = GradientKind::Vertical;
     s.sprite.gradientColor = haze;
-    SceneObject& high = gameObject().scene().createObject("HighMist", &gameObject());
-    high.transform().setLocalPosition({0, 0.6f, 0});
-    high.addComponent<Parallax>().factor = {0.9f, 0.93f};
-    SpriteRenderer& h = layer(high, -93, ShapeKind::Box, {160, 3}, haze.withAlpha(0));
-    h.sprite.shape.gradient = GradientKind::Vertical;
-    h.sprite.gradientColor = haze.withAlpha(haze.alphaF() * 0.8f);
 }
 
 void ForestBackdrop::update() {
