@@ -1,11 +1,12 @@
-// Loading the largest of the first six level maps (on top of the level template, when there is one)
-// into a fresh scene, with the systems a level's objects register with (goal: under 10 ms); a
-// simulated frame of it; and the first start of the game with an empty data directory.
+// Loading the shipped level with the most objects (on top of the level template, when there is one)
+// into a fresh scene, with the systems a level's objects register with; a simulated frame of it;
+// and the first start of the game with an empty data directory.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 
 #include "Goal.hpp"
+#include "Levels.hpp"
 #include "platform/audio/AudioClip.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
@@ -13,37 +14,26 @@
 
 namespace {
 
-std::filesystem::path largestMap(bq::Engine& engine) {
-    std::filesystem::path best;
-    std::size_t most = 0;
-    for (int n = 1; n <= 6; ++n) {
-        const auto file = engine.asset(bq::SceneManager::scenePath(n + 1));
-        const auto map = bq::SceneFile::readJson(file);
-        std::size_t count = 0;
-        for (const auto& layer : map["layers"])
-            count += layer.value("objects", nlohmann::json::array()).size();
-        if (count > most) {
-            most = count;
-            best = file;
-        }
-    }
-    return best;
-}
-
 void BM_LoadLargestLevel(benchmark::State& state) {
     bq::Log::setEchoToStderr(false);
     bq::EngineConfig config;
     config.allSystems = false;
     config.systems = {"PhysicsSystem", "AnimSystem", "RenderSystem"};
     bq::Engine engine(config);
-    const auto file = largestMap(engine);
-    engine.loadSceneNow(file); // warms the prefab cache, as the first level of a run does
+    const auto map = bq::bench::largestLevel(engine);
+    engine.loadSceneNow(map.file); // warms the prefab cache, as the first level of a run does
+    bq::bench::Stopwatch watch;
     for (auto _ : state) {
-        engine.loadSceneNow(file);
+        watch.start();
+        engine.loadSceneNow(map.file);
+        watch.stop();
         benchmark::DoNotOptimize(engine.activeScene().objects().size());
     }
-    state.SetLabel(file.filename().string() + ", " + std::to_string(engine.activeScene().objects().size()) +
-                   " objects");
+    bq::bench::goal(state,
+                    ("level " + std::to_string(map.level) + " (" +
+                     std::to_string(engine.activeScene().objects().size()) + " objects) load")
+                        .c_str(),
+                    watch.meanMs(), 1, " ms");
 }
 BENCHMARK(BM_LoadLargestLevel)->Unit(benchmark::kMillisecond);
 
@@ -54,8 +44,8 @@ void BM_SimulatedFrameOfLargestLevel(benchmark::State& state) {
     config.systems = {"InputSystem", "PhysicsSystem", "AnimSystem",  "AudioSystem",
                       "UiSystem",    "LocaleSystem",  "RenderSystem"};
     bq::Engine engine(config);
-    const auto file = largestMap(engine);
-    engine.loadSceneNow(file);
+    const auto map = bq::bench::largestLevel(engine);
+    engine.loadSceneNow(map.file);
     for (int i = 0; i < 120; ++i)
         engine.frame();
     bq::bench::Stopwatch watch;
@@ -64,7 +54,8 @@ void BM_SimulatedFrameOfLargestLevel(benchmark::State& state) {
         engine.frame();
         watch.stop();
     }
-    bq::bench::goal(state, (file.filename().string() + ", simulated frame").c_str(), watch.meanMs(), 0.1, " ms");
+    bq::bench::goal(state, ("level " + std::to_string(map.level) + ", simulated frame").c_str(), watch.meanMs() * 1000,
+                    10, " us");
 }
 BENCHMARK(BM_SimulatedFrameOfLargestLevel)->Unit(benchmark::kMicrosecond);
 
@@ -94,7 +85,7 @@ void BM_FirstStartWithAnEmptyDataDirectory(benchmark::State& state) {
         std::filesystem::remove_all(dir, ec);
         state.ResumeTiming();
     }
-    bq::bench::goal(state, "first start to the first frame", watch.meanMs(), 300, " ms");
+    bq::bench::goal(state, "first start to the first frame", watch.meanMs(), 150, " ms");
 }
 BENCHMARK(BM_FirstStartWithAnEmptyDataDirectory)->Unit(benchmark::kMillisecond)->Iterations(3);
 

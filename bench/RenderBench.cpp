@@ -88,4 +88,32 @@ void BM_DrawnFrameOfLevel3(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawnFrameOfLevel3)->Unit(benchmark::kMillisecond);
 
+// Every malloc of the process, the libraries' included, in a steady drawn frame of level N on the
+// headless software path.
+void BM_MallocsPerDrawnFrame(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    bq::Log::setEchoToStderr(false);
+    bq::EngineConfig config;
+    config.systems = {"InputSystem", "PhysicsSystem", "AnimSystem",  "AudioSystem",
+                      "UiSystem",    "LocaleSystem",  "RenderSystem"};
+    config.allSystems = false;
+    bq::Engine engine(config);
+    engine.loadSceneNow(level + 1);
+    for (int i = 0; i < 120; ++i) {
+        engine.requestDraw();
+        engine.frame();
+    }
+    const std::size_t before = bq::bench::mallocs();
+    long frames = 0;
+    for (auto _ : state) {
+        engine.requestDraw();
+        engine.frame();
+        ++frames;
+    }
+    const double perFrame = static_cast<double>(bq::bench::mallocs() - before) / static_cast<double>(frames);
+    state.counters["mallocs_per_frame"] = perFrame;
+    bq::bench::goal(state, ("level " + std::to_string(level) + ", mallocs per drawn frame").c_str(), perFrame, 2);
+}
+BENCHMARK(BM_MallocsPerDrawnFrame)->Arg(4)->Arg(6)->Iterations(300)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -1,15 +1,14 @@
 // An hour of game time in level 1 with a shot every two seconds, headless: memory and frame time
-// in the first and the last minute should be the same, so a long session stays flat.
+// in the first and the last minute should be the same, so a long session stays flat. It runs in a
+// process of its own: what the benchmarks before it hold is not its memory.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <fstream>
 #include <memory>
-
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
+#include "Alone.hpp"
 #include "game/common/PrefsKeys.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
@@ -17,14 +16,6 @@
 #include "platform/input/InputSystem.hpp"
 
 namespace {
-
-// Resident memory in megabytes, as the system sees it.
-double residentMegabytes() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
 
 // A short pull straight down: released, the ball hops up and comes down where it was, so an hour of
 // shots never meets the level's hazards or its gate.
@@ -43,6 +34,11 @@ void shoot(bq::Engine& e, bq::Vec2 ball) {
 }
 
 void BM_SoakOneLevel(benchmark::State& state) {
+    if (!bq::bench::inOwnProcess(state, "BM_SoakOneLevel")) {
+        for (auto _ : state) {
+        }
+        return;
+    }
     const int minutes = static_cast<int>(state.range(0));
     bq::Log::setEchoToStderr(false);
     bq::EngineConfig config;
@@ -66,10 +62,10 @@ void BM_SoakOneLevel(benchmark::State& state) {
                 kFramesPerMinute;
             if (minute == 0) {
                 startMs = ms;
-                startMb = residentMegabytes();
+                startMb = bq::bench::residentMegabytes();
             }
             endMs = ms;
-            endMb = residentMegabytes();
+            endMb = bq::bench::residentMegabytes();
         }
     }
     state.counters["shots"] = e->prefs().getInt(bq::PrefsKeys::JumpCount) - before;

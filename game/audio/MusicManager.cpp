@@ -48,6 +48,25 @@ void MusicManager::awake() {
         Engine::current().dontDestroyOnLoad(gameObject());
     }
     if (!other) instance = Handle<MusicManager>(*this);
+    sceneLoadedSubscription_ = Engine::current().sceneLoaded.subscribe([self = Handle<MusicManager>(*this)](Scene&) {
+        if (MusicManager* m = self.get()) m->sceneLoaded();
+    });
+}
+
+void MusicManager::onDestroy() {
+    if (Engine* engine = Engine::tryCurrent(); engine && sceneLoadedSubscription_ >= 0)
+        engine->sceneLoaded.unsubscribe(sceneLoadedSubscription_);
+}
+
+void MusicManager::sceneLoaded() {
+    AudioSource* s = inGameMusic.get();
+    if (!s) return;
+    const std::string was = s->clip.name();
+    applyStageClip();
+    if (s->clip.name() != was && s->isPlaying()) {
+        s->Stop();
+        s->Play();
+    }
 }
 
 AudioSource* MusicManager::source(const Handle<AudioSource>& h, const char* field) const {

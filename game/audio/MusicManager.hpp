@@ -46,12 +46,16 @@ public:
 
     void awake() override;
     void start() override;
+    void onDestroy() override;
     void onApplicationQuit() override;
 
 private:
     AudioSource* source(const Handle<AudioSource>& h, const char* field) const;
     void playGated(const char* key, const Handle<AudioSource>& h, const char* field) const;
     void applyStageClip();
+    /// A level of another stage plays that stage's song, however it was reached.
+    void sceneLoaded();
+    int sceneLoadedSubscription_ = -1;
 
     std::string sceneName;
     bool madeByInstance_ = false;

@@ -32,7 +32,9 @@ BQ_COMPONENT(ShotFeel) {
         .field("trailPoints", &ShotFeel::trailPoints)
         .field("trailSpacing", &ShotFeel::trailSpacing)
         .field("calm", &ShotFeel::calm)
-        .field("tense", &ShotFeel::tense);
+        .field("tense", &ShotFeel::tense)
+        .field("minShaftWidth", &ShotFeel::minShaftWidth)
+        .field("headWidth", &ShotFeel::headWidth);
 }
 
 bool ShotFeel::reduceMotion() const { return Engine::current().prefs().getInt(PrefsKeys::ReduceMotion, 0) != 0; }
@@ -107,8 +109,31 @@ void ShotFeel::tintArrow() {
     const float pull = std::clamp(k->Arrow->transform().localScale().x * k->ScaleArrow / reach, 0.0f, 1.0f);
     // Calm for most of the pull, tense in its last third.
     const Color c = Color::lerp(calm, tense, std::clamp((pull - 0.55f) / 0.45f, 0.0f, 1.0f));
-    if (SpriteRenderer* s = shaft_.get()) s->sprite.gradientColor = c;
-    if (SpriteRenderer* h = head_.get()) h->sprite.outlineColor = c;
+    const float scale = k->Arrow->transform().localScale().x;
+    if (SpriteRenderer* s = shaft_.get()) {
+        s->sprite.gradientColor = c;
+        // A short pull still shows a shaft a finger could follow, not a hairline.
+        const float width = s->sprite.shape.size.x * scale;
+        const float sx = width > 1e-4f ? std::max(1.0f, minShaftWidth / width) : 1.0f;
+        s->gameObject().transform().setLocalScale({sx, 1, 1});
+    }
+    if (SpriteRenderer* h = head_.get()) {
+        h->sprite.outlineColor = c;
+        h->sprite.fill = Color::lerp({255, 255, 255, 255}, c, pull * 0.6f);
+        // The head's own size tells the power: from headWidth.x at no pull to headWidth.y at the longest,
+        // in world units, its base kept on the shaft's tip.
+        const float want = headWidth.x + (headWidth.y - headWidth.x) * pull;
+        const float base = h->sprite.shape.size.x * scale;
+        const float hs = base > 1e-4f ? want / base : 1.0f;
+        Transform& ht = h->gameObject().transform();
+        ht.setLocalScale({hs, hs, 1});
+        if (const SpriteRenderer* s = shaft_.get()) {
+            const Transform& st = s->gameObject().transform();
+            const float tip = st.localPosition().y + s->sprite.shape.size.y * 0.5f;
+            ht.setLocalPosition(
+                {ht.localPosition().x, tip + h->sprite.shape.size.y * 0.5f * hs * 0.8f, ht.localPosition().z});
+        }
+    }
 }
 
 void ShotFeel::followTrail() {

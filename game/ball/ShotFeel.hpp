@@ -31,6 +31,8 @@ public:
     int trailPoints = 12;
     float trailSpacing = 0.35f; // world units between the trail's points
     Color calm{255, 210, 60, 255}, tense{255, 70, 40, 255};
+    float minShaftWidth = 0.16f;  // world units
+    Vec2 headWidth{0.45f, 0.95f}; // world units: at no pull, at the longest
 
     void start() override;
     void fixedUpdate() override;

@@ -10,7 +10,8 @@ namespace bq {
 BQ_COMPONENT(TutorialHand) {
     type.field("useHand", &TutorialHand::useHand)
         .field("Offset", &TutorialHand::Offset)
-        .field("FirstHand", &TutorialHand::FirstHand);
+        .field("FirstHand", &TutorialHand::FirstHand)
+        .field("touchPoint", &TutorialHand::touchPoint);
 }
 
 void TutorialHand::start() {
@@ -25,8 +26,10 @@ void TutorialHand::start() {
 
 void TutorialHand::update() {
     SpriteRenderer* sprite = spriteRenderer.get();
+    SceneObject* ring = touchPoint.get();
     if (!touching) {
         if (sprite) sprite->setEnabled(false);
+        if (ring && ring->activeSelf()) ring->setActive(false);
         return;
     }
     if (const Camera* cam = Camera::main()) {
@@ -34,6 +37,7 @@ void TutorialHand::update() {
         transform().setPosition({finger.x + Offset.x, finger.y + Offset.y, 0});
     }
     if (sprite) sprite->setEnabled(true);
+    if (ring && !ring->activeSelf()) ring->setActive(true);
     if (SceneObject* hint = FirstHand.get()) hint->setActive(false);
     isClicked = true;
 }

@@ -16,8 +16,9 @@ public:
     static inline bool touching = false;
 
     bool useHand = false;
-    Vec2 Offset;                   // from the finger's world point, world units
-    Handle<SceneObject> FirstHand; // the first-launch hint
+    Vec2 Offset;                    // from the finger's world point, world units
+    Handle<SceneObject> FirstHand;  // the first-launch hint
+    Handle<SceneObject> touchPoint; // shown with the hand: the ring where the finger presses
 
     void start() override;
     void update() override;

@@ -5,9 +5,11 @@
 #include <cstdint>
 
 #include "game/common/Dice.hpp"
+#include "game/level/NightDecor.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Registry.hpp"
 #include "platform/core/SceneObject.hpp"
+#include "platform/core/Time.hpp"
 #include "platform/core/Transform.hpp"
 #include "platform/render/Affine2.hpp"
 #include "platform/render/DrawList.hpp"
@@ -39,13 +41,14 @@ Color lighter(Color c, float t) { return Color::lerp(c, {255, 255, 240, 255}, t)
 bool Decor::knownKind(const std::string& k) {
     for (const char* name : kKinds)
         if (k == name) return true;
-    return false;
+    return CastleDecor::knownKind(k) || NightDecor::knows(k);
 }
 
 void Decor::start() {
     if (!knownKind(kind))
         Log::error("Decor on \"", gameObject().name(), "\": field \"kind\" is \"", kind,
-                   "\"; expected bush, flower, mushroom, rock, tree or sign");
+                   "\"; expected bush, flower, mushroom, rock, tree, sign, banner, torch, shield, window, statue, "
+                   "flowerpot, lantern, pine, glowmushroom, fence, signpost or owl");
     bake();
 }
 
@@ -58,6 +61,11 @@ void Decor::bake() {
     const float s = size > 0 ? size : 1, f = flip ? -1.0f : 1.0f;
     auto at = [&](float x, float y) { return Vec2{x * s * f, y * s}; };
     auto r = [&](float x, float y) { return Vec2{x * s, y * s}; };
+    castle_.clear();
+    if (CastleDecor::knownKind(kind)) {
+        reach_ = castle_.bake(kind, s, flip, {cap, heart, bark, stone, leaf, petal}, dice, doodle_);
+        return;
+    }
     if (kind == "bush") {
         const int puffs = 3 + static_cast<int>(dice.next() * 2.99f);
         for (int pass = 0; pass < 2; ++pass)
@@ -109,6 +117,8 @@ void Decor::bake() {
         doodle_.triangle(at(0.3f, 0.5f), at(0.5f, 0.725f), at(0.3f, 0.95f), plank);
         doodle_.quad(at(-0.35f, 0.55f), at(0.3f, 0.55f), at(0.3f, 0.6f), at(-0.35f, 0.6f), darker(plank, 0.3f));
         reach_ = 1.0f * s;
+    } else if (NightDecor::knows(kind)) {
+        reach_ = NightDecor::bake(*this, doodle_, dice, s, f);
     }
 }
 
@@ -117,6 +127,7 @@ void Decor::draw(DrawList& list) {
     const Affine2 local = Affine2::renderOf(transform());
     if (!list.visible({local.tx, local.ty}, reach_ * local.scale())) return;
     doodle_.draw(list, local, false);
+    castle_.draw(list, local, Time::time());
 }
 
 } // namespace bq

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "game/level/CastleDecor.hpp"
 #include "game/level/TrianglePicture.hpp"
 #include "platform/core/Color.hpp"
 #include "platform/render/Renderer.hpp"
@@ -8,8 +9,11 @@
 namespace bq {
 
 /// A piece of scenery a designer places on a map: "bush", "flower", "mushroom", "rock", "tree" or
-/// "sign", standing on its point and `size` world units tall or so. It has no collider, so it never
-/// touches play; the same seed (0: from its place) gives it the same shape on every run.
+/// "sign" in the forest; "banner", "torch", "shield", "window", "statue" or "flowerpot" in the sky
+/// castle (`CastleDecor`: cloth is `cap`, trim `heart` and pole `bark`); "lantern", "pine", "glowmushroom",
+/// "fence", "signpost" or "owl" under the full moon (`NightDecor`), standing on its point and `size` world
+/// units tall or so. It has no collider, so it never touches play; the same seed (0: from its place) gives
+/// it the same shape on every run.
 class Decor : public Renderer {
 public:
     std::string kind = "bush";
@@ -27,6 +31,7 @@ public:
 private:
     void bake();
     TrianglePicture doodle_;
+    CastleDecor castle_;
     float reach_ = 1;
 };
 

@@ -135,6 +135,10 @@ void StageLook::awake() {
                         s->sprite.fill = pick(clouds, stage, {255, 255, 255, 255});
             continue;
         }
+        if (name == "FullMoon") {
+            child->setActive(stage == 3);
+            continue;
+        }
         auto* s = child->getComponent<SpriteRenderer>();
         if (!s) continue;
         if (name == "Sky") {

@@ -9,7 +9,8 @@ namespace bq {
 /// The stage's backdrop: paints the Level object's children in the palette of `stage` and shapes
 /// them: "Sky", "Sun", "Mountains" far away, the "Sea" that runs on past the island, "FarHills"
 /// (islands with tree silhouettes, dipping into the sea), "NearHills" and "Foliage" in front of the
-/// ground's lower edge. Cloud pieces are authored; "Clouds" children take the cloud colour.
+/// ground's lower edge. Cloud pieces are authored; "Clouds" children take the cloud colour. The
+/// "FullMoon" child (`FullMoonLook` and its drawn layers) is active on stage 3 only.
 class StageLook : public Component {
 public:
     int stage = 1; // 1 forest island, 2 sky castle, 3 full moon

@@ -4,6 +4,7 @@
 #include "game/ball/Ball.hpp"
 #include "game/common/PrefsKeys.hpp"
 #include "game/services/AnalyticMgr.hpp"
+#include "game/ui/GameEnding.hpp"
 #include "game/ui/ToastManager.hpp"
 #include "game/ui/Transition.hpp"
 #include "platform/core/Engine.hpp"
@@ -79,6 +80,11 @@ void PauseMenu::next(Handle<SceneObject> pressed) {
 }
 
 void PauseMenu::loadNext() {
+    if (GameEnding::endsTheGame(levelNumber())) {
+        GameEnding::play();
+        Time::setTimeScale(1);
+        return;
+    }
     const int nextIndex = Transition::LevelIndex() + 1;
     // After the last level of the build list the level selection shows its last page.
     SceneManager::loadScene(SceneManager::isMade(nextIndex) ? nextIndex : SceneManager::kLevelSelection);

@@ -1,5 +1,9 @@
 #include "game/ui/SettingPanel.hpp"
 
+#include <algorithm>
+#include <iterator>
+#include <string>
+
 #include "game/audio/AudioData.hpp"
 #include "game/audio/MusicManager.hpp"
 #include "game/common/PrefsKeys.hpp"
@@ -18,6 +22,7 @@
 #include "platform/services/Services.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
+#include "platform/ui/UiSystem.hpp"
 
 namespace bq {
 
@@ -27,6 +32,7 @@ BQ_COMPONENT(SettingPanel) {
         .field("music", &P::music)
         .field("motion", &P::motion)
         .field("fullscreen", &P::fullscreen)
+        .field("interfaceSize", &P::interfaceSize)
         .field("onString", &P::onString)
         .field("offString", &P::offString)
         .field("SFXEnbldMusicEnbld", &P::SFXEnbldMusicEnbld)
@@ -54,6 +60,7 @@ BQ_COMPONENT(SettingPanel) {
         .method("toggle_music", &P::toggle_music)
         .method("toggle_motion", &P::toggle_motion)
         .method("toggle_fullscreen", &P::toggle_fullscreen)
+        .method("cycle_interface_size", &P::cycle_interface_size)
         .method("update_colors", &P::update_colors)
         .method("LanguageClick", &P::LanguageClick)
         .method("ApplyClick", &P::ApplyClick)
@@ -86,6 +93,7 @@ void SettingPanel::onEnable() {
     if (motion) bind(motion, "motion", reduceMotionIsOn() ? onString : offString);
     shownFullscreen_ = RenderSystem::fullscreen();
     showFullscreen();
+    showInterfaceSize();
     update_colors();
     refreshCloud();
     startCoroutine(StartCheck());
@@ -162,6 +170,20 @@ void SettingPanel::update() {
         showFullscreen();
         showSwitch(fullscreen, shownFullscreen_);
     }
+}
+
+void SettingPanel::showInterfaceSize() {
+    if (Text* t = interfaceSize.get()) t->setText(std::to_string(UiSystem::interfaceSizePercent()) + " %");
+}
+
+void SettingPanel::cycle_interface_size() {
+    const auto& sizes = UiSystem::kInterfaceSizes;
+    const int now = UiSystem::interfaceSizePercent();
+    const auto* at = std::find(std::begin(sizes), std::end(sizes), now);
+    const int next = at + 1 < std::end(sizes) ? *(at + 1) : sizes[0];
+    play(buttonSFXTgl);
+    prefs().setInt(UiSystem::kInterfaceSizeKey, next);
+    showInterfaceSize();
 }
 
 void SettingPanel::applySnapshot() {

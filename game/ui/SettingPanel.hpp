@@ -23,6 +23,8 @@ public:
     Handle<Text> motion;
     /// The fullscreen switch's state label (optional); the window's own preference, which F11 also flips.
     Handle<Text> fullscreen;
+    /// The interface size's value label (optional): "100 %", "125 %" or "150 %".
+    Handle<Text> interfaceSize;
     LocalizedString onString, offString;
     AudioMixerSnapshot SFXEnbldMusicEnbld, SFXDisbldMusicEnbld, SFXEnbldMusicDisbld, SFXDisbldMusicDisbld;
     std::shared_ptr<AudioData> buttonMusicTgl, buttonSFXTgl;
@@ -49,6 +51,8 @@ public:
     void toggle_music();
     void toggle_motion();
     void toggle_fullscreen();
+    /// The next interface size, after 150 % back to 100 %.
+    void cycle_interface_size();
     void update_colors();
     void LanguageClick();
     void ApplyClick();
@@ -64,6 +68,7 @@ public:
 
 private:
     void showFullscreen();
+    void showInterfaceSize();
     Task StartCheck();
     void refreshCloud();
     [[nodiscard]] std::string linkAddress(int index) const;

@@ -75,10 +75,28 @@ void write(SceneObject& o, Fadeable* f, AnimProperty p, float v) {
 void ClipBinder::bind(SceneObject& root, std::string owner) {
     root_ = Handle<SceneObject>(root);
     owner_ = std::move(owner);
+    clips_.clear();
     targets_.clear();
 }
 
-void ClipBinder::unbind() { targets_.clear(); }
+void ClipBinder::unbind() {
+    clips_.clear();
+    targets_.clear();
+}
+
+const std::vector<ClipBinder::Target*>& ClipBinder::targetsOf(const AnimationClip& clip) {
+    for (const ClipTargets& c : clips_)
+        if (c.clip == &clip && c.targets.size() == clip.tracks.size()) return c.targets;
+    std::erase_if(clips_, [&](const ClipTargets& c) { return c.clip == &clip; });
+    ClipTargets& made = clips_.emplace_back();
+    made.clip = &clip;
+    for (const AnimTrack& track : clip.tracks) {
+        auto [it, fresh] = targets_.try_emplace(track.path);
+        made.targets.push_back(&it->second);
+        if (fresh) resolve(track.path);
+    }
+    return made.targets;
+}
 
 ClipBinder::Target* ClipBinder::resolve(const std::string& path) {
     auto [it, fresh] = targets_.try_emplace(path);
@@ -99,9 +117,11 @@ ClipBinder::Target* ClipBinder::resolve(const std::string& path) {
     }
     t.object = Handle<SceneObject>(found);
     t.fadeable = nullptr;
+    t.fade = nullptr;
     for (const auto& c : found->components())
-        if (dynamic_cast<Fadeable*>(c.get())) {
+        if (auto* f = dynamic_cast<Fadeable*>(c.get())) {
             t.fadeable = Handle<Component>(c.get());
+            t.fade = f;
             break;
         }
     return &t;
@@ -115,14 +135,18 @@ void ClipBinder::remember(const Target& t, AnimProperty property, float value) {
 
 void ClipBinder::apply(const AnimationClip& clip, float localTime, float weight) {
     if (weight <= 0) return;
-    for (const AnimTrack& track : clip.tracks) {
-        Target* t = resolve(track.path);
-        if (!t) continue;
+    const std::vector<Target*>& targets = targetsOf(clip);
+    for (std::size_t i = 0; i < clip.tracks.size(); ++i) {
+        const AnimTrack& track = clip.tracks[i];
+        Target* t = targets[i];
+        if (t->missing) continue;
+        // A target destroyed since is looked for again, as a fresh binding would.
+        if (!t->object && !(t = resolve(track.path))) continue;
         SceneObject* o = t->object.get();
         if (!o) continue;
         Fadeable* f = nullptr;
         if (track.property == AnimProperty::Alpha) {
-            f = asFadeable(t->fadeable);
+            f = t->fadeable ? t->fade : nullptr;
             if (!f) {
                 if (!t->warnedNoFadeable)
                     Log::warning(owner_, ": \"", o->name(), "\" has nothing that fades; its alpha track is skipped");

@@ -32,6 +32,7 @@ private:
     struct Target {
         Handle<SceneObject> object;
         Handle<Component> fadeable; // the first component implementing Fadeable, if any
+        Fadeable* fade = nullptr;   // what `fadeable` is as a Fadeable, while it lives
         bool missing = false;
         bool warnedNoFadeable = false;
     };
@@ -42,11 +43,18 @@ private:
         float value;
     };
     Target* resolve(const std::string& path);
+    /// Each track's target for `clip`, looked up by name once per clip.
+    const std::vector<Target*>& targetsOf(const AnimationClip& clip);
     void remember(const Target& t, AnimProperty property, float value);
 
     Handle<SceneObject> root_;
     std::string owner_;
-    std::unordered_map<std::string, Target> targets_;
+    std::unordered_map<std::string, Target> targets_; // nodes: the pointers below stay valid
+    struct ClipTargets {
+        const AnimationClip* clip = nullptr;
+        std::vector<Target*> targets;
+    };
+    std::vector<ClipTargets> clips_; // a binder plays a few clips
     std::vector<Original> originals_;
     bool keepOriginals_ = false;
 };

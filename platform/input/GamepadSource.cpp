@@ -60,27 +60,37 @@ std::vector<InputScript::Event> GamepadSource::translate(const SDL_Event& e, dou
         break;
     }
     case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP: {
-        const char* name =
-            SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button));
-        if (!name) break;
-        InputScript::Event ev = event(InputScript::Type::Button, name);
-        ev.down = e.type == SDL_CONTROLLERBUTTONDOWN;
-        out.push_back(ev);
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+        if (auto ev = control(e, t)) out.push_back(*ev);
         break;
-    }
-    case SDL_CONTROLLERAXISMOTION: {
-        const char* name = SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(e.caxis.axis));
-        if (!name) break;
-        InputScript::Event ev = event(InputScript::Type::Axis, name);
-        ev.value = std::clamp(static_cast<float>(e.caxis.value) / 32767.0f, -1.0f, 1.0f);
-        out.push_back(ev);
-        break;
-    }
     default:
         break;
     }
     return out;
+}
+
+std::optional<InputScript::Event> GamepadSource::control(const SDL_Event& e, double t) {
+    InputScript::Event ev;
+    ev.t = t;
+    if (e.type == SDL_CONTROLLERBUTTONDOWN || e.type == SDL_CONTROLLERBUTTONUP) {
+        const char* name =
+            SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button));
+        if (!name) return std::nullopt;
+        ev.type = InputScript::Type::Button;
+        ev.name = name;
+        ev.down = e.type == SDL_CONTROLLERBUTTONDOWN;
+        return ev;
+    }
+    if (e.type == SDL_CONTROLLERAXISMOTION) {
+        const char* name = SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(e.caxis.axis));
+        if (!name) return std::nullopt;
+        ev.type = InputScript::Type::Axis;
+        ev.name = name;
+        ev.value = std::clamp(static_cast<float>(e.caxis.value) / 32767.0f, -1.0f, 1.0f);
+        return ev;
+    }
+    return std::nullopt;
 }
 
 } // namespace bq

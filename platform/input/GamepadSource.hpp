@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <vector>
 
 #include <SDL.h>
@@ -22,6 +23,9 @@ public:
     /// The script events `e` stands for, stamped `t`; none for an event of no gamepad. A pad
     /// unplugged lets go of every button held and centres every axis.
     [[nodiscard]] std::vector<InputScript::Event> translate(const SDL_Event& e, double t);
+    /// The button or axis event `e` stands for, stamped `t`; needs no pad opened, so events a test
+    /// injects read as a plugged pad's.
+    [[nodiscard]] static std::optional<InputScript::Event> control(const SDL_Event& e, double t);
 
 private:
     bool started_ = false;

@@ -197,6 +197,8 @@ void InputSystem::feed(const InputScript::Event& e) {
     case Type::KeyDown:
         // A demonstration's ball takes no aim of the player's: the press ends it instead.
         if (holdBack()) return;
+        // Before the held check: a script that presses again without letting go still moves the menus.
+        MenuInput::fromKey(e.name);
         if (Keyboard::getKey(e.name)) return;
         Keyboard::press(e.name);
         if (e.name == "Escape" || e.name == "AC Back") {
@@ -210,6 +212,7 @@ void InputSystem::feed(const InputScript::Event& e) {
         break;
     case Type::Button:
         if (e.down && holdBack()) return;
+        if (e.down) MenuInput::fromButton(e.name);
         if (Gamepad::getButton(e.name) == e.down) return;
         Gamepad::setButton(e.name, e.down);
         break;
@@ -352,23 +355,26 @@ void InputSystem::pollWindow() {
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
-            // The menus take a held arrow's repeats; the aim and a recording take the key once.
-            if (e.type == SDL_KEYDOWN) MenuInput::fromEvent(e);
-            if (e.key.repeat) break;
             InputScript::Event key;
             key.type = e.type == SDL_KEYDOWN ? InputScript::Type::KeyDown : InputScript::Type::KeyUp;
             key.name = SDL_GetKeyName(e.key.keysym.sym);
             // A key SDL has no name for cannot be written to a script either.
-            if (!key.name.empty()) feed(key);
+            if (key.name.empty()) break;
+            // The menus take a held arrow's repeats; the aim and a recording take the key once.
+            if (e.key.repeat) {
+                if (e.type == SDL_KEYDOWN) MenuInput::fromKey(key.name, true);
+                break;
+            }
+            feed(key);
             break;
         }
         case SDL_CONTROLLERBUTTONDOWN:
-            MenuInput::fromEvent(e);
-            [[fallthrough]];
-        case SDL_CONTROLLERDEVICEADDED:
-        case SDL_CONTROLLERDEVICEREMOVED:
         case SDL_CONTROLLERBUTTONUP:
         case SDL_CONTROLLERAXISMOTION:
+            if (auto pad = GamepadSource::control(e, scriptTime())) feed(*pad);
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
             if (pads_)
                 for (const InputScript::Event& pad : pads_->translate(e, scriptTime()))
                     feed(pad);

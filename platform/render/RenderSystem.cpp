@@ -13,6 +13,7 @@
 #include "platform/core/SceneObject.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/render/ColourVision.hpp"
 #include "platform/render/DrawList.hpp"
 #include "platform/render/RenderOverlay.hpp"
 #include "platform/render/Renderer.hpp"
@@ -30,7 +31,22 @@ BQ_OPTION("--screenshot", "FILE", "write a frame as a PNG to FILE (the last fram
               return std::nullopt;
           });
 BQ_OPTION("--at-frame", "N", "with --screenshot: the frame to write (1 is the first)", CommandLine::positiveInt);
+BQ_OPTION("--screenshot-filter", "deuteranopia|protanopia",
+          "with --screenshot: write the frame as a player with that colour deficiency sees it",
+          [](const std::string& v) -> std::optional<std::string> {
+              if (!ColourVision::parse(v)) return "expected deuteranopia or protanopia";
+              return std::nullopt;
+          });
 BQ_OPTION("--draw-every-frame", "", "headless: draw every frame as a window would, not only the ones shot");
+BQ_OPTION("--pixel-density", "N",
+          "with a window: take N drawable pixels per window point, as a high-density display does (tests)",
+          CommandLine::positiveInt);
+BQ_OPTION("--renderer", "software|gpu",
+          "a window's drawing: the graphics card (the default) or the processor; kept in the settings",
+          [](const std::string& v) -> std::optional<std::string> {
+              if (v != "software" && v != "gpu") return "expected software or gpu";
+              return std::nullopt;
+          });
 
 namespace {
 constexpr Uint32 kSurfaceFormat = SDL_PIXELFORMAT_ARGB8888;
@@ -40,6 +56,15 @@ constexpr int kMinimisedWaitMs = 250; // a minimised window still notices a quit
 bool RenderSystem::fullscreen() { return Engine::current().prefs().getInt(kFullscreenKey, 0) != 0; }
 
 void RenderSystem::setFullscreen(bool on) { Engine::current().prefs().setInt(kFullscreenKey, on ? 1 : 0); }
+
+bool RenderSystem::softwareChosen(Engine& engine) {
+    const Options& o = engine.config().options;
+    if (o.has("--renderer")) {
+        engine.prefs().setString(kRendererKey, o.value("--renderer"));
+        return o.value("--renderer") == "software";
+    }
+    return engine.prefs().getString(kRendererKey, "gpu") == "software";
+}
 
 // Seen as the event is queued, so F11 works on every screen without the input system knowing it.
 int RenderSystem::watchWindowKeys(void* /*self*/, SDL_Event* event) {
@@ -57,6 +82,9 @@ RenderSystem::RenderSystem(Engine& engine) : engine_(engine), headless_(engine.h
             screenshotFrame_ = o.intValue("--at-frame", 1);
         else if (o.has("--frames"))
             screenshotFrame_ = o.intValue("--frames", 1);
+        if (o.has("--screenshot-filter"))
+            screenshotFilter_ =
+                ColourVision::parse(o.value("--screenshot-filter")).value_or(ColourVision::Kind::Normal);
     } else if (o.has("--at-frame")) {
         Log::warning("--at-frame without --screenshot does nothing");
     }
@@ -68,47 +96,83 @@ RenderSystem::RenderSystem(Engine& engine) : engine_(engine), headless_(engine.h
             return;
         }
         videoStarted_ = true;
-        window_ = SDL_CreateWindow("Bonquil", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, engine.screenWidth(),
-                                   engine.screenHeight(), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        density_ = static_cast<int>(std::clamp(o.intValue("--pixel-density", 1), 1L, 4L));
+        // The size asked is in drawable pixels; a window is sized in points.
+        window_ =
+            SDL_CreateWindow("Bonquil", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, engine.screenWidth() / density_,
+                             engine.screenHeight() / density_, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) {
             Log::error("render: could not open a window: ", SDL_GetError(), " (run with --headless)");
             engine.quit(1);
             return;
         }
         // A window with no display behind it (the offscreen driver) gains nothing from GL, which there
-        // is a software GL driver anyway: draw it with SDL's own software renderer.
+        // is a software GL driver anyway: it draws in software, as does a machine with no accelerated
+        // renderer.
         const char* driver = SDL_GetCurrentVideoDriver();
         const bool offscreen = driver && std::string_view(driver) == "offscreen";
-        if (offscreen)
-            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        else
+        paceWindow_ = !offscreen;
+        softwareWindow_ = softwareChosen(engine) || offscreen;
+        if (!softwareWindow_)
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) openSoftwareWindow();
         if (!renderer_) {
             Log::error("render: no renderer for the window: ", SDL_GetError());
             engine.quit(1);
             return;
         }
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer_, &w, &h);
-        if (w > 0 && h > 0) engine.setScreenSize(w, h);
+        if (!softwareWindow_) {
+            // A pretended density draws its pixels through the renderer's scale onto the real, smaller output.
+            if (density_ > 1)
+                SDL_RenderSetScale(renderer_, 1.0f / static_cast<float>(density_), 1.0f / static_cast<float>(density_));
+            const auto [w, h] = drawableSize();
+            if (w > 0 && h > 0) engine.setScreenSize(w, h);
+        }
         SDL_AddEventWatch(&RenderSystem::watchWindowKeys, this);
         applyFullscreen();
         lastTick_ = SDL_GetPerformanceCounter();
     }
-    if (renderer_) {
+    if (renderer_ && !textures_) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         textures_ = std::make_unique<TextureCache>(*renderer_);
     }
 }
 
+// The picture is drawn by the same direct stores and batches as a headless one, into a surface of
+// the window's own format, and copied to the window once a frame: SDL's software renderer on the
+// window itself takes every fill through its slow paths.
+void RenderSystem::openSoftwareWindow() {
+    softwareWindow_ = true;
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Surface* shown = SDL_GetWindowSurface(window_);
+    if (!shown) return;
+    if (shown->format->BytesPerPixel == 4) surfaceFormat_ = shown->format->format;
+    engine_.setScreenSize(shown->w, shown->h);
+    resizeSurface(shown->w, shown->h);
+}
+
+void RenderSystem::presentSoftwareWindow() {
+    SDL_Surface* shown = SDL_GetWindowSurface(window_);
+    if (!shown || !surface_) return;
+    SDL_BlitSurface(surface_, nullptr, shown, nullptr);
+    SDL_UpdateWindowSurface(window_);
+    if (!paceWindow_) return;
+    // No vsync here: wait out the rest of the display's frame rather than spin a core.
+    SDL_DisplayMode mode{};
+    const int hz = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+    const std::uint64_t period = SDL_GetPerformanceFrequency() / static_cast<std::uint64_t>(hz);
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    if (now < nextPresent_) SDL_Delay(static_cast<Uint32>((nextPresent_ - now) * 1000 / SDL_GetPerformanceFrequency()));
+    nextPresent_ = std::max(now, nextPresent_) + period;
+}
+
 SDL_Renderer* RenderSystem::renderer() {
-    if (headless_) resizeHeadless(engine_.screenWidth(), engine_.screenHeight());
+    if (drawsIntoSurface()) resizeSurface(engine_.screenWidth(), engine_.screenHeight());
     return renderer_;
 }
 
 TextureCache* RenderSystem::textures() {
-    if (headless_) resizeHeadless(engine_.screenWidth(), engine_.screenHeight());
+    if (drawsIntoSurface()) resizeSurface(engine_.screenWidth(), engine_.screenHeight());
     return textures_.get();
 }
 
@@ -123,18 +187,19 @@ RenderSystem::~RenderSystem() {
     if (videoStarted_ && SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
-void RenderSystem::resizeHeadless(int width, int height) {
+void RenderSystem::resizeSurface(int width, int height) {
     if (surface_ && surface_->w == width && surface_->h == height) return;
     list_.reset();
     textures_.reset(); // textures belong to the old renderer
     RendererLifetime::destroy(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
     renderer_ = nullptr;
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kSurfaceFormat);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, surfaceFormat_ ? surfaceFormat_ : kSurfaceFormat);
     if (!surface_) {
         Log::error("render: could not make a ", width, "x", height, " surface: ", SDL_GetError());
         return;
     }
+    SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE); // copied to the window as it is
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
     if (!renderer_) {
         Log::error("render: no software renderer: ", SDL_GetError());
@@ -143,6 +208,12 @@ void RenderSystem::resizeHeadless(int width, int height) {
     SoftwareSurface::attach(*renderer_, *surface_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     textures_ = std::make_unique<TextureCache>(*renderer_);
+}
+
+std::pair<int, int> RenderSystem::drawableSize() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return {w * density_, h * density_};
 }
 
 void RenderSystem::applyFullscreen() {
@@ -167,9 +238,12 @@ void RenderSystem::pollInput() {
         waitWhileMinimised();
         applyFullscreen();
     }
-    if (!headless_ && renderer_) {
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (softwareWindow_) {
+        if (SDL_Surface* shown = SDL_GetWindowSurface(window_))
+            if (shown->w != engine_.screenWidth() || shown->h != engine_.screenHeight())
+                engine_.setScreenSize(shown->w, shown->h);
+    } else if (!headless_ && renderer_) {
+        const auto [w, h] = drawableSize();
         if (w > 0 && h > 0 && (w != engine_.screenWidth() || h != engine_.screenHeight())) engine_.setScreenSize(w, h);
     }
 }
@@ -226,7 +300,7 @@ void RenderSystem::drawCamera(Camera& camera, DrawList& list) {
 }
 
 void RenderSystem::render() {
-    if (headless_) resizeHeadless(engine_.screenWidth(), engine_.screenHeight());
+    if (drawsIntoSurface()) resizeSurface(engine_.screenWidth(), engine_.screenHeight());
     if (!renderer_) return;
     SDL_RenderSetClipRect(renderer_, nullptr);
     const SDL_FRect screen{0, 0, static_cast<float>(engine_.screenWidth()), static_cast<float>(engine_.screenHeight())};
@@ -267,7 +341,10 @@ void RenderSystem::draw() {
     render();
     if (!screenshot_.empty() && !screenshotTaken_ && screenshotFrame_ && Time::frameCount() == *screenshotFrame_)
         takeScreenshot();
-    if (!headless_ && renderer_) SDL_RenderPresent(renderer_);
+    if (softwareWindow_)
+        presentSoftwareWindow();
+    else if (!headless_ && renderer_)
+        SDL_RenderPresent(renderer_);
 }
 
 void RenderSystem::endFrame() {
@@ -343,6 +420,7 @@ bool RenderSystem::saveScreenshot(const std::filesystem::path& file) {
         Log::error("screenshot ", file.string(), ": could not read the picture: ", SDL_GetError());
         return false;
     }
+    ColourVision::apply(*s, screenshotFilter_);
     const int rc = IMG_SavePNG(s, file.string().c_str());
     SDL_FreeSurface(s);
     if (rc != 0) {
@@ -355,7 +433,13 @@ bool RenderSystem::saveScreenshot(const std::filesystem::path& file) {
 void RenderSystem::report(nlohmann::json& r) const {
     r["window"] = {{"width", engine_.screenWidth()},
                    {"height", engine_.screenHeight()},
-                   {"fullscreen", engine_.prefs().getInt(kFullscreenKey, 0) != 0}};
+                   {"fullscreen", engine_.prefs().getInt(kFullscreenKey, 0) != 0},
+                   {"renderer", headless_ || softwareWindow_ ? "software" : "gpu"}};
+    if (window_) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        r["window"]["points"] = {{"width", w}, {"height", h}};
+    }
     if (screenshotWrittenAt_ >= 0)
         r["render"] = {{"screenshot", screenshot_.string()}, {"screenshotFrame", screenshotWrittenAt_}};
 }

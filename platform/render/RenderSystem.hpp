@@ -4,10 +4,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Color.hpp"
 #include "platform/core/EngineSystem.hpp"
+#include "platform/render/ColourVision.hpp"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -49,6 +51,9 @@ public:
     /// Stores the choice in the current engine's preferences; a window takes it at the start of
     /// the next frame.
     static void setFullscreen(bool on);
+    /// "software" or "gpu" (the default): how a window draws, taken when it opens. `--renderer`
+    /// stores its choice here.
+    static constexpr const char* kRendererKey = "Renderer";
 
     /// Draws the current state at once, without presenting (tests, screenshots).
     void drawNow();
@@ -68,8 +73,14 @@ public:
     [[nodiscard]] long lastTriangles() const { return lastTriangles_; }
 
 private:
-    void resizeHeadless(int width, int height);
+    static bool softwareChosen(Engine& engine);
+    [[nodiscard]] bool drawsIntoSurface() const { return headless_ || softwareWindow_; }
+    void resizeSurface(int width, int height);
+    void openSoftwareWindow();
+    void presentSoftwareWindow();
     void applyFullscreen();
+    /// The renderer's output in drawable pixels, which set the screen's size (not the window's points).
+    [[nodiscard]] std::pair<int, int> drawableSize() const;
     void waitWhileMinimised();
     static int watchWindowKeys(void* self, SDL_Event* event);
     void render();
@@ -82,9 +93,14 @@ private:
     bool headless_;
     bool videoStarted_ = false;
     bool drawEveryFrame_ = false;
-    bool windowFullscreen_ = false; // what the window was last told
+    bool windowFullscreen_ = false;   // what the window was last told
+    bool softwareWindow_ = false;     // a window drawn into surface_ and copied to it
+    bool paceWindow_ = false;         // a window on a display (not the offscreen driver)
+    std::uint32_t surfaceFormat_ = 0; // 0: ARGB8888
+    std::uint64_t nextPresent_ = 0;   // a software window keeps the display's pace by itself
+    int density_ = 1;                 // drawable pixels per window point pretended (--pixel-density)
     SDL_Window* window_ = nullptr;
-    SDL_Surface* surface_ = nullptr; // headless target
+    SDL_Surface* surface_ = nullptr; // the picture, headless or in a software window
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<TextureCache> textures_;
     std::uint64_t lastTick_ = 0;
@@ -92,6 +108,7 @@ private:
 
     std::filesystem::path screenshot_;
     std::optional<long> screenshotFrame_; // none: the last frame
+    ColourVision::Kind screenshotFilter_ = ColourVision::Kind::Normal;
     bool screenshotTaken_ = false;
     long screenshotWrittenAt_ = -1;
     mutable std::vector<Renderer*> order_;

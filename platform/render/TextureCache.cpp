@@ -6,6 +6,18 @@
 
 namespace bq {
 
+std::size_t TextureCache::RecipeHash::operator()(const TextureRecipe& r) const {
+    auto packed = [](Color c) {
+        return (std::uint32_t{c.r} << 24) | (std::uint32_t{c.g} << 16) | (std::uint32_t{c.b} << 8) | c.a;
+    };
+    std::size_t h = static_cast<std::size_t>(r.kind);
+    for (const std::size_t v :
+         {std::size_t{packed(r.first)}, std::size_t{packed(r.second)}, static_cast<std::size_t>(r.cells),
+          static_cast<std::size_t>(r.size), std::size_t{r.seed}})
+        h = h * 1000003u ^ v;
+    return h;
+}
+
 TextureCache::~TextureCache() { clear(); }
 
 void TextureCache::clear() {
@@ -16,8 +28,7 @@ void TextureCache::clear() {
 
 SDL_Texture* TextureCache::get(const TextureRecipe& recipe) {
     if (recipe.kind == TextureKind::None) return nullptr;
-    const std::string key = recipe.key();
-    if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+    if (auto it = textures_.find(recipe); it != textures_.end()) return it->second;
     const std::vector<std::uint8_t> px = recipe.pixels();
     const int n = recipe.size;
     SDL_Texture* t = SDL_CreateTexture(&renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, n, n);
@@ -27,7 +38,7 @@ SDL_Texture* TextureCache::get(const TextureRecipe& recipe) {
         SDL_UpdateTexture(t, nullptr, px.data(), n * 4);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     }
-    textures_[key] = t; // a failure is remembered too, so it is reported once
+    textures_[recipe] = t; // a failure is remembered too, so it is reported once
     return t;
 }
 

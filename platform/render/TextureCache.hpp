@@ -22,8 +22,12 @@ public:
     void clear();
 
 private:
+    // By the recipe itself: a drawn frame looks up every textured sprite, and must not allocate.
+    struct RecipeHash {
+        std::size_t operator()(const TextureRecipe& r) const;
+    };
     SDL_Renderer& renderer_;
-    std::unordered_map<std::string, SDL_Texture*> textures_;
+    std::unordered_map<TextureRecipe, SDL_Texture*, RecipeHash> textures_;
 };
 
 } // namespace bq

@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include <SDL.h>
@@ -11,6 +12,7 @@
 #include "platform/ui/Graphic.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/ScrollRect.hpp"
+#include "platform/ui/Text.hpp"
 
 namespace bq {
 
@@ -28,6 +30,8 @@ std::vector<Canvas*>& liveCanvases() {
     return list;
 }
 
+float askedInterfaceSize = 1;
+
 std::uint64_t key(const Object& o) { return (std::uint64_t{o.id().generation} << 32) | o.id().index; }
 
 SDL_Rect pixelRect(const UiRect& r) {
@@ -38,6 +42,9 @@ SDL_Rect pixelRect(const UiRect& r) {
 } // namespace
 
 const std::vector<Canvas*>& Canvas::all() { return liveCanvases(); }
+
+void Canvas::setInterfaceSize(float size) { askedInterfaceSize = std::clamp(size, 1.0f, 2.0f); }
+float Canvas::interfaceSize() { return askedInterfaceSize; }
 
 // However it goes, a canvas never stays in the list it was raycast from.
 Canvas::~Canvas() { std::erase(liveCanvases(), this); }
@@ -59,7 +66,7 @@ float Canvas::scaleFor(int width, int height) const {
     const float logW = std::log2(static_cast<float>(width) / referenceResolution.x);
     const float logH = std::log2(static_cast<float>(height) / referenceResolution.y);
     const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-    return std::exp2(logW + (logH - logW) * m);
+    return std::exp2(logW + (logH - logW) * m) * fit_;
 }
 
 Vec2 Canvas::sizeFor(int width, int height) const {
@@ -124,6 +131,48 @@ std::span<const UiElement> Canvas::elements(int width, int height) {
         signature_.swap(probe_);
         rebuild();
     }
+    fit_ = scaleWithScreenSize ? askedInterfaceSize : 1.0f;
+    layout(width, height);
+    if (fit_ > 1 && !fits(width, height)) {
+        // The largest size that fits, to within a few hundredths; 100 % is taken to fit.
+        float lo = 1, hi = fit_;
+        for (int step = 0; step < 6; ++step) {
+            fit_ = (lo + hi) * 0.5f;
+            layout(width, height);
+            (fits(width, height) ? lo : hi) = fit_;
+        }
+        fit_ = lo;
+        layout(width, height);
+    }
+    return elements_;
+}
+
+bool Canvas::fits(int width, int height) const {
+    const float halfW = static_cast<float>(width) * 0.5f, halfH = static_cast<float>(height) * 0.5f;
+    constexpr float kSlack = 0.5f; // pixels
+    for (const UiElement& e : elements_) {
+        if (e.alpha <= 0 || e.screen.w <= 0 || e.screen.h <= 0) continue;
+        const bool label = std::any_of(e.graphics.begin(), e.graphics.end(), [](const Graphic* g) {
+            return g->isActiveAndEnabled() && dynamic_cast<const Text*>(g) != nullptr;
+        });
+        if (!e.button && !label) continue;
+        // Parked off screen at 100 % (a page to come, a panel sliding in): not shown yet.
+        const Vec2 c = e.screen.center();
+        if (std::abs(c.x - halfW) > halfW * fit_ || std::abs(c.y - halfH) > halfH * fit_) continue;
+        const UiRect& r = e.screen;
+        if (e.clipped) {
+            // In a scroll view: what its viewport shows none of is a neighbour page; what it cuts does not fit.
+            const UiRect shown = e.clip.intersect(r);
+            if (shown.w <= 0 || shown.h <= 0) continue;
+            if (shown.w < r.w - kSlack || shown.h < r.h - kSlack) return false;
+        }
+        if (r.x < -kSlack || r.y < -kSlack || r.x + r.w > halfW * 2 + kSlack || r.y + r.h > halfH * 2 + kSlack)
+            return false;
+    }
+    return true;
+}
+
+void Canvas::layout(int width, int height) {
     const float scale = scaleFor(width, height);
     const Vec2 size = sizeFor(width, height);
     const auto screenH = static_cast<float>(height);
@@ -163,7 +212,6 @@ std::span<const UiElement> Canvas::elements(int width, int height) {
         }
         passed_[i] = s;
     }
-    return elements_;
 }
 
 void Canvas::drawOverlay(SDL_Renderer& renderer, int screenWidth, int screenHeight) {

@@ -33,6 +33,10 @@ struct UiElement {
 /// With `scaleWithScreenSize`, a canvas unit is `screen / referenceResolution` pixels, blended in log
 /// space between width (`matchWidthOrHeight` 0) and height (1), so one layout fits 2:1 phones and 4:3
 /// tablets; anchored elements take up the difference. Canvases draw in `sortOrder` (higher on top).
+///
+/// The interface size (`setInterfaceSize`, 1 to 1.5) enlarges such a canvas's units, so text and
+/// controls grow and anchored elements reflow; where a shown control or label would then run off the
+/// screen, the canvas takes the largest size up to that at which everything shown fits (never below 1).
 class Canvas : public Component, public RenderOverlay {
 public:
     Vec2 referenceResolution{1920, 1080};
@@ -61,11 +65,20 @@ public:
     /// The live canvases, in no particular order.
     [[nodiscard]] static const std::vector<Canvas*>& all();
 
+    /// The interface size asked for every canvas that scales with the screen (1 is 100 %).
+    static void setInterfaceSize(float size);
+    [[nodiscard]] static float interfaceSize();
+    /// The interface size this canvas took at its last layout, after fitting what it shows.
+    [[nodiscard]] float fittedInterfaceSize() const { return fit_; }
+
 private:
     // What the element list was built from: which objects and components, and their flags.
     void sign(const SceneObject& object, std::vector<std::uint64_t>& out) const;
     void rebuild();
     void collect(const SceneObject& parent, int parentNode);
+    void layout(int width, int height);
+    /// Every shown control and label lies inside the screen, and inside its scroll view's viewport.
+    [[nodiscard]] bool fits(int width, int height) const;
 
     struct Node {
         SceneObject* object = nullptr;
@@ -88,6 +101,7 @@ private:
     std::vector<UiElement> elements_;
     std::vector<Inherited> passed_; // what each node hands its children
     CanvasGroup* rootGroup_ = nullptr;
+    float fit_ = 1; // the interface size in use
 };
 
 } // namespace bq

@@ -1,5 +1,6 @@
 #include "platform/ui/Text.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include <SDL.h>
@@ -35,7 +36,7 @@ BQ_COMPONENT(Text) {
 void Text::drawGraphic(const UiDrawContext& ctx, const UiRect& screen, float groupAlpha) {
     int px = std::max(1, static_cast<int>(std::lround(fontSize * ctx.scale)));
     const int column = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
-    const int wrapWidth = wrap ? std::max(1, static_cast<int>(screen.w)) : 0;
+    int wrapWidth = wrap ? std::max(1, static_cast<int>(screen.w)) : 0;
     const Color c = drawColor(groupAlpha);
     if (c.a == 0) return;
     const std::uint32_t rgb = (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
@@ -43,16 +44,28 @@ void Text::drawGraphic(const UiDrawContext& ctx, const UiRect& screen, float gro
     if (bestFit) {
         const int w = static_cast<int>(screen.w), h = static_cast<int>(screen.h);
         if (fitText_ != text || fitFrom_ != px || fitWidth_ != w || fitHeight_ != h) {
-            const int smallest = std::max(1, static_cast<int>(std::lround(minFontSize * ctx.scale)));
+            const float floor = std::min(fontSize, std::max(minFontSize, kReadableSize));
+            const int smallest = std::max(1, static_cast<int>(std::lround(floor * ctx.scale)));
+            const auto fits = [&](int p, int wrapAt) {
+                e = TextCache::instance().get(ctx.renderer, text, p, wrapAt, column, rgb);
+                return !e || (e->width <= w && e->height <= h);
+            };
             int p = px;
-            for (; p > smallest; --p) {
-                e = TextCache::instance().get(ctx.renderer, text, p, wrapWidth, column, rgb);
-                if (!e || (e->width <= w && e->height <= h)) break;
+            while (p > smallest && !fits(p, wrapWidth))
+                --p;
+            fitWraps_ = false;
+            // At the floor and still too wide: two lines at a readable size beat one line too small to read.
+            if (!wrap && p == smallest && !fits(p, 0)) {
+                fitWraps_ = true;
+                for (p = px; p > smallest && !fits(p, std::max(1, w));)
+                    --p;
             }
             fitText_ = text, fitFrom_ = px, fitWidth_ = w, fitHeight_ = h, fitPixels_ = p;
         }
         px = fitPixels_;
+        if (fitWraps_) wrapWidth = std::max(1, w);
     }
+    drawnPixels_ = px;
     e = TextCache::instance().get(ctx.renderer, text, px, wrapWidth, column, rgb);
     if (!e) return;
     const float w = static_cast<float>(e->width), h = static_cast<float>(e->height);

@@ -32,9 +32,15 @@ public:
     float fontSize = 32;
     TextAlign alignment = TextAlign::MiddleCenter;
     bool wrap = true;
-    /// Shrinks the size, down to `minFontSize`, until the text fits its rect: translations run longer.
+    /// Shrinks the size, down to `minFontSize` but never below `kReadableSize`, until the text fits
+    /// its rect: translations run longer. Text that still does not fit wraps onto more lines.
     bool bestFit = false;
     float minFontSize = 12;
+    /// The smallest size, in canvas units, that best fit shrinks a label to (16 pixels on a 720-line screen).
+    static constexpr float kReadableSize = 24;
+
+    /// The pixel size the label was last drawn at (0 before its first draw).
+    [[nodiscard]] int drawnPixels() const { return drawnPixels_; }
 
     [[nodiscard]] const std::string& getText() const { return text; }
     void setText(std::string value) { text = std::move(value); }
@@ -45,6 +51,8 @@ private:
     // The fitted pixel size, kept until the text, the rect or the size it starts from changes.
     std::string fitText_;
     int fitFrom_ = 0, fitWidth_ = -1, fitHeight_ = -1, fitPixels_ = 0;
+    bool fitWraps_ = false;
+    int drawnPixels_ = 0;
 };
 
 } // namespace bq

@@ -1,10 +1,13 @@
 #include "platform/ui/UiSystem.hpp"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 #include <SDL.h>
 
 #include "platform/core/Engine.hpp"
+#include "platform/core/Log.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/ui/Button.hpp"
@@ -41,7 +44,10 @@ UiSystem::UiSystem(Engine& engine) : engine_(engine) {
     if (engine.config().options.has("--ui-font")) TextCache::setFontPath(engine.config().options.value("--ui-font"));
 }
 
-UiSystem::~UiSystem() { overUi = false; }
+UiSystem::~UiSystem() {
+    overUi = false;
+    Canvas::setInterfaceSize(1);
+}
 
 float UiSystem::pixelsPerDp() {
     if (dpRatio <= 0) {
@@ -128,9 +134,21 @@ void UiSystem::send(SceneObject* target, unsigned kind) {
 
 void UiSystem::deliver(SceneObject* start, unsigned kind) { send(handlerFor(start, kind), kind); }
 
+int UiSystem::interfaceSizePercent() {
+    const int saved = Engine::current().prefs().getInt(kInterfaceSizeKey, 100);
+    return std::find(std::begin(kInterfaceSizes), std::end(kInterfaceSizes), saved) != std::end(kInterfaceSizes) ? saved
+                                                                                                                 : 100;
+}
+
 void UiSystem::pollInput() {
     const Input::RawAccess raw; // the interface sees the pointer even while the game may not
     const int w = engine_.screenWidth(), h = engine_.screenHeight();
+    const int size = interfaceSizePercent();
+    if (const int saved = engine_.prefs().getInt(kInterfaceSizeKey, 100); saved != size && saved != warnedSize_) {
+        warnedSize_ = saved;
+        Log::warning("ui: the saved \"", kInterfaceSizeKey, "\" ", saved, " is not 100, 125 or 150; 100 is used");
+    }
+    Canvas::setInterfaceSize(static_cast<float>(size) / 100.0f);
     const Vec2 pos = Input::mousePosition();
     SceneObject* hit = raycast(pos, w, h);
     overUi = hit != nullptr;
@@ -209,7 +227,22 @@ void UiSystem::sceneUnloading(Scene&) {
 void UiSystem::shutdown() { TextCache::instance().clear(); }
 
 void UiSystem::report(nlohmann::json& out) const {
+    // Where each shown button sits, in screen pixels, with its canvas's pixels per unit: what the
+    // anchoring of the interface is checked against at any window size.
+    nlohmann::json buttons = nlohmann::json::array();
+    const int w = engine_.screenWidth(), h = engine_.screenHeight();
+    for (Canvas* canvas : Canvas::all())
+        for (const UiElement& e : canvas->elements(w, h))
+            if (e.button && e.alpha > 0)
+                buttons.push_back({{"name", e.object->name()},
+                                   {"x", e.screen.x},
+                                   {"y", e.screen.y},
+                                   {"width", e.screen.w},
+                                   {"height", e.screen.h},
+                                   {"scale", canvas->scaleFor(w, h)}});
     out["ui"] = {{"canvases", Canvas::all().size()},
+                 {"buttons", std::move(buttons)},
+                 {"interfaceSize", interfaceSizePercent()},
                  {"textTextures", TextCache::instance().size()},
                  {"textTexturesCreated", TextCache::instance().texturesCreated()},
                  {"focus", focus_.visible() ? nlohmann::json(focus_.focused()->name()) : nlohmann::json()}};

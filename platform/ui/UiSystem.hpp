@@ -20,6 +20,11 @@ class UiSystem : public EngineSystem {
 public:
     /// Pixels a press must travel before it becomes a drag.
     static constexpr float kDragThreshold = 10;
+    /// The interface size in percent (100, 125 or 150), read from the preferences every frame.
+    static constexpr const char* kInterfaceSizeKey = "InterfaceSize";
+    static constexpr int kInterfaceSizes[] = {100, 125, 150};
+    /// The saved interface size, 100 for none or one not offered.
+    [[nodiscard]] static int interfaceSizePercent();
 
     explicit UiSystem(Engine& engine);
     ~UiSystem() override;
@@ -53,6 +58,7 @@ private:
     Handle<SceneObject> hovered_, press_, click_, drag_;
     bool pressing_ = false;
     int textTrimCountdown_ = 0;
+    int warnedSize_ = 0; // the unknown saved size last warned of
     UiFocus focus_;
 };
 

@@ -133,9 +133,9 @@ TEST(Decor, AnUnknownKindIsNamedInTheLog) {
     Picture p;
     SceneObject& o = p.t.make("Odd thing");
     auto& d = o.addComponent<Decor>();
-    d.kind = "statue";
+    d.kind = "gargoyle";
     d.start();
-    EXPECT_TRUE(log.contains("Decor on \"Odd thing\": field \"kind\" is \"statue\""));
+    EXPECT_TRUE(log.contains("Decor on \"Odd thing\": field \"kind\" is \"gargoyle\""));
     p.row(0, -1, 1); // draws nothing and does not stop
 }
 

@@ -8,10 +8,12 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/ui/MenuRig.hpp"
 #include "game/ui/UISlider.hpp"
+#include "platform/input/InputScript.hpp"
 #include "platform/input/InputSystem.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/RectTransform.hpp"
@@ -23,12 +25,30 @@ using test::MenuRig;
 
 UiFocus& focus(MenuRig& g) { return g.engine().system<UiSystem>()->focus(); }
 
+// The same presses come from the window's events or from an input script's.
+enum class Path { Window, Script };
+Path path = Path::Window;
+
 void send(MenuRig& g, SDL_Event e) {
     g.engine().system<InputSystem>()->inject(e);
     g.frames(1);
 }
 
+// A press and its release, due in the next frame.
+void play(MenuRig& g, InputScript::Event down, InputScript::Event up) {
+    g.engine().system<InputSystem>()->play(InputScript{{std::move(down), std::move(up)}, {}}, "menu keys");
+    g.frames(1);
+}
+
 void key(MenuRig& g, SDL_Keycode k, SDL_Scancode s = SDL_SCANCODE_UNKNOWN) {
+    if (path == Path::Script) {
+        InputScript::Event down, up;
+        down.type = InputScript::Type::KeyDown;
+        up.type = InputScript::Type::KeyUp;
+        down.name = up.name = SDL_GetKeyName(k);
+        play(g, down, up);
+        return;
+    }
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.keysym.sym = k;
@@ -37,6 +57,14 @@ void key(MenuRig& g, SDL_Keycode k, SDL_Scancode s = SDL_SCANCODE_UNKNOWN) {
 }
 
 void pad(MenuRig& g, SDL_GameControllerButton b) {
+    if (path == Path::Script) {
+        InputScript::Event down, up;
+        down.type = up.type = InputScript::Type::Button;
+        down.name = up.name = SDL_GameControllerGetStringForButton(b);
+        down.down = true;
+        play(g, down, up);
+        return;
+    }
     SDL_Event e{};
     e.type = SDL_CONTROLLERBUTTONDOWN;
     e.cbutton.button = static_cast<Uint8>(b);
@@ -132,9 +160,14 @@ void pressEveryButton(MenuRig& g, const std::string& screen, std::vector<SceneOb
         EXPECT_TRUE(focus(g).visible());
     }
 }
+class MenusByKeys : public ::testing::TestWithParam<Path> {
+protected:
+    void SetUp() override { path = GetParam(); }
+    void TearDown() override { path = Path::Window; }
+};
 } // namespace
 
-TEST(MenusByKeys, EveryControlOfTheStartScenesScreensIsReachedAndPressed) {
+TEST_P(MenusByKeys, EveryControlOfTheStartScenesScreensIsReachedAndPressed) {
     const char* panels[] = {"", // the main menu itself
                             "SettingsPanel",
                             "StatsPanel",
@@ -163,7 +196,7 @@ TEST(MenusByKeys, EveryControlOfTheStartScenesScreensIsReachedAndPressed) {
     }
 }
 
-TEST(MenusByKeys, EveryControlOfTheLevelSelectionIsReachedAndPressed) {
+TEST_P(MenusByKeys, EveryControlOfTheLevelSelectionIsReachedAndPressed) {
     MenuRig g(5, true);
     g.selection();
     g.seconds(1);
@@ -174,7 +207,7 @@ TEST(MenusByKeys, EveryControlOfTheLevelSelectionIsReachedAndPressed) {
     pressEveryButton(g, "level selection", expected);
 }
 
-TEST(MenusByKeys, EveryPanelOfALevelIsReachedAndPressed) {
+TEST_P(MenusByKeys, EveryPanelOfALevelIsReachedAndPressed) {
     const char* panels[] = {"PausePanel",    "RetryConfirm", "MenuConfirm",     "ContinuePanel", "LosePanel",
                             "LevelWinPanel", "ConfirmHeart", "ConfirmEasyMode", "RateUI",        "AskEasyMode"};
     for (const char* name : panels) {
@@ -190,7 +223,7 @@ TEST(MenusByKeys, EveryPanelOfALevelIsReachedAndPressed) {
 
 // A keyboard player's way in and out of a panel: the first key only shows the ring, Enter opens
 // the settings, the focus stays inside them, Escape closes them and the focus is back where it was.
-TEST(MenusByKeys, APanelKeepsTheFocusAndGivesItBackWhenItCloses) {
+TEST_P(MenusByKeys, APanelKeepsTheFocusAndGivesItBackWhenItCloses) {
     MenuRig g(-1, true);
     g.seconds(1);
     EXPECT_FALSE(focus(g).visible()) << "no ring before a key";
@@ -215,7 +248,7 @@ TEST(MenusByKeys, APanelKeepsTheFocusAndGivesItBackWhenItCloses) {
     EXPECT_EQ(focus(g).focused(), &settings) << "back on the control that opened the panel";
 }
 
-TEST(MenusByKeys, AGamepadMovesPressesAndGoesBack) {
+TEST_P(MenusByKeys, AGamepadMovesPressesAndGoesBack) {
     MenuRig g(-1, true);
     g.seconds(1);
     pad(g, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
@@ -239,7 +272,7 @@ TEST(MenusByKeys, AGamepadMovesPressesAndGoesBack) {
     EXPECT_TRUE(g.object("QuitPanel").activeInHierarchy()) << "with nothing up, back asks before quitting";
 }
 
-TEST(MenusByKeys, TheShouldersAndPageKeysTurnTheLevelSelectionsPages) {
+TEST_P(MenusByKeys, TheShouldersAndPageKeysTurnTheLevelSelectionsPages) {
     MenuRig g(5, true); // opens on the first page
     g.selection();
     g.seconds(1);
@@ -266,7 +299,7 @@ TEST(MenusByKeys, TheShouldersAndPageKeysTurnTheLevelSelectionsPages) {
 }
 
 // The ring is for keys: the pointer hides it, and the next key shows it again where it was.
-TEST(MenusByKeys, ThePointerHidesTheRing) {
+TEST_P(MenusByKeys, ThePointerHidesTheRing) {
     MenuRig g(-1, true);
     g.seconds(1);
     key(g, SDLK_DOWN);
@@ -287,7 +320,7 @@ TEST(MenusByKeys, ThePointerHidesTheRing) {
 }
 
 // In play the arrows and A aim the ball: the heads-up display's controls stay the pointer's.
-TEST(MenusByKeys, InPlayTheKeysTakeNoControl) {
+TEST_P(MenusByKeys, InPlayTheKeysTakeNoControl) {
     MenuRig g(-1, true);
     g.level();
     g.seconds(0.5f);
@@ -296,5 +329,10 @@ TEST(MenusByKeys, InPlayTheKeysTakeNoControl) {
     EXPECT_FALSE(focus(g).visible());
     EXPECT_FALSE(g.object("PausePanel").activeInHierarchy());
 }
+
+INSTANTIATE_TEST_SUITE_P(WindowAndScript, MenusByKeys, ::testing::Values(Path::Window, Path::Script),
+                         [](const ::testing::TestParamInfo<Path>& p) {
+                             return p.param == Path::Window ? "WindowEvents" : "InputScript";
+                         });
 
 } // namespace bq

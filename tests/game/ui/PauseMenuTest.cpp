@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "game/services/GameRemote.hpp"
+#include "game/ui/GameEnding.hpp"
 #include "game/ui/MenuRig.hpp"
 #include "platform/locale/LocalizationSettings.hpp"
 #include "platform/services/HouseAdNetwork.hpp"
@@ -270,6 +271,8 @@ TEST(PauseMenu, NextTakesOnePressAndAfterTheLastLevelLeadsToTheLevelSelection) {
         next.getComponent<Button>()->press();
         EXPECT_FALSE(next.getComponent<Button>()->isInteractable()) << "a second press is impossible";
         g.frames(2);
+        EXPECT_EQ(g.scene().name(), "Ending") << "the last level's win ends the game first";
+        g.seconds(g.engine().findObjectOfType<GameEnding>()->duration + 0.5f);
         EXPECT_EQ(g.scene().buildIndex(), SceneManager::kLevelSelection);
         EXPECT_EQ(g.menus()["page"], page) << "on the page of the level to play next";
     }

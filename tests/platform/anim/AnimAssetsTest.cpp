@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "platform/anim/AnimAssetReader.hpp"
@@ -100,12 +101,17 @@ TEST(AnimAssets, BallBodyPulsesSpinsAndSquashes) {
     EXPECT_LT(body.transform().localEulerAngles().z, -30.0f) << "spins in flight";
 
     anim.setBool("jump", false);
-    float widest = 0;
+    float widest = 0, footDrift = 0;
     for (int i = 0; i < 60; ++i) { // the turn in the air finishes first
         t.frames(1);
         widest = std::max(widest, body.transform().localScale().x);
+        // The body is 0.8 world units across: its lowest point stays where the ball touches the ground.
+        const float foot = body.transform().localPosition().y - 0.4f * body.transform().localScale().y;
+        footDrift = std::max(footDrift, std::fabs(foot + 0.4f));
     }
-    EXPECT_GT(widest, 1.15f) << "squashes as it lands";
+    EXPECT_GT(widest, 1.05f) << "squashes as it lands";
+    EXPECT_LT(widest, 1.15f) << "a bounce, not a flattening";
+    EXPECT_LT(footDrift, 0.01f) << "the squash keeps its foot on the ground";
     EXPECT_EQ(state(), "Idle");
     EXPECT_FLOAT_EQ(body.transform().localEulerAngles().z, 0.0f);
 
