@@ -229,6 +229,7 @@ void TiledConversion::applyMapProperty(const json& prop, std::size_t index) {
             problems_.push_back(place + ": is a " + pr.type + ", expected a " + m->second);
             return;
         }
+        if (!allowedChoice(levelIt->first, m->first, prop, place)) return;
     }
     if (pr.type == "object") {
         problems_.push_back(place + ": map properties cannot refer to objects");
@@ -253,6 +254,24 @@ void TiledConversion::applyMapProperty(const json& prop, std::size_t index) {
     if (!used)
         problems_.push_back(place + ": unknown; no component of the level template or of the " + rules_.mapClass +
                             " prefab has this field");
+}
+
+// A member typed by one of the project's enums takes only the values that enum lists.
+bool TiledConversion::allowedChoice(const std::string& cls, const std::string& member, const json& prop,
+                                    const std::string& place) {
+    const auto& choices = scope_.project->choices;
+    const auto c = choices.find(cls);
+    if (c == choices.end()) return true;
+    const auto m = c->second.find(member);
+    if (m == c->second.end()) return true;
+    const json& v = prop.contains("value") ? prop["value"] : json();
+    if (v.is_string() && std::find(m->second.begin(), m->second.end(), v.get<std::string>()) != m->second.end())
+        return true;
+    std::string list;
+    for (const std::string& allowed : m->second)
+        list += (list.empty() ? "" : ", ") + allowed;
+    problems_.push_back(place + ": " + v.dump() + " is not one of " + list);
+    return false;
 }
 
 void TiledConversion::placeStart() {

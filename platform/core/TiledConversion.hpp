@@ -31,6 +31,8 @@ private:
     void checkStartBounds();
     void applyMapProperties();
     void applyMapProperty(const nlohmann::json& prop, std::size_t index);
+    [[nodiscard]] bool allowedChoice(const std::string& cls, const std::string& member, const nlohmann::json& prop,
+                                     const std::string& place);
     void placeStart();
 
     std::filesystem::path file_, templateFile_;

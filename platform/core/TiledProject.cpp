@@ -15,11 +15,19 @@ const TiledProject& TiledProject::read(const std::filesystem::path& file) {
     if (file.empty() || !TiledJson::present(file)) return p;
     try {
         const json doc = SceneFile::readJson(file);
+        std::map<std::string, std::vector<std::string>> enums;
+        for (const json& t : doc.value("propertyTypes", json::array()))
+            if (t.value("type", "") == "enum" && t.value("storageType", "string") == "string")
+                enums[t.value("name", "")] = t.value("values", std::vector<std::string>{});
         for (const json& t : doc.value("propertyTypes", json::array())) {
             if (t.value("type", "") != "class") continue;
-            auto& members = p.classes[t.value("name", "")];
-            for (const json& m : t.value("members", json::array()))
+            const std::string cls = t.value("name", "");
+            auto& members = p.classes[cls];
+            for (const json& m : t.value("members", json::array())) {
                 members[m.value("name", "")] = m.value("type", "string");
+                if (const auto e = enums.find(m.value("propertyType", "")); e != enums.end())
+                    p.choices[cls][m.value("name", "")] = e->second;
+            }
         }
         p.present = true;
     } catch (const SceneFileError& e) {

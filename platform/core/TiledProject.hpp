@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace bq {
 
@@ -10,6 +11,8 @@ namespace bq {
 struct TiledProject {
     bool present = false;
     std::map<std::string, std::map<std::string, std::string>> classes; // class → member → Tiled type
+    // class → member → the values its enum allows, for members typed by a string enum of the project
+    std::map<std::string, std::map<std::string, std::vector<std::string>>> choices;
     std::string error; // why the file could not be read, when it is there
 
     /// A project file, read once; an empty path or a missing file is a project that types nothing.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/core/JsonFields.hpp"
 
@@ -55,6 +56,26 @@ std::vector<std::uint8_t> heartPixels(int n, Color fill, Color rim) {
     return out;
 }
 
+// Single-pixel stars, a few brighter with a faint cross, thinning out toward the bottom.
+template <class Noise> void starsOver(std::vector<std::uint8_t>& out, int n, int count, Noise& noise) {
+    auto lighten = [&](int x, int y, float amount) {
+        if (x < 0 || y < 0 || x >= n || y >= n) return;
+        const std::size_t at = (static_cast<std::size_t>(y) * n + x) * 4;
+        for (int c = 0; c < 3; ++c)
+            out[at + c] = static_cast<std::uint8_t>(out[at + c] + (255 - out[at + c]) * amount);
+    };
+    for (int i = 0; i < count; ++i) {
+        const int x = static_cast<int>(noise() * (n - 1));
+        const float depth = noise();
+        const int y = static_cast<int>(depth * depth * 0.8f * (n - 1));
+        const float bright = 0.55f + 0.45f * noise();
+        lighten(x, y, bright);
+        if (bright > 0.9f)
+            for (const auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+                lighten(x + dx, y + dy, 0.35f);
+    }
+}
+
 } // namespace
 
 std::vector<std::uint8_t> TextureRecipe::pixels() const {
@@ -88,6 +109,9 @@ std::vector<std::uint8_t> TextureRecipe::pixels() const {
             case TextureKind::Noise:
                 t = noise();
                 break;
+            case TextureKind::Stars:
+                t = (static_cast<float>(y) + 0.5f) / n;
+                break;
             case TextureKind::None:
             case TextureKind::Heart:
                 break;
@@ -95,6 +119,7 @@ std::vector<std::uint8_t> TextureRecipe::pixels() const {
             const Color c = Color::lerp(first, second, t);
             put(out, n, x, y, c);
         }
+    if (kind == TextureKind::Stars) starsOver(out, n, k * k / 4, noise);
     return out;
 }
 
@@ -106,7 +131,7 @@ void fromJson(const nlohmann::json& j, TextureRecipe& out, LoadContext& ctx) {
     if (!j.is_object()) throw FieldError("expected a texture recipe object, got " + j.dump());
     TextureRecipe r;
     if (j.contains("kind") && !j["kind"].is_string())
-        throw FieldError("a texture's kind is a name (none, checker, stripes, dots, noise, heart), got " +
+        throw FieldError("a texture's kind is a name (none, checker, stripes, dots, noise, heart, stars), got " +
                          j["kind"].dump());
     const std::string kind = j.value("kind", std::string("none"));
     if (kind == "none")
@@ -121,8 +146,10 @@ void fromJson(const nlohmann::json& j, TextureRecipe& out, LoadContext& ctx) {
         r.kind = TextureKind::Noise;
     else if (kind == "heart")
         r.kind = TextureKind::Heart;
+    else if (kind == "stars")
+        r.kind = TextureKind::Stars;
     else
-        throw FieldError("unknown texture kind \"" + kind + "\" (none, checker, stripes, dots, noise, heart)");
+        throw FieldError("unknown texture kind \"" + kind + "\" (none, checker, stripes, dots, noise, heart, stars)");
     if (j.contains("colors")) {
         const auto& c = j["colors"];
         if (!c.is_array() || c.size() != 2) throw FieldError("a texture has two colours, got " + c.dump());

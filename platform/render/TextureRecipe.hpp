@@ -11,12 +11,13 @@ namespace bq {
 
 struct LoadContext;
 
-enum class TextureKind { None, Checker, Stripes, Dots, Noise, Heart };
+enum class TextureKind { None, Checker, Stripes, Dots, Noise, Heart, Stars };
 
 /// A texture made by code from a few numbers, so art needs no image files:
 /// `{"kind": "checker", "cells": 4, "colors": ["#ffffff", "#c0c0c0"], "size": 64, "seed": 1}`.
 /// The sprite's colours tint it. A heart is an icon rather than a pattern: the first colour fills it, the
-/// second is its rim, and around it the texture is transparent.
+/// second is its rim, and around it the texture is transparent. Stars are a night sky: the first colour at
+/// the top fading to the second at the bottom, with `cells` × `cells` ÷ 4 small white stars, fewer near the horizon.
 struct TextureRecipe {
     TextureKind kind = TextureKind::None;
     Color first{255, 255, 255, 255};

@@ -1,6 +1,7 @@
 #include "platform/services/HouseAdOverlay.hpp"
 
 #include <cmath>
+#include <map>
 
 #include "platform/core/Registry.hpp"
 #include "platform/core/Scene.hpp"
@@ -46,7 +47,28 @@ Text& label(SceneObject& o, float size, Color color, std::string text = {}) {
 
 std::string localized(const char* key) { return LocalizedString{"Ads", key}.getLocalizedString(); }
 
+std::map<std::string, std::function<std::string()>>& fills() {
+    static std::map<std::string, std::function<std::string()>> map;
+    return map;
+}
+
 } // namespace
+
+void HouseAdOverlay::setFill(const std::string& name, std::function<std::string()> value) {
+    fills()[name] = std::move(value);
+}
+
+std::string HouseAdOverlay::filled(std::string line) {
+    for (const auto& [name, value] : fills()) {
+        const std::string word = "{" + name + "}";
+        for (std::size_t at = line.find(word); at != std::string::npos; at = line.find(word, at)) {
+            const std::string text = value ? value() : std::string();
+            line.replace(at, word.size(), text);
+            at += text.size();
+        }
+    }
+    return line;
+}
 
 void HouseAdOverlay::build(HouseAdNetwork& network, std::weak_ptr<bool> networkAlive) {
     network_ = &network;
@@ -73,7 +95,7 @@ void HouseAdOverlay::build(HouseAdNetwork& network, std::weak_ptr<bool> networkA
     SceneObject& ball = element(art, "Ball", {0.5f, 0.55f}, {0.5f, 0.55f}, {56, 56});
     Image& b = ball.addComponent<Image>();
     b.shape = ImageShape::Circle;
-    b.color = {240, 96, 64, 255};
+    b.color = {240, 138, 36, 255}; // the ball in play is orange
     b.raycastTarget = false;
     label(element(screen, "Title", {0, 0.8f}, {1, 0.95f}), 72, {255, 215, 94, 255}, "Bonquil");
     tagline_ =
@@ -105,7 +127,7 @@ void HouseAdOverlay::present(const std::shared_ptr<AdUnit>& unit) {
     shownAt_ = Time::unscaledTime();
     earned_ = false;
     if (Text* t = tagline_.get())
-        t->setText(localized(unit->kind() == AdUnit::Kind::Rewarded ? "rewardedTagline" : "tagline"));
+        t->setText(filled(localized(unit->kind() == AdUnit::Kind::Rewarded ? "rewardedTagline" : "tagline")));
     if (SceneObject* s = screen_.get()) s->setActive(true);
     // A rewarded video may be skipped at once (for nothing); an interstitial after its countdown.
     if (SceneObject* c = closeControl_.get()) c->setActive(unit->kind() == AdUnit::Kind::Rewarded);

@@ -1,5 +1,7 @@
 #pragma once
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/core/Component.hpp"
 #include "platform/core/Handle.hpp"
@@ -18,6 +20,12 @@ class Text;
 class HouseAdOverlay : public Component {
 public:
     static constexpr int kSortOrder = 30000;
+
+    /// A word the advert's lines may hold as `{name}`, worked out each time an advert is shown, so
+    /// a line says what is true of the game as it ships (how many levels it has, say).
+    static void setFill(const std::string& name, std::function<std::string()> value);
+    /// A line with each of its `{name}` words filled; a word with no fill stays as written.
+    [[nodiscard]] static std::string filled(std::string line);
 
     /// Builds the canvas and its elements under this object.
     void build(HouseAdNetwork& network, std::weak_ptr<bool> networkAlive);

@@ -29,7 +29,9 @@ void Image::drawGraphic(const UiDrawContext& ctx, const UiRect& screen, float gr
     const Color c = drawColor(groupAlpha);
     if (!sprite.empty())
         if (SDL_Texture* t = UiSprites::instance().get(ctx.renderer, sprite))
-            return UiPainter::drawTexture(ctx.renderer, *t, screen, c);
+            return shape == ImageShape::Rounded
+                       ? UiPainter::drawTextureRounded(ctx.renderer, *t, screen, cornerRadius * ctx.scale, c)
+                       : UiPainter::drawTexture(ctx.renderer, *t, screen, c);
     switch (shape) {
     case ImageShape::Rect:
         UiPainter::fillRect(ctx.renderer, screen, c);

@@ -14,8 +14,9 @@ class Image : public Graphic {
 public:
     ImageShape shape = ImageShape::Rect;
     float cornerRadius = 16; // canvas units, for `Rounded`
-    /// A named sprite (`UiSprites`), stretched over the rect and tinted by the colour instead of
-    /// the shape; empty, or a name that has no sprite, draws the shape.
+    /// A named sprite (`UiSprites`), stretched over the rect (cut to its corners when `Rounded`)
+    /// and tinted by the colour instead of the shape; empty, or a name that has no sprite, draws
+    /// the shape.
     std::string sprite;
 
     void setSprite(std::string name) { sprite = std::move(name); }

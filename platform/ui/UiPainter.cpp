@@ -128,4 +128,34 @@ void UiPainter::drawTexture(SDL_Renderer& renderer, SDL_Texture& texture, const 
     SDL_RenderCopyF(&renderer, &texture, nullptr, &dst);
 }
 
+void UiPainter::drawTextureRounded(SDL_Renderer& renderer, SDL_Texture& texture, const UiRect& r, float radius,
+                                   Color color) {
+    if (color.a == 0 || r.w <= 0 || r.h <= 0) return;
+    const float x0 = std::round(r.x), y0 = std::round(r.y);
+    const float w = std::round(r.x + r.w) - x0, h = std::round(r.y + r.h) - y0;
+    if (w <= 0 || h <= 0) return;
+    radius = std::floor(std::min(radius, std::min(w, h) * 0.5f));
+    if (radius < 1) return drawTexture(renderer, texture, {x0, y0, w, h}, color);
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(&texture, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0) return;
+    SDL_SetTextureColorMod(&texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(&texture, color.a);
+    const float sx = static_cast<float>(tw) / w, sy = static_cast<float>(th) / h;
+    // One copy per row of the corners (the same insets as the filled shape), one for the middle.
+    auto copy = [&](float x, float y, float cw, float ch) {
+        const SDL_Rect src{static_cast<int>(x * sx), static_cast<int>(y * sy), std::max(1, static_cast<int>(cw * sx)),
+                           std::max(1, static_cast<int>(ch * sy))};
+        const SDL_FRect dst{x0 + x, y0 + y, cw, ch};
+        SDL_RenderCopyF(&renderer, &texture, &src, &dst);
+    };
+    const int rows = static_cast<int>(radius);
+    for (int i = 0; i < rows; ++i) {
+        const float dy = radius - (static_cast<float>(i) + 0.5f);
+        const float inset = std::round(radius - std::sqrt(std::max(0.0f, radius * radius - dy * dy)));
+        copy(inset, static_cast<float>(i), w - 2 * inset, 1);
+        copy(inset, h - static_cast<float>(i) - 1, w - 2 * inset, 1);
+    }
+    copy(0, radius, w, h - 2 * radius);
+}
+
 } // namespace bq

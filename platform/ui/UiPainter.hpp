@@ -18,6 +18,10 @@ public:
     static void fillEllipse(SDL_Renderer& renderer, const UiRect& rect, Color color);
     /// `texture` stretched over `rect`, tinted by `color` (alpha included).
     static void drawTexture(SDL_Renderer& renderer, SDL_Texture& texture, const UiRect& rect, Color color);
+    /// `texture` stretched over `rect` and cut to the rounded rectangle `fillRounded` fills, so a
+    /// patterned face keeps its tile's corners.
+    static void drawTextureRounded(SDL_Renderer& renderer, SDL_Texture& texture, const UiRect& rect, float radius,
+                                   Color color);
 };
 
 } // namespace bq

@@ -264,6 +264,7 @@ TEST(TiledMap, ProjectTypesMatchThePrefabs) {
     const nlohmann::json project = SceneFile::readJson(t.engine().asset("levels/bonquil.tiled-project"));
     ASSERT_FALSE(project["propertyTypes"].empty());
     for (const auto& cls : project["propertyTypes"]) {
+        if (cls.value("type", "") != "class") continue; // an enum lists the values a member may take
         const std::string name = cls["name"];
         SCOPED_TRACE(name);
         nlohmann::json tree = *SceneFile::prefab("prefabs/" + name + ".json");
@@ -306,7 +307,7 @@ TEST(TiledMap, ObjectTypesFileMatchesTheProject) {
     const nlohmann::json types = SceneFile::readJson(project.parent_path() / doc["objectTypesFile"].get<std::string>());
     std::map<std::string, nlohmann::json> members;
     for (const auto& cls : doc["propertyTypes"])
-        if (cls["name"] != "Level") members[cls["name"]] = cls["members"];
+        if (cls["name"] != "Level" && cls.value("type", "") == "class") members[cls["name"]] = cls["members"];
 
     std::set<std::string> prefabs;
     for (const auto& f : fs::directory_iterator(t.engine().asset("prefabs")))
