@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -49,7 +50,7 @@ TEST(HudWarnings, AGateUnderThePauseButtonIsWarnedOfWithoutFailingTheMap) {
 
 class ClearOfTheHud : public testing::TestWithParam<int> {};
 
-// Every level: each resting view of its solution keeps the birds and the gate clear of the HUD, on
+// Every level map: each resting view of its solution keeps the birds and the gate clear of the HUD, on
 // a wide screen and a 4:3 one.
 TEST_P(ClearOfTheHud, EveryRestingViewOfTheSolution) {
     char name[32];
@@ -62,7 +63,7 @@ TEST_P(ClearOfTheHud, EveryRestingViewOfTheSolution) {
     EXPECT_EQ(joined(SolutionCheck::hudWarnings(level, solution, test::gameBinary(), {1024, 768})), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Forest, ClearOfTheHud, testing::Range(1, 29),
+INSTANTIATE_TEST_SUITE_P(Forest, ClearOfTheHud, testing::ValuesIn(std::vector<int>{BONQUIL_LEVEL_NUMBERS}),
                          [](const testing::TestParamInfo<int>& i) { return "level" + std::to_string(i.param); });
 
 } // namespace
