@@ -3,6 +3,8 @@
 // next control after the last level made, and a press on a locked level.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "game/lives/HeartsManager.hpp"
 #include "game/ui/LevelButton.hpp"
 #include "game/ui/MenuRig.hpp"
@@ -174,30 +176,35 @@ TEST(EndOfLevelPanels, APaidExtraHeartAddsOneAndResumes) {
 // After the last level made so far the next control says more levels are coming, and a press
 // says so again and stays; before it, the control leads on.
 TEST(EndOfLevelPanels, AfterTheLastLevelMadeNextSaysMoreAreComing) {
+    int last = 1; // the number of the last level map made so far
+    while (std::filesystem::exists(
+        std::filesystem::path(BONQUIL_SOURCE_ASSETS) /
+        ("levels/level" + std::string(last + 1 < 10 ? "0" : "") + std::to_string(last + 1) + ".tmj")))
+        ++last;
     for (const char* code : {"en", "de", "ru"}) {
         SCOPED_TRACE(code);
-        MenuRig g(28);
+        MenuRig g(last);
         ASSERT_TRUE(LocalizationSettings::setSelectedLocale(std::string(code)));
-        ASSERT_TRUE(SceneManager::isMade(SceneManager::kFirstLevel + 27));
-        ASSERT_FALSE(SceneManager::isMade(SceneManager::kFirstLevel + 28));
-        PauseMenu& m = g.level(SceneManager::kFirstLevel + 27);
+        ASSERT_TRUE(SceneManager::isMade(SceneManager::kFirstLevel + last - 1));
+        ASSERT_FALSE(SceneManager::isMade(SceneManager::kFirstLevel + last));
+        PauseMenu& m = g.level(SceneManager::kFirstLevel + last - 1);
         g.object("LevelWinPanel").setActive(true);
         g.frames(1);
         EXPECT_EQ(m.nextLabel->getText(), LocalizationSettings::getString("Menu", "moreLevels"));
         g.click(kRightX, kControlsY);
         g.seconds(1);
-        EXPECT_EQ(g.scene().buildIndex(), SceneManager::kFirstLevel + 27) << "no page of locks";
+        EXPECT_EQ(g.scene().buildIndex(), SceneManager::kFirstLevel + last - 1) << "no page of locks";
         EXPECT_EQ(toast(g), LocalizationSettings::getString("Toasts", "moreLevels"));
         EXPECT_TRUE(g.object("Next").getComponent<Button>()->isInteractable());
     }
-    MenuRig g(28);
-    PauseMenu& m = g.level(SceneManager::kFirstLevel + 26);
+    MenuRig g(last);
+    PauseMenu& m = g.level(SceneManager::kFirstLevel + last - 2);
     g.object("LevelWinPanel").setActive(true);
     g.frames(1);
     EXPECT_EQ(m.nextLabel->getText(), "Next");
     g.click(kRightX, kControlsY);
     g.frames(2);
-    EXPECT_EQ(g.scene().buildIndex(), SceneManager::kFirstLevel + 27);
+    EXPECT_EQ(g.scene().buildIndex(), SceneManager::kFirstLevel + last - 1);
 }
 
 // A press on a lock shakes the button briefly and says why in a toast: the levels before it, or

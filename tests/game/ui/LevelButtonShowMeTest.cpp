@@ -79,23 +79,26 @@ TEST(LevelButtonShowMe, OnlyAWonLevelWithASolutionOffersIt) {
             EXPECT_FALSE(fresh.showMe(level)->activeSelf()) << level;
     }
     SelectionRig g;
+    int unsolved = 29; // won by saved stars, yet with no solution to play
+    while (Demonstration::available(unsolved))
+        ++unsolved;
+    ASSERT_LT(unsolved, 84);
     g.prefs().setInt("levelReached", 5);
     g.prefs().setInt(LevelRecords::starsKey(12), 2);
-    g.prefs().setInt(LevelRecords::starsKey(30), 3);
+    g.prefs().setInt(LevelRecords::starsKey(unsolved), 3);
     g.selection();
     struct Case {
         int level;
         bool offered;
     };
     for (const Case c : {Case{1, true}, Case{5, true}, Case{6, false}, Case{7, false}, Case{12, true}, Case{13, false},
-                         Case{30, false}, Case{84, false}}) {
+                         Case{unsolved, false}, Case{84, false}}) {
         SCOPED_TRACE(c.level);
         SceneObject* showMe = g.showMe(c.level);
         ASSERT_NE(showMe, nullptr);
         EXPECT_EQ(showMe->activeSelf(), c.offered);
         EXPECT_EQ(LevelButton::showMeOffered(g.prefs(), c.level), c.offered);
     }
-    EXPECT_FALSE(Demonstration::available(30)) << "level 30 has a solution now: pick a level without one";
 }
 
 // A press on level 5's corner button plays its solution to the gate, and the player is back in the

@@ -264,7 +264,7 @@ TEST(PauseMenu, NextTakesOnePressAndAfterTheLastLevelLeadsToTheLevelSelection) {
         const int buildIndex = c.buildIndex, page = c.page;
         SCOPED_TRACE(buildIndex);
         MenuRig g(c.reached);
-        ASSERT_FALSE(SceneManager::isMade(SceneManager::kFirstLevel + 28));
+        ASSERT_FALSE(SceneManager::isMade(buildIndex));
         g.level(buildIndex);
         SceneObject& next = g.object("Next");
         g.object("LevelWinPanel").setActive(true);

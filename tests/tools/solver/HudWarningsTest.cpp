@@ -50,7 +50,7 @@ TEST(HudWarnings, AGateUnderThePauseButtonIsWarnedOfWithoutFailingTheMap) {
 
 class ClearOfTheHud : public testing::TestWithParam<int> {};
 
-// Every level: each resting view of its solution keeps the birds and the gate clear of the HUD, on
+// Every level map: each resting view of its solution keeps the birds and the gate clear of the HUD, on
 // a wide screen and a 4:3 one.
 TEST_P(ClearOfTheHud, EveryRestingViewOfTheSolution) {
     char name[32];
