@@ -63,7 +63,8 @@ TEST(SkyCastleLook, TheMapsStageChoosesTheCastlesMasonry) {
     EXPECT_EQ(castle.stone, 4);
     EXPECT_EQ(castle.masonry, castle.tower + castle.plank + castle.stone);
 
-    const Dressing forest = dressingOf(fs::path(BONQUIL_SOURCE_ASSETS) / "levels/level01.tmj");
+    // Level 7 has the forest's noon light, the sky the castle's is measured against.
+    const Dressing forest = dressingOf(fs::path(BONQUIL_SOURCE_ASSETS) / "levels/level07.tmj");
     EXPECT_EQ(forest.masonry, 0);
     EXPECT_GT(forest.painters, 0);
     EXPECT_GT(forest.grass, 0);
