@@ -51,7 +51,8 @@ std::vector<float> readWav(const std::filesystem::path& file) {
 
 std::vector<float> window(const std::vector<float>& stereo, double from, double to) {
     const auto at = [&](double t) { return std::min(stereo.size(), static_cast<std::size_t>(t * kRate) * 2); };
-    return {stereo.begin() + static_cast<std::ptrdiff_t>(at(from)), stereo.begin() + static_cast<std::ptrdiff_t>(at(to))};
+    return {stereo.begin() + static_cast<std::ptrdiff_t>(at(from)),
+            stereo.begin() + static_cast<std::ptrdiff_t>(at(to))};
 }
 
 double peak(const std::vector<float>& stereo) {
