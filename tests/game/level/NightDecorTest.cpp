@@ -8,37 +8,21 @@
 #include "game/level/NightDecor.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/RenderSystem.hpp"
+#include "support/SmallPicture.hpp"
 #include "support/TestEngine.hpp"
 
 namespace bq {
 namespace {
 
-constexpr Color kSky{16, 32, 48, 255};
+constexpr Color kSky = test::kPictureSky;
 
-/// 320x180 with a camera of size 5: 18 pixels a unit, the origin at the middle.
-struct Picture {
-    test::TestEngine t{{"RenderSystem"}, [] {
-                           EngineConfig c;
-                           c.width = 320;
-                           c.height = 180;
-                           return c;
-                       }()};
-    Picture() {
-        SceneObject& c = t.make("Main Camera");
-        c.setTag("MainCamera");
-        c.transform().setPosition({0, 0, -10});
-        c.addComponent<Camera>().backgroundColor = kSky;
-    }
+struct Picture : test::SmallPicture {
     /// Pixels that are not sky, left of x 0 and right of it, at height y.
     std::pair<int, int> drawnAt(float y) {
-        t.engine().system<RenderSystem>()->drawNow();
-        const Camera& cam = *Camera::main();
+        draw();
         int left = 0, right = 0;
-        for (float x = -1.5f; x <= 1.5f; x += 0.05f) {
-            const Vec2 p = cam.worldToScreenPoint(Vec2{x, y});
-            if (!(t.engine().system<RenderSystem>()->pixel(static_cast<int>(p.x), static_cast<int>(p.y)) == kSky))
-                ++(x < 0 ? left : right);
-        }
+        for (float x = -1.5f; x <= 1.5f; x += 0.05f)
+            if (!(at(Vec2{x, y}) == kSky)) ++(x < 0 ? left : right);
         return {left, right};
     }
 };

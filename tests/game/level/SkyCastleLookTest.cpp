@@ -15,13 +15,14 @@
 #include "platform/render/Camera.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/render/SpriteRenderer.hpp"
+#include "support/SmallPicture.hpp"
 #include "support/TestEngine.hpp"
 
 namespace bq {
 namespace {
 
 namespace fs = std::filesystem;
-constexpr Color kSky{16, 32, 48, 255};
+constexpr Color kSky = test::kPictureSky;
 
 struct Dressing {
     int masonry = 0, stone = 0, plank = 0, tower = 0, painters = 0, grass = 0;
@@ -73,29 +74,13 @@ TEST(SkyCastleLook, TheMapsStageChoosesTheCastlesMasonry) {
     EXPECT_GE(castle.sky.r + castle.sky.g + castle.sky.b, forest.sky.r + forest.sky.g + forest.sky.b - 30);
 }
 
-/// 320x180 with a camera of size 5: 18 pixels a unit, the origin at the middle.
-struct Picture {
-    test::TestEngine t{{"RenderSystem"}, [] {
-                           EngineConfig c;
-                           c.width = 320;
-                           c.height = 180;
-                           return c;
-                       }()};
-    Picture() {
-        SceneObject& c = t.make("Main Camera");
-        c.setTag("MainCamera");
-        c.transform().setPosition({0, 0, -10});
-        c.addComponent<Camera>().backgroundColor = kSky;
-    }
+struct Picture : test::SmallPicture {
     std::vector<Color> area(float x0, float x1, float y0, float y1) {
-        t.engine().system<RenderSystem>()->drawNow();
+        draw();
         std::vector<Color> out;
-        const Camera& cam = *Camera::main();
         for (float y = y0; y <= y1; y += 0.05f)
-            for (float x = x0; x <= x1; x += 0.05f) {
-                const Vec2 p = cam.worldToScreenPoint(Vec2{x, y});
-                out.push_back(t.engine().system<RenderSystem>()->pixel(static_cast<int>(p.x), static_cast<int>(p.y)));
-            }
+            for (float x = x0; x <= x1; x += 0.05f)
+                out.push_back(at(Vec2{x, y}));
         return out;
     }
 };
