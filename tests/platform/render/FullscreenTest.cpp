@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "OffscreenWindow.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "support/TestEngine.hpp"
@@ -9,18 +10,7 @@
 namespace bq {
 namespace {
 
-// The offscreen video driver stands in for a display.
-EngineConfig windowed(const std::filesystem::path& dataDir) {
-    EngineConfig c;
-    c.width = 320;
-    c.height = 180;
-    c.headless = false;
-    c.virtualClock = true;
-    c.allSystems = false;
-    c.systems = {"InputSystem", "RenderSystem"};
-    c.dataDir = dataDir;
-    return c;
-}
+EngineConfig windowed(const std::filesystem::path& dataDir) { return test::offscreenWindow(dataDir); }
 
 void pressF11(bool repeat = false) {
     SDL_Event e{};

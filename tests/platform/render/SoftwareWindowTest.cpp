@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include "OffscreenWindow.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/RenderSystem.hpp"
@@ -29,18 +30,7 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const 
 namespace bq {
 namespace {
 
-// The offscreen video driver stands in for a display.
-EngineConfig windowed(const std::filesystem::path& dataDir) {
-    EngineConfig c;
-    c.width = 320;
-    c.height = 180;
-    c.headless = false;
-    c.virtualClock = true;
-    c.allSystems = false;
-    c.systems = {"InputSystem", "RenderSystem"};
-    c.dataDir = dataDir;
-    return c;
-}
+EngineConfig windowed(const std::filesystem::path& dataDir) { return test::offscreenWindow(dataDir); }
 
 SDL_Window* theWindow() {
     SDL_Window* w = nullptr;
