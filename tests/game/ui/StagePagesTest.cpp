@@ -74,7 +74,7 @@ TEST(StagePages, TheSelectionOpensOnTheStageOfTheNextLevel) {
          {Case{27, false, 0, 'c'}, Case{28, true, 1, 'c'}, Case{28, false, 1, 'l'}, Case{56, true, 2, 'c'}}) {
         SCOPED_TRACE(c.reached);
         std::vector<std::pair<std::string, fs::path>> maps;
-        char file[16];
+        char file[32];
         std::snprintf(file, sizeof file, "level%02d.tmj", c.reached + 1);
         if (c.reached + 1 > 28) maps.emplace_back(file, c.made ? kCourse : fs::path{});
         StageRig g(maps, c.reached);
