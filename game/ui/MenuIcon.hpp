@@ -9,7 +9,7 @@ namespace bq {
 
 /// One stroke of an icon, in a unit box (0,0 top left to 1,1), filled with an ink of the palette.
 struct IconPart {
-    enum class Shape { Rect, Rounded, Ellipse, TriangleRight, TriangleUp, TriangleDown, Line };
+    enum class Shape { Rect, Rounded, Ellipse, TriangleRight, TriangleLeft, TriangleUp, TriangleDown, Line };
     Shape shape;
     float x, y, w, h; // a line runs from (x, y) to (w, h) with a thickness of a tenth of the box
     int ink;

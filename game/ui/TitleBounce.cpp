@@ -12,9 +12,7 @@
 
 namespace bq {
 
-BQ_COMPONENT(TitleBounce) {
-    type.field("height", &TitleBounce::height).field("period", &TitleBounce::period);
-}
+BQ_COMPONENT(TitleBounce) { type.field("height", &TitleBounce::height).field("period", &TitleBounce::period); }
 
 void TitleBounce::start() {
     if (auto* rect = gameObject().getComponent<RectTransform>()) {

@@ -70,10 +70,12 @@ void TitleLogo::drawGraphic(const UiDrawContext& ctx, const UiRect& screen, floa
         columns += widthOf(c) + kGap;
     columns -= kGap;
     // Room above and below for the arch and the outline.
-    const float cell = std::min(screen.w / (static_cast<float>(columns) + 1), screen.h / (kRows + 3.0f));
+    // Whole pixels per cell, so the rows of a stroke meet without a seam.
+    const float cell =
+        std::max(1.0f, std::floor(std::min(screen.w / (static_cast<float>(columns) + 1), screen.h / (kRows + 3.0f))));
     const float total = cell * static_cast<float>(columns);
-    const float left = screen.x + (screen.w - total) / 2;
-    const float top = screen.y + (screen.h - cell * kRows) / 2 + cell;
+    const float left = std::round(screen.x + (screen.w - total) / 2);
+    const float top = std::round(screen.y + (screen.h - cell * kRows) / 2 + cell);
     const float edge = cell * 0.28f;
     const Color tint = drawColor(groupAlpha);
     SDL_Renderer& r = ctx.renderer;
@@ -84,7 +86,7 @@ void TitleLogo::drawGraphic(const UiDrawContext& ctx, const UiRect& screen, floa
         for (char c : text) {
             const int w = widthOf(c);
             const float centre = (x + static_cast<float>(w) * cell / 2 - screen.x) / screen.w - 0.5f;
-            const float lift = cell * 1.2f * (1 - 4 * centre * centre);
+            const float lift = std::round(cell * 1.2f * (1 - 4 * centre * centre));
             if (const char* const* g = glyph(c)) {
                 if (g == kBall) {
                     paint(UiRect{x, top - lift + (kRows - w) * cell, w * cell, w * cell}, true, 0.0f);
@@ -109,16 +111,19 @@ void TitleLogo::drawGraphic(const UiDrawContext& ctx, const UiRect& screen, floa
     };
     eachRun([&](UiRect b, bool ball, float) {
         const UiRect s{b.x + edge * 1.4f, b.y + edge * 1.8f, b.w, b.h};
-        ball ? UiPainter::fillEllipse(r, s, tinted(kShadow, tint)) : UiPainter::fillRounded(r, s, edge * 2, tinted(kShadow, tint));
+        ball ? UiPainter::fillEllipse(r, s, tinted(kShadow, tint))
+             : UiPainter::fillRounded(r, s, edge * 2, tinted(kShadow, tint));
     });
     eachRun([&](UiRect b, bool ball, float) {
         const UiRect o{b.x - edge, b.y - edge, b.w + 2 * edge, b.h + 2 * edge};
-        ball ? UiPainter::fillEllipse(r, o, tinted(kOutline, tint)) : UiPainter::fillRounded(r, o, edge * 2, tinted(kOutline, tint));
+        ball ? UiPainter::fillEllipse(r, o, tinted(kOutline, tint))
+             : UiPainter::fillRounded(r, o, edge * 2, tinted(kOutline, tint));
     });
     eachRun([&](UiRect b, bool ball, float row) {
         if (ball) {
             UiPainter::fillEllipse(r, b, tinted(kOrange, tint));
-            UiPainter::fillEllipse(r, {b.x + b.w * 0.2f, b.y + b.h * 0.14f, b.w * 0.26f, b.h * 0.2f}, tinted(kGoldLight, tint));
+            UiPainter::fillEllipse(r, {b.x + b.w * 0.2f, b.y + b.h * 0.14f, b.w * 0.26f, b.h * 0.2f},
+                                   tinted(kGoldLight, tint));
             return;
         }
         // Square faces, so the rows of a stroke run together; lighter toward the top, as if lit from above.

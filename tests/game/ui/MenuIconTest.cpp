@@ -68,9 +68,9 @@ TEST(MenuIcon, EveryAchievementKindHasAnIconOfItsOwn) {
 
 // Every icon is drawn, in colour while unlocked and only in greys when locked.
 TEST(MenuIcon, ALockedIconIsDrawnInGreys) {
-    std::set<std::string> icons{"play", "settings", "statistics", "achievements", "share", "community",
-                                "news", "sound", "music", "motion", "fullscreen", "language",
-                                "interfaceSize", "cloud", "star"};
+    std::set<std::string> icons{"play",       "settings", "statistics",    "achievements", "share",
+                                "community",  "news",     "sound",         "music",        "motion",
+                                "fullscreen", "language", "interfaceSize", "cloud",        "star"};
     for (const Achievement& a : Achievements::all())
         icons.insert(MenuIcon::forAchievement(a.key()));
     for (const std::string& icon : icons) {
