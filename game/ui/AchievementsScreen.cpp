@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/services/Achievements.hpp"
+#include "game/ui/MenuIcon.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Registry.hpp"
@@ -135,8 +136,11 @@ void AchievementsScreen::Refresh() {
             state->setColor(on ? unlockedStateColor : lockedStateColor);
         }
         if (auto* background = r->getComponent<Image>()) background->setColor(on ? unlockedColor : lockedColor);
-        if (SceneObject* badge = namedChild(*r, "Badge"))
+        if (SceneObject* badge = namedChild(*r, "Badge")) {
             if (auto* image = badge->getComponent<Image>()) image->setColor(on ? unlockedBadge : lockedBadge);
+            if (SceneObject* mark = namedChild(*badge, "Icon"))
+                if (auto* icon = mark->getComponent<MenuIcon>()) icon->setIcon(MenuIcon::forAchievement(a.key()), !on);
+        }
     }
     if (Text* t = progress.get()) {
         const std::string line = LocalizationSettings::getString("Achievements", "progress");
