@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "game/common/PrefsKeys.hpp"
 #include "game/ui/MenuRig.hpp"
 #include "game/ui/TitleBounce.hpp"
@@ -55,6 +60,27 @@ TEST(TitleScreen, TheTitleIsLetteredAsALogo) {
     ASSERT_NE(title, nullptr);
     for (char c : title->getComponent<TitleLogo>()->text)
         EXPECT_NE(TitleLogo::glyph(c), nullptr) << "no shape for " << c;
+}
+
+// The sign-in button comes up between the play button and the bottom row once the services have
+// answered: it must sit in the gap, not on the row's buttons.
+TEST(TitleScreen, TheMenusButtonsLieClearOfOneAnother) {
+    MenuRig g;
+    g.seconds(3);
+    g.object("LoginButton").setActive(true); // as when a sign-in is offered
+    g.frames(1);
+    std::vector<std::pair<std::string, UiRect>> shown;
+    for (const auto& o : g.scene().objects())
+        if (o->activeInHierarchy() && o->getComponent<Button>())
+            if (const UiRect r = o->getComponent<RectTransform>()->screenRect(); r.w > 0 && r.h > 0)
+                shown.emplace_back(o->name(), r);
+    ASSERT_GE(shown.size(), 8u) << "play, sign-in and the bottom row";
+    ASSERT_TRUE(std::any_of(shown.begin(), shown.end(), [](const auto& s) { return s.first == "LoginButton"; }));
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        for (std::size_t j = i + 1; j < shown.size(); ++j) {
+            const UiRect hit = shown[i].second.intersect(shown[j].second);
+            EXPECT_FALSE(hit.w > 0 && hit.h > 0) << shown[i].first << " overlaps " << shown[j].first;
+        }
 }
 
 } // namespace bq
