@@ -36,8 +36,14 @@ struct Change {
 // A voice left alone while nothing it depends on changes must still follow each change at once.
 TEST(AudioVoiceUpdate, ASettledVoiceFollowsEachChangeOnTheNextFrame) {
     const std::vector<Change> changes = {
-        {"source moved", [](AudioSource& s, SceneObject&, AudioMixer&) { s.transform().setPosition({9, 0, 0}); }},
-        {"listener moved", [](AudioSource&, SceneObject& l, AudioMixer&) { l.transform().setPosition({-9, 0, 0}); }},
+        {"source moved",
+         [](AudioSource& s, SceneObject&, AudioMixer&) {
+             s.transform().setPosition({9, 0, 0});
+         }},
+        {"listener moved",
+         [](AudioSource&, SceneObject& l, AudioMixer&) {
+             l.transform().setPosition({-9, 0, 0});
+         }},
         {"volume", [](AudioSource& s, SceneObject&, AudioMixer&) { s.volume = 0.25f; }},
         {"mute", [](AudioSource& s, SceneObject&, AudioMixer&) { s.mute = true; }},
         {"spatial blend", [](AudioSource& s, SceneObject&, AudioMixer&) { s.spatialBlend = 0; }},
