@@ -55,6 +55,7 @@ float AudioSource::distanceGain(float distance) const {
 void AudioSource::start(Voice& v) {
     v.startedAt = Time::unscaledTime();
     v.voice = -1;
+    v.applied.voice = -2; // a new voice is set in full at its next audio step
     AudioSystem* sys = AudioSystem::current();
     if (!sys || sys->silent()) return;
     v.voice = sys->device().acquire(v.clip);

@@ -1,10 +1,13 @@
 #pragma once
+#include <cstddef>
+#include <string>
 #include <vector>
 
 #include "platform/audio/AudioClip.hpp"
 #include "platform/audio/AudioMixer.hpp"
 #include "platform/audio/Curve.hpp"
 #include "platform/core/Component.hpp"
+#include "platform/core/Vec3.hpp"
 
 namespace bq {
 
@@ -82,6 +85,25 @@ private:
         float volumeScale = 1;
         bool loop = false;
         double startedAt = 0; // real seconds, for silent playback
+        // What the audio step last set this voice from, and what it gave: a voice whose inputs
+        // are unchanged is left as it is.
+        struct Applied {
+            int voice = -2;
+            float volumeScale = 0, volume = 0, pitch = 0, spatialBlend = 0, minDistance = 0, maxDistance = 0;
+            bool loop = false, mute = false, silent = false, lowPassActive = false;
+            AudioRolloffMode rolloffMode = AudioRolloffMode::Logarithmic;
+            const CurveKey* rolloffKeys = nullptr;
+            std::size_t rolloffKeyCount = 0;
+            Vec3 at, listener;
+            std::string group;
+            int groupIndex = 0;
+            AudioMixer::Effect fx;
+            const void* lowPass = nullptr;
+            float cutoff = 0;
+            const CurveKey* cutoffKeys = nullptr;
+            std::size_t cutoffKeyCount = 0;
+            float gain = 0, effectivePitch = 1;
+        } applied;
     };
     void start(Voice& v);
     void end(Voice& v);

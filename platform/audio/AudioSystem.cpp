@@ -101,6 +101,9 @@ void AudioSystem::step(float realSeconds) {
     mixer_.update(realSeconds);
     device_->advance(realSeconds);
     listener_ = listeners_.empty() ? Vec3{} : listeners_.front()->transform().position();
+    groupEffects_.resize(std::max<std::size_t>(mixer_.groups().size(), 1));
+    for (std::size_t g = 0; g < groupEffects_.size(); ++g)
+        groupEffects_[g] = mixer_.effect(static_cast<int>(g));
 
     for (AudioSource* s : sources_) {
         // Finished sounds give their voices back.
@@ -114,9 +117,9 @@ void AudioSystem::step(float realSeconds) {
             return true;
         });
         // Silent, a sound without a voice has nothing to be set.
-        if (s->playing_ && (!silent_ || s->main_.voice >= 0)) applyVoice(*s, s->main_.voice, 1.0f, s->main_.loop);
-        for (const AudioSource::Voice& v : s->oneShots_)
-            if (!silent_ || v.voice >= 0) applyVoice(*s, v.voice, v.volumeScale, false);
+        if (s->playing_ && (!silent_ || s->main_.voice >= 0)) updateVoice(*s, s->main_, 1.0f, s->main_.loop);
+        for (AudioSource::Voice& v : s->oneShots_)
+            if (!silent_ || v.voice >= 0) updateVoice(*s, v, v.volumeScale, false);
     }
 
     if (device_->mode() != AudioDevice::Mode::Loopback || silent_) return;
@@ -134,6 +137,62 @@ void AudioSystem::step(float realSeconds) {
             captured_.insert(captured_.end(), frame_.begin(), frame_.end());
         }
     }
+}
+
+void AudioSystem::updateVoice(AudioSource& s, AudioSource::Voice& v, float volumeScale, bool loop) {
+    AudioSource::Voice::Applied& a = v.applied;
+    const std::string& group = s.outputAudioMixerGroup.name();
+    if (a.voice == -2 || group != a.group) {
+        a.group = group;
+        a.groupIndex = s.outputAudioMixerGroup ? mixer_.findGroup(group) : 0;
+    }
+    const std::size_t gi = a.groupIndex < 0 ? 0 : static_cast<std::size_t>(a.groupIndex);
+    const AudioMixer::Effect fx = gi < groupEffects_.size() ? groupEffects_[gi] : mixer_.effect(a.groupIndex);
+    const auto* lp = silent_ ? nullptr : s.gameObject().getComponent<AudioLowPassFilter>();
+    const bool lpActive = lp && lp->isActiveAndEnabled();
+    const Vec3 at = s.transform().position();
+    const auto& rolloff = s.rolloffCurve.keys();
+    const float cutoff = lpActive ? lp->cutoffFrequency : 0.0f;
+    const CurveKey* cutoffKeys = lpActive ? lp->customCutoffCurve.keys().data() : nullptr;
+    const std::size_t cutoffKeyCount = lpActive ? lp->customCutoffCurve.keys().size() : 0;
+    const bool same = a.voice == v.voice && a.volumeScale == volumeScale && a.loop == loop && a.volume == s.volume &&
+                      a.pitch == s.pitch && a.mute == s.mute && a.spatialBlend == s.spatialBlend &&
+                      a.minDistance == s.minDistance && a.maxDistance == s.maxDistance &&
+                      a.rolloffMode == s.rolloffMode && a.rolloffKeys == rolloff.data() &&
+                      a.rolloffKeyCount == rolloff.size() && a.silent == silent_ && a.at.x == at.x && a.at.y == at.y &&
+                      a.at.z == at.z && a.listener.x == listener_.x && a.listener.y == listener_.y &&
+                      a.listener.z == listener_.z && a.fx.gain == fx.gain && a.fx.pitch == fx.pitch &&
+                      a.fx.gainHF == fx.gainHF && a.lowPass == lp && a.lowPassActive == lpActive &&
+                      a.cutoff == cutoff && a.cutoffKeys == cutoffKeys && a.cutoffKeyCount == cutoffKeyCount;
+    if (same) {
+        s.lastGain_ = a.gain;
+        s.lastPitch_ = a.effectivePitch;
+        return;
+    }
+    applyVoice(s, v.voice, volumeScale, loop);
+    a.voice = v.voice;
+    a.volumeScale = volumeScale;
+    a.loop = loop;
+    a.volume = s.volume;
+    a.pitch = s.pitch;
+    a.mute = s.mute;
+    a.spatialBlend = s.spatialBlend;
+    a.minDistance = s.minDistance;
+    a.maxDistance = s.maxDistance;
+    a.rolloffMode = s.rolloffMode;
+    a.rolloffKeys = rolloff.data();
+    a.rolloffKeyCount = rolloff.size();
+    a.silent = silent_;
+    a.at = at;
+    a.listener = listener_;
+    a.fx = fx;
+    a.lowPass = lp;
+    a.lowPassActive = lpActive;
+    a.cutoff = cutoff;
+    a.cutoffKeys = cutoffKeys;
+    a.cutoffKeyCount = cutoffKeyCount;
+    a.gain = s.lastGain_;
+    a.effectivePitch = s.lastPitch_;
 }
 
 void AudioSystem::applyVoice(const AudioSource& s, int voice, float volumeScale, bool loop) {

@@ -8,6 +8,7 @@
 
 #include "platform/audio/AudioDevice.hpp"
 #include "platform/audio/AudioMixer.hpp"
+#include "platform/audio/AudioSource.hpp"
 #include "platform/core/EngineSystem.hpp"
 #include "platform/core/Vec3.hpp"
 
@@ -77,12 +78,15 @@ private:
     void remove(AudioSource& s);
     /// Gain, pitch, filter and place of one of a source's voices, from the state of this frame.
     void applyVoice(const AudioSource& s, int voice, float volumeScale, bool loop);
+    /// `applyVoice` when anything it reads has changed since the voice was last set.
+    void updateVoice(AudioSource& s, AudioSource::Voice& v, float volumeScale, bool loop);
 
     Engine& engine_;
     AudioMixer mixer_;
     bool mixerFallback_ = false;
     std::unique_ptr<AudioDevice> device_;
     std::vector<AudioSource*> sources_;
+    std::vector<AudioMixer::Effect> groupEffects_; // each group's effect this step
     std::vector<float> frame_, captured_;
     bool capturing_ = false;
     static constexpr std::size_t kMaxCaptureSamples = std::size_t{2} * AudioDevice::kRate * 60 * 20; // 20 min
