@@ -51,19 +51,20 @@ void ReviewDialog::build(std::function<void(int)> closed) {
                    static_cast<int>(ImageShape::Rounded), 34);
     SceneObject& board = place(panel, "Board", {0, 0}, {1, 1}, {-36, -36});
     HouseArt::fill(board, {43, 61, 38, 255}, static_cast<int>(ImageShape::Rounded), 26);
-    HouseArt::forest(place(board, "Art", {0.03f, 0.58f}, {0.97f, 0.96f}), 0.38f * (470 - 36));
-    caption(place(board, "Question", {0, 0.46f}, {1, 0.58f}, {-40, 0}), 34, {255, 215, 94, 255},
+    HouseArt::forest(place(board, "Art", {0.03f, 0.7f}, {0.97f, 0.96f}), 0.26f * (470 - 36));
+    caption(place(board, "Question", {0, 0.58f}, {1, 0.7f}, {-40, 0}), 34, {255, 215, 94, 255},
             LocalizedString{"Review", "question"}.getLocalizedString());
-    caption(place(board, "Hint", {0, 0.38f}, {1, 0.46f}, {-40, 0}), 24, {214, 230, 200, 255},
+    caption(place(board, "Hint", {0, 0.25f}, {1, 0.35f}, {-40, 0}), 24, {214, 230, 200, 255},
             LocalizedString{"Review", "tapStar"}.getLocalizedString());
+    // The stars hold the dialog's middle, where a tap lands first.
     for (int star = 1; star <= 5; ++star) {
         const float x = 0.1f + 0.16f * static_cast<float>(star - 1);
-        SceneObject& s = place(board, "Star", {x, 0.18f}, {x + 0.14f, 0.39f});
+        SceneObject& s = place(board, "Star", {x, 0.36f}, {x + 0.14f, 0.58f});
         caption(s, 60, {255, 210, 63, 255}, "\u2605");
         s.getComponent<Text>()->raycastTarget = true;
         s.addComponent<Button>().addListener([this, star] { choose(star); });
     }
-    SceneObject& later = place(board, "NotNow", {0.32f, 0.02f}, {0.68f, 0.16f});
+    SceneObject& later = place(board, "NotNow", {0.32f, 0.04f}, {0.68f, 0.2f});
     HouseArt::fill(later, {94, 58, 30, 255}, static_cast<int>(ImageShape::Rounded), 20);
     later.getComponent<Image>()->raycastTarget = true;
     caption(place(later, "Label", {0, 0}, {1, 1}, {-20, -6}), 26, {255, 248, 230, 255},
