@@ -3,12 +3,14 @@
 #include "game/audio/AudioData.hpp"
 #include "game/common/PrefsKeys.hpp"
 #include "game/level/VideoDelay.hpp"
+#include "game/ui/PauseMenu.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Registry.hpp"
 #include "platform/core/Tween.hpp"
 #include "platform/physics/Collider2D.hpp"
 #include "platform/render/SpriteRenderer.hpp"
+#include "platform/ui/Canvas.hpp"
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/RawImage.hpp"
 #include "platform/video/VideoPlayer.hpp"
@@ -49,6 +51,22 @@ SpriteRenderer* arrowSprite(const Handle<SceneObject>& arrow) {
 void InfoPlank::start() {
     if (SceneObject* panel = InfoText.get()) videoDelay = Handle<VideoDelay>(panel->getComponent<VideoDelay>());
     if (!InfoText) Log::error("Info on \"", gameObject().name(), "\": field \"InfoText\" is not set");
+}
+
+void InfoPlank::lateUpdate() {
+    if (!hintCanvas_)
+        for (SceneObject* o = InfoText.get(); o && !hintCanvas_; o = o->parent())
+            hintCanvas_ = Handle<Canvas>(o->getComponent<Canvas>());
+    if (!lookedForPanels_) {
+        lookedForPanels_ = true; // a scene with no panels is not searched every frame
+        panels_ = Handle<PauseMenu>(Engine::current().findObjectOfType<PauseMenu>(true));
+    }
+    Canvas* canvas = hintCanvas_.get();
+    const PauseMenu* menu = panels_.get();
+    if (!canvas || !menu) return;
+    // Switching the canvas and not the panel leaves the hint's fades and video as they were.
+    const bool covered = menu->anyPanelUp();
+    if (canvas->enabled() == covered) canvas->setEnabled(!covered);
 }
 
 void InfoPlank::onTriggerEnter2D(Collider2D& other) {

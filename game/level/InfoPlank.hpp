@@ -10,14 +10,17 @@
 namespace bq {
 
 class AudioData;
+class Canvas;
 class CanvasGroup;
+class PauseMenu;
 class RawImage;
 class VideoDelay;
 
 /// An information plank: while the ball is inside its trigger it shows a hint, a message panel
 /// with an optional blinking arrow or the tutorial video's panel, and fades it away when the
 /// ball leaves. Every entry and exit starts fresh fades from a fixed alpha; a leave calls off a
-/// video that is still waiting to show.
+/// video that is still waiting to show. A panel over the level (pause, a question, the end of the
+/// level) hides the hint's canvas, whose light card would otherwise read through the panel's dim.
 class InfoPlank : public Component {
 public:
     static constexpr float kTextFade = 0.5f;   // seconds, the message and the arrow
@@ -31,6 +34,7 @@ public:
     Handle<CanvasGroup> videoInforText; // the video's caption
 
     void start() override;
+    void lateUpdate() override;
     void onTriggerEnter2D(Collider2D& other) override;
     void onTriggerExit2D(Collider2D& other) override;
 
@@ -53,6 +57,9 @@ private:
     bool videoTut = false;
     float fadetime = 0.5f;
     Handle<VideoDelay> videoDelay;
+    Handle<Canvas> hintCanvas_;
+    Handle<PauseMenu> panels_;
+    bool lookedForPanels_ = false;
     CoroutineId videoShowing_ = 0; // the sequence that will fade the panel in, while it waits
 };
 

@@ -238,6 +238,11 @@ Task AdService::TesterRequest(std::string kind) {
     co_await WaitUntil([this, rewarded, until] {
         return (rewarded ? IsRewardReady() : IsInterReady()) || Time::unscaledTime() > until;
     });
+    if (!rewarded && IsInterReady() && Time::time() - timeInter <= intervalAdsTime) {
+        // Asked for at the start, a loaded interstitial would be turned down by the interval: wait it out.
+        Log::info("tester's interstitial: shown after ", intervalAdsTime, " s of play");
+        co_await WaitUntil([this] { return Time::time() - timeInter > intervalAdsTime; });
+    }
     if (rewarded)
         ShowReward([](bool paid) { Log::info("tester's rewarded video: ", paid ? "reward earned" : "no reward"); });
     else

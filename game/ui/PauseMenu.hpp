@@ -60,6 +60,8 @@ public:
     [[nodiscard]] static bool EasyMode();
     static void setEasyMode(bool on);
 
+    /// Whether a panel covers the level: pause, a question, continue, lose or win.
+    [[nodiscard]] bool anyPanelUp() const;
     void toggle_Pause();
     void restart();
     void mainMenu();
@@ -125,7 +127,6 @@ private:
     void show(const Handle<SceneObject>& panel, const char* field, bool shown);
     void leaveToStart(bool replaySound);
     void pauseForAbsence(const char* why);
-    [[nodiscard]] bool anyPanelUp() const;
     /// The level has a solution and the ball burst often enough in this attempt.
     [[nodiscard]] bool showMeOffered() const;
     void loadNext();

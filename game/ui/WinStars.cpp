@@ -11,6 +11,7 @@
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Registry.hpp"
+#include "platform/core/Scene.hpp"
 #include "platform/core/Tween.hpp"
 #include "platform/locale/LocalizationSettings.hpp"
 #include "platform/ui/Text.hpp"
@@ -23,6 +24,7 @@ BQ_COMPONENT(WinStars) {
         .field("timeText", &WinStars::timeText)
         .field("birdsText", &WinStars::birdsText)
         .field("bestText", &WinStars::bestText)
+        .field("levelText", &WinStars::levelText)
         .field("starSound", &WinStars::starSound)
         .field("earnedColor", &WinStars::earnedColor)
         .field("emptyColor", &WinStars::emptyColor)
@@ -73,6 +75,14 @@ void WinStars::onEnable() {
     set(birdsText, filledIn(LocalizationSettings::getString("Menu", "winBirds"),
                             {{"freed", std::to_string(freed)}, {"total", std::to_string(birds.size())}}));
     if (Text* best = bestText.get()) best->gameObject().setActive(run.beaten.shots || run.beaten.time);
+    if (Text* level = levelText.get()) {
+        // Level N sits at build index N + 1; a map opened from a file has no number to show.
+        const int number = engine.activeScene().buildIndex() - 1;
+        level->gameObject().setActive(number >= 1);
+        if (number >= 1)
+            level->setText(
+                filledIn(LocalizationSettings::getString("Menu", "winLevel"), {{"level", std::to_string(number)}}));
+    }
 
     filled_ = 0;
     for (const Handle<Text>& h : stars)

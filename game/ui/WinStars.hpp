@@ -13,13 +13,14 @@ namespace bq {
 class AudioData;
 class Text;
 
-/// The win panel's account of the run: the stars earned this time, filled one by one with a
-/// sound each (all at once for a player who asked for less motion), the shots against the
+/// The win panel's account of the run: the level's number, the stars earned this time, filled one by
+/// one with a sound each (all at once for a player who asked for less motion), the shots against the
 /// level's par, the time, the birds freed, and "New best!" beside a record beaten.
 class WinStars : public Component {
 public:
     std::vector<Handle<Text>> stars; // left to right
     Handle<Text> shotsText, timeText, birdsText, bestText;
+    Handle<Text> levelText; // its object is hidden for a scene that is not a numbered level
     std::shared_ptr<AudioData> starSound;
     Color earnedColor{255, 210, 63, 255};
     Color emptyColor{74, 88, 116, 255};

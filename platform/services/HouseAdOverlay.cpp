@@ -10,6 +10,7 @@
 #include "platform/input/Input.hpp"
 #include "platform/locale/LocalizedString.hpp"
 #include "platform/services/HouseAdNetwork.hpp"
+#include "platform/services/HouseArt.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
@@ -79,29 +80,23 @@ void HouseAdOverlay::build(HouseAdNetwork& network, std::weak_ptr<bool> networkA
 
     // The full-screen advert: its screen takes every touch so none reaches the game below.
     SceneObject& screen = element(gameObject(), "HouseAdScreen", {0, 0}, {1, 1});
-    screen.addComponent<Image>().color = {16, 28, 42, 255};
-    // The game's own art: a course of the first stage under its sky.
-    SceneObject& art = element(screen, "Art", {0.1f, 0.3f}, {0.9f, 0.78f});
-    Image& sky = art.addComponent<Image>();
-    sky.color = {120, 190, 235, 255};
-    sky.raycastTarget = false;
-    for (int i = 0; i < 4; ++i) {
-        SceneObject& ground = element(art, "Platform", {0.08f + 0.23f * i, 0.1f + 0.12f * (i % 2)},
-                                      {0.22f + 0.23f * i, 0.2f + 0.12f * (i % 2)});
-        Image& g = ground.addComponent<Image>();
-        g.color = {86, 160, 72, 255};
-        g.raycastTarget = false;
-    }
-    SceneObject& ball = element(art, "Ball", {0.5f, 0.55f}, {0.5f, 0.55f}, {56, 56});
-    Image& b = ball.addComponent<Image>();
-    b.shape = ImageShape::Circle;
-    b.color = {240, 138, 36, 255}; // the ball in play is orange
-    b.raycastTarget = false;
-    label(element(screen, "Title", {0, 0.8f}, {1, 0.95f}), 72, {255, 215, 94, 255}, "Bonquil");
+    screen.addComponent<Image>().color = {28, 58, 36, 255};
+    // The game's own art in a wooden frame, as the level's panels have it.
+    SceneObject& frame = element(screen, "Frame", {0.06f, 0.27f}, {0.94f, 0.8f}, {24, 24});
+    HouseArt::fill(frame, {94, 58, 30, 255}, static_cast<int>(ImageShape::Rounded), 22);
+    HouseArt::fill(element(frame, "Wood", {0, 0}, {1, 1}, {-10, -10}), {168, 110, 58, 255},
+                   static_cast<int>(ImageShape::Rounded), 16);
+    HouseArt::forest(element(frame, "Art", {0, 0}, {1, 1}, {-24, -24}), 0.53f * 720);
+    label(element(screen, "TitleShadow", {0, 0.8f}, {1, 0.97f}, {0, 0}, {4, -5}), 80, {20, 30, 20, 255}, "Bonquil");
+    label(element(screen, "Title", {0, 0.8f}, {1, 0.97f}), 80, {255, 215, 94, 255}, "Bonquil");
     tagline_ =
-        Handle<Text>(label(element(screen, "Tagline", {0.05f, 0.16f}, {0.95f, 0.28f}), 40, {240, 240, 240, 255}));
+        Handle<Text>(label(element(screen, "Tagline", {0.05f, 0.15f}, {0.95f, 0.26f}), 36, {255, 248, 230, 255}));
     countdown_ =
-        Handle<Text>(label(element(screen, "Countdown", {0.05f, 0.04f}, {0.95f, 0.14f}), 32, {168, 184, 204, 255}));
+        Handle<Text>(label(element(screen, "Countdown", {0.05f, 0.02f}, {0.55f, 0.13f}), 30, {196, 220, 186, 255}));
+    SceneObject& cta = HouseArt::callToAction(screen, "PlayNow", {0.6f, 0.025f}, {0.94f, 0.135f}, localized("playNow"));
+    cta.getComponent<Button>()->addListener([this] { this->close(); });
+    cta.setActive(false);
+    callToAction_ = Handle<SceneObject>(cta);
     SceneObject& close = element(screen, "Close", {1, 1}, {1, 1}, {88, 88}, {-64, -64});
     Image& closeImage = close.addComponent<Image>();
     closeImage.shape = ImageShape::Circle;
@@ -114,8 +109,13 @@ void HouseAdOverlay::build(HouseAdNetwork& network, std::weak_ptr<bool> networkA
     closeControl_ = Handle<SceneObject>(close);
 
     SceneObject& banner = element(gameObject(), "HouseAdBanner", {0, 0}, {1, 0}, {0, 90}, {0, 45});
-    banner.addComponent<Image>().color = {36, 60, 90, 235};
-    bannerText_ = Handle<Text>(label(element(banner, "Text", {0, 0}, {1, 1}, {-40, 0}), 34, {255, 255, 255, 255}));
+    banner.addComponent<Image>().color = {40, 92, 48, 240};
+    HouseArt::fill(element(banner, "Grass", {0, 0.86f}, {1, 1}), {128, 200, 92, 255});
+    HouseArt::fill(element(banner, "Ball", {0, 0.45f}, {0, 0.45f}, {56, 56}, {60, 0}), {240, 138, 36, 255},
+                   static_cast<int>(ImageShape::Circle));
+    HouseArt::fill(element(banner, "Bird", {1, 0.45f}, {1, 0.45f}, {50, 50}, {-60, 0}), {79, 179, 255, 255},
+                   static_cast<int>(ImageShape::Circle));
+    bannerText_ = Handle<Text>(label(element(banner, "Text", {0, 0}, {1, 1}, {-280, 0}), 34, {255, 255, 255, 255}));
     banner.setActive(false);
     banner_ = Handle<SceneObject>(banner);
 }
@@ -131,6 +131,10 @@ void HouseAdOverlay::present(const std::shared_ptr<AdUnit>& unit) {
     if (SceneObject* s = screen_.get()) s->setActive(true);
     // A rewarded video may be skipped at once (for nothing); an interstitial after its countdown.
     if (SceneObject* c = closeControl_.get()) c->setActive(unit->kind() == AdUnit::Kind::Rewarded);
+    if (SceneObject* c = callToAction_.get()) {
+        c->setActive(false);
+        if (Text* t = c->getComponentInChildren<Text>(true)) t->setText(localized("playNow"));
+    }
     previousScale_ = Time::timeScale();
     Time::setTimeScale(0); // the app is suspended behind the advert, as on a phone
     Input::setCaptured(true);
@@ -174,6 +178,8 @@ void HouseAdOverlay::update() {
                             : (rewarded ? localized("rewardEarned") : std::string()));
     if (left == 0) {
         if (SceneObject* c = closeControl_.get()) c->setActive(true);
+        // Offered only once the advert may end with nothing lost, so it never cuts a reward short.
+        if (SceneObject* c = callToAction_.get()) c->setActive(true);
         if (rewarded && !earned_) {
             earned_ = true;
             showing_->earnedReward.raise();

@@ -14,7 +14,8 @@ class HouseAdNetwork;
 class Text;
 
 /// What the house-ad network draws: a full-screen advert (the game's art, its name and a line
-/// in the player's language, a countdown, then a close control) and a banner strip at the
+/// in the player's language, a countdown, then a close control and a "play now" button that
+/// returns to the game) and a banner strip at the
 /// bottom, on a canvas above every other. While a full-screen advert is up the game is
 /// suspended: the time scale is 0 and the advert's screen takes every touch.
 class HouseAdOverlay : public Component {
@@ -48,7 +49,7 @@ private:
     double shownAt_ = 0; // unscaled seconds
     float previousScale_ = 1;
     bool earned_ = false;
-    Handle<SceneObject> screen_, banner_, closeControl_;
+    Handle<SceneObject> screen_, banner_, closeControl_, callToAction_;
     Handle<Text> countdown_, tagline_, bannerText_;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/core/Scene.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/locale/LocalizedString.hpp"
+#include "platform/services/HouseArt.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
@@ -43,22 +44,31 @@ void ReviewDialog::build(std::function<void(int)> closed) {
     canvas.sortOrder = kSortOrder;
     SceneObject& dim = place(gameObject(), "Dim", {0, 0}, {1, 1});
     dim.addComponent<Image>().color = {0, 0, 0, 140};
-    SceneObject& panel = place(dim, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {640, 300});
-    Image& back = panel.addComponent<Image>();
-    back.shape = ImageShape::Rounded;
-    back.color = {250, 250, 250, 255};
-    caption(place(panel, "Question", {0, 0.7f}, {1, 0.95f}, {-40, 0}), 34, {30, 30, 30, 255},
+    // A wooden frame round a board, as the level's panels have it, with the game's art on top.
+    SceneObject& panel = place(dim, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {760, 470});
+    HouseArt::fill(panel, {94, 58, 30, 255}, static_cast<int>(ImageShape::Rounded), 40);
+    HouseArt::fill(place(panel, "Wood", {0, 0}, {1, 1}, {-16, -16}), {168, 110, 58, 255},
+                   static_cast<int>(ImageShape::Rounded), 34);
+    SceneObject& board = place(panel, "Board", {0, 0}, {1, 1}, {-36, -36});
+    HouseArt::fill(board, {43, 61, 38, 255}, static_cast<int>(ImageShape::Rounded), 26);
+    HouseArt::forest(place(board, "Art", {0.03f, 0.7f}, {0.97f, 0.96f}), 0.26f * (470 - 36));
+    caption(place(board, "Question", {0, 0.58f}, {1, 0.7f}, {-40, 0}), 34, {255, 215, 94, 255},
             LocalizedString{"Review", "question"}.getLocalizedString());
+    caption(place(board, "Hint", {0, 0.25f}, {1, 0.35f}, {-40, 0}), 24, {214, 230, 200, 255},
+            LocalizedString{"Review", "tapStar"}.getLocalizedString());
+    // The stars hold the dialog's middle, where a tap lands first.
     for (int star = 1; star <= 5; ++star) {
         const float x = 0.1f + 0.16f * static_cast<float>(star - 1);
-        SceneObject& s = place(panel, "Star", {x, 0.35f}, {x + 0.14f, 0.65f});
-        caption(s, 56, {240, 180, 30, 255}, "\u2605");
+        SceneObject& s = place(board, "Star", {x, 0.36f}, {x + 0.14f, 0.58f});
+        caption(s, 60, {255, 210, 63, 255}, "\u2605");
         s.getComponent<Text>()->raycastTarget = true;
         s.addComponent<Button>().addListener([this, star] { choose(star); });
     }
-    SceneObject& later = place(panel, "NotNow", {0.3f, 0.05f}, {0.7f, 0.28f});
-    caption(later, 28, {60, 110, 200, 255}, LocalizedString{"Review", "notNow"}.getLocalizedString());
-    later.getComponent<Text>()->raycastTarget = true;
+    SceneObject& later = place(board, "NotNow", {0.32f, 0.04f}, {0.68f, 0.2f});
+    HouseArt::fill(later, {94, 58, 30, 255}, static_cast<int>(ImageShape::Rounded), 20);
+    later.getComponent<Image>()->raycastTarget = true;
+    caption(place(later, "Label", {0, 0}, {1, 1}, {-20, -6}), 26, {255, 248, 230, 255},
+            LocalizedString{"Review", "notNow"}.getLocalizedString());
     later.addComponent<Button>().addListener([this] { choose(0); });
 }
 

@@ -5,7 +5,8 @@
 
 namespace bq {
 
-/// The platform's small rating dialog, drawn by us: a question, five stars and "not now".
+/// The platform's small rating dialog, drawn by us in the game's look: its art, a question,
+/// five stars and "not now".
 /// A star or "not now" closes it; the game is not told which (as on the platform).
 class ReviewDialog : public Component {
 public:

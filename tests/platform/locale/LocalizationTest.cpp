@@ -25,7 +25,8 @@ TEST(Localization, EveryLocaleTranslatesEveryLabelInAFixedOrder) {
     EXPECT_GE(LocalizationSettings::indexOf("de"), 0);
 
     const std::set<std::pair<std::string, std::string>> sameWord = {
-        {"de", "Pause"}, {"de", "Version"}, {"fr", "Pause"}, {"fr", "Version"}, {"es", "No"}, {"it", "No"}};
+        {"de", "Pause"}, {"de", "Version"}, {"de", "Level {level}"}, {"fr", "Pause"}, {"fr", "Version"},
+        {"es", "No"},    {"it", "No"}};
     const auto hasLetters = [](const std::string& s) {
         return std::any_of(s.begin(), s.end(), [](unsigned char c) { return std::isalpha(c); });
     };
