@@ -66,6 +66,21 @@ bool target(SDL_Renderer& renderer, Target& t) {
     return true;
 }
 
+// Over what lies beneath as SDL's blend mode does: colour by the source's alpha, alpha added.
+void blendRow(const SDL_PixelFormat& f, std::uint32_t* px, int n, Color c) {
+    const std::uint32_t a = c.a, keep = 255 - a;
+    const std::uint32_t r = c.r * a, g = c.g * a, b = c.b * a;
+    auto mix = [&](std::uint32_t d, std::uint32_t shift, std::uint32_t src) {
+        return ((src + ((d >> shift) & 0xff) * keep + 127) / 255) << shift;
+    };
+    for (int i = 0; i < n; ++i) {
+        const std::uint32_t d = px[i];
+        std::uint32_t out = mix(d, f.Rshift, r) | mix(d, f.Gshift, g) | mix(d, f.Bshift, b);
+        if (f.Amask) out |= ((a * 255 + ((d >> f.Ashift) & 0xff) * keep + 127) / 255) << f.Ashift;
+        px[i] = out;
+    }
+}
+
 std::uint32_t* row(const Target& t, int y) {
     return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(t.surface->pixels) +
                                             static_cast<std::ptrdiff_t>(y) * t.surface->pitch);
@@ -130,12 +145,17 @@ bool SoftwareSurface::fillPolygon(SDL_Renderer& renderer, std::span<const Vec2> 
         // SDL's triangles shade a row as at its lower edge: so do these, to keep the picture.
         const float k = span != 0 ? std::clamp((yc + 0.5f - topY) / span, 0.0f, 1.0f) : 0.0f;
         const Color c = Color::lerp(top, bottom, k);
+        if (c.a == 0) continue;
         const std::uint32_t pixel = SDL_MapRGBA(t.surface->format, c.r, c.g, c.b, 255);
         std::uint32_t* line = row(t, y);
         for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
             const int x0 = std::max(t.x0, static_cast<int>(std::ceil(ox + crossings[i] - 0.5f)));
             const int x1 = std::min(t.x1, static_cast<int>(std::ceil(ox + crossings[i + 1] - 0.5f)));
-            if (x0 < x1) std::fill_n(line + x0, x1 - x0, pixel);
+            if (x0 >= x1) continue;
+            if (c.a == 255)
+                std::fill_n(line + x0, x1 - x0, pixel);
+            else
+                blendRow(*t.surface->format, line + x0, x1 - x0, c);
         }
     }
     return true;

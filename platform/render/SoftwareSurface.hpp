@@ -24,9 +24,10 @@ public:
     /// attached 32-bit surface or draws scaled; the caller then goes through the renderer.
     static bool fillOpaque(SDL_Renderer& renderer, std::span<const SDL_FRect> rects, Color color);
 
-    /// Fills a simple polygon given in pixels opaque, row by row: each row takes the colour of a
-    /// vertical gradient at the row's lower edge, `top` at y `topY` and `bottom` at y `bottomY` (equal
-    /// colours: a flat fill). A pixel is filled when its centre lies inside, as SDL's triangles do.
+    /// Fills a simple polygon given in pixels, row by row: each row takes the colour of a vertical
+    /// gradient at the row's lower edge, `top` at y `topY` and `bottom` at y `bottomY` (equal colours:
+    /// a flat fill), blended over what lies beneath where that colour is see-through. A pixel is
+    /// filled when its centre lies inside, as SDL's triangles do.
     /// False, drawing nothing, on the same terms as `fillOpaque`.
     static bool fillPolygon(SDL_Renderer& renderer, std::span<const Vec2> points, Color top, float topY, Color bottom,
                             float bottomY);

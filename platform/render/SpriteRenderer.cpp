@@ -93,7 +93,10 @@ void SpriteRenderer::draw(DrawList& list) {
         (sprite.texture.kind == TextureKind::None || (sprite.texture.kind != TextureKind::Heart &&
                                                       sprite.texture.first.a == 255 && sprite.texture.second.a == 255));
     const bool outlined = sprite.shape.outlineWidth > 0;
-    if (opaque && sprite.texture.kind == TextureKind::None && fillDirect(list, m, fill, other)) {
+    // A see-through fill goes direct too (a haze across the view is the dearest thing SDL's
+    // triangles blend), unless outlined: the outline's ring runs into the fill's colour.
+    const bool direct = sprite.texture.kind == TextureKind::None && (opaque || !outlined);
+    if (direct && fillDirect(list, m, fill, other)) {
         if (!outlined) return;
         // The fill is in; the outline's ring, drawn over it, still goes as triangles.
         const int base = list.use(nullptr, true);

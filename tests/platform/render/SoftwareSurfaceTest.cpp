@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 
 #include "platform/render/Camera.hpp"
@@ -66,17 +67,20 @@ TEST(SoftwareSurface, LargePlainShapesMatchAtAnyTurnAndFlip) {
     SceneObject& cam = t.make("Main Camera");
     cam.setTag("MainCamera");
     cam.transform().setPosition({0, 0, -10});
-    cam.addComponent<Camera>();
+    cam.addComponent<Camera>().backgroundColor = {60, 120, 200, 255};
     struct Case {
         ShapeKind kind;
         GradientKind gradient;
         float degrees;
         bool flipY;
+        std::uint8_t alpha = 255; // the fill's; see-through ones blend over the background
     };
     const Case cases[] = {
         {ShapeKind::Box, GradientKind::Vertical, 0, false},    {ShapeKind::Box, GradientKind::Vertical, 0, true},
         {ShapeKind::Box, GradientKind::Vertical, 30, false},   {ShapeKind::Circle, GradientKind::None, 0, false},
         {ShapeKind::RoundedBox, GradientKind::None, 47, true}, {ShapeKind::Polygon, GradientKind::None, 12, false},
+        {ShapeKind::Box, GradientKind::Vertical, 0, false, 150},  {ShapeKind::Circle, GradientKind::None, 0, false, 90},
+        {ShapeKind::Polygon, GradientKind::None, 12, false, 200},
     };
     for (const Case& k : cases) {
         SceneObject& o = t.make("shape");
@@ -86,8 +90,8 @@ TEST(SoftwareSurface, LargePlainShapesMatchAtAnyTurnAndFlip) {
         r.sprite.shape.size = {6, 4};
         if (k.kind == ShapeKind::Polygon) r.sprite.shape.points = {{-4, -3}, {4, -2}, {1, 0}, {3, 3}, {-2, 2}};
         r.sprite.shape.gradient = k.gradient;
-        r.sprite.fill = {200, 40, 90, 255};
-        r.sprite.gradientColor = {20, 220, 160, 255};
+        r.sprite.fill = {200, 40, 90, k.alpha};
+        r.sprite.gradientColor = {20, 220, 160, k.alpha == 255 ? k.alpha : std::uint8_t{0}};
         r.flipY = k.flipY;
         const Comparison c = compareBothPaths(*t.engine().system<RenderSystem>(), w, h, 2);
         EXPECT_LT(static_cast<double>(c.differing) / static_cast<double>(c.total), 0.01)
