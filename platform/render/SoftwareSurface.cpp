@@ -66,17 +66,18 @@ bool target(SDL_Renderer& renderer, Target& t) {
     return true;
 }
 
-// Over what lies beneath as SDL's blend mode does: colour by the source's alpha, alpha added.
+// Over what lies beneath as SDL's software blend does, to its rounding: the source's colour scaled
+// by its alpha, plus what lies beneath scaled by the rest, each cut to a whole step.
 void blendRow(const SDL_PixelFormat& f, std::uint32_t* px, int n, Color c) {
     const std::uint32_t a = c.a, keep = 255 - a;
-    const std::uint32_t r = c.r * a, g = c.g * a, b = c.b * a;
+    const std::uint32_t r = c.r * a / 255, g = c.g * a / 255, b = c.b * a / 255;
     auto mix = [&](std::uint32_t d, std::uint32_t shift, std::uint32_t src) {
-        return ((src + ((d >> shift) & 0xff) * keep + 127) / 255) << shift;
+        return (src + ((d >> shift) & 0xff) * keep / 255) << shift;
     };
     for (int i = 0; i < n; ++i) {
         const std::uint32_t d = px[i];
         std::uint32_t out = mix(d, f.Rshift, r) | mix(d, f.Gshift, g) | mix(d, f.Bshift, b);
-        if (f.Amask) out |= ((a * 255 + ((d >> f.Ashift) & 0xff) * keep + 127) / 255) << f.Ashift;
+        if (f.Amask) out |= mix(d, f.Ashift, a);
         px[i] = out;
     }
 }

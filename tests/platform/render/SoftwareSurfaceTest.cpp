@@ -76,9 +76,9 @@ TEST(SoftwareSurface, LargePlainShapesMatchAtAnyTurnAndFlip) {
         std::uint8_t alpha = 255; // the fill's; see-through ones blend over the background
     };
     const Case cases[] = {
-        {ShapeKind::Box, GradientKind::Vertical, 0, false},    {ShapeKind::Box, GradientKind::Vertical, 0, true},
-        {ShapeKind::Box, GradientKind::Vertical, 30, false},   {ShapeKind::Circle, GradientKind::None, 0, false},
-        {ShapeKind::RoundedBox, GradientKind::None, 47, true}, {ShapeKind::Polygon, GradientKind::None, 12, false},
+        {ShapeKind::Box, GradientKind::Vertical, 0, false},       {ShapeKind::Box, GradientKind::Vertical, 0, true},
+        {ShapeKind::Box, GradientKind::Vertical, 30, false},      {ShapeKind::Circle, GradientKind::None, 0, false},
+        {ShapeKind::RoundedBox, GradientKind::None, 47, true},    {ShapeKind::Polygon, GradientKind::None, 12, false},
         {ShapeKind::Box, GradientKind::Vertical, 0, false, 150},  {ShapeKind::Circle, GradientKind::None, 0, false, 90},
         {ShapeKind::Polygon, GradientKind::None, 12, false, 200},
     };
