@@ -23,19 +23,6 @@ BQ_COMPONENT(HouseAdOverlay) {}
 
 namespace {
 
-// An element placed by anchors (0..1 of the parent) with a margin in canvas units.
-SceneObject& element(SceneObject& parent, const std::string& name, Vec2 anchorMin, Vec2 anchorMax,
-                     Vec2 sizeDelta = {0, 0}, Vec2 position = {0, 0}) {
-    SceneObject& o = parent.scene().createObject(name, &parent);
-    auto& rt = o.addComponent<RectTransform>();
-    rt.anchorMin = anchorMin;
-    rt.anchorMax = anchorMax;
-    rt.pivot = {0.5f, 0.5f};
-    rt.sizeDelta = sizeDelta;
-    rt.anchoredPosition = position;
-    return o;
-}
-
 Text& label(SceneObject& o, float size, Color color, std::string text = {}) {
     Text& t = o.addComponent<Text>();
     t.fontSize = size;
@@ -79,43 +66,45 @@ void HouseAdOverlay::build(HouseAdNetwork& network, std::weak_ptr<bool> networkA
     canvas.sortOrder = kSortOrder;
 
     // The full-screen advert: its screen takes every touch so none reaches the game below.
-    SceneObject& screen = element(gameObject(), "HouseAdScreen", {0, 0}, {1, 1});
+    SceneObject& screen = HouseArt::place(gameObject(), "HouseAdScreen", {0, 0}, {1, 1});
     screen.addComponent<Image>().color = {28, 58, 36, 255};
     // The game's own art in a wooden frame, as the level's panels have it.
-    SceneObject& frame = element(screen, "Frame", {0.06f, 0.27f}, {0.94f, 0.8f}, {24, 24});
+    SceneObject& frame = HouseArt::place(screen, "Frame", {0.06f, 0.27f}, {0.94f, 0.8f}, {24, 24});
     HouseArt::fill(frame, {94, 58, 30, 255}, static_cast<int>(ImageShape::Rounded), 22);
-    HouseArt::fill(element(frame, "Wood", {0, 0}, {1, 1}, {-10, -10}), {168, 110, 58, 255},
+    HouseArt::fill(HouseArt::place(frame, "Wood", {0, 0}, {1, 1}, {-10, -10}), {168, 110, 58, 255},
                    static_cast<int>(ImageShape::Rounded), 16);
-    HouseArt::forest(element(frame, "Art", {0, 0}, {1, 1}, {-24, -24}), 0.53f * 720);
-    label(element(screen, "TitleShadow", {0, 0.8f}, {1, 0.97f}, {0, 0}, {4, -5}), 80, {20, 30, 20, 255}, "Bonquil");
-    label(element(screen, "Title", {0, 0.8f}, {1, 0.97f}), 80, {255, 215, 94, 255}, "Bonquil");
-    tagline_ =
-        Handle<Text>(label(element(screen, "Tagline", {0.05f, 0.15f}, {0.95f, 0.26f}), 36, {255, 248, 230, 255}));
-    countdown_ =
-        Handle<Text>(label(element(screen, "Countdown", {0.05f, 0.02f}, {0.55f, 0.13f}), 30, {196, 220, 186, 255}));
+    HouseArt::forest(HouseArt::place(frame, "Art", {0, 0}, {1, 1}, {-24, -24}), 0.53f * 720);
+    label(HouseArt::place(screen, "TitleShadow", {0, 0.8f}, {1, 0.97f}, {0, 0}, {4, -5}), 80, {20, 30, 20, 255},
+          "Bonquil");
+    label(HouseArt::place(screen, "Title", {0, 0.8f}, {1, 0.97f}), 80, {255, 215, 94, 255}, "Bonquil");
+    tagline_ = Handle<Text>(
+        label(HouseArt::place(screen, "Tagline", {0.05f, 0.15f}, {0.95f, 0.26f}), 36, {255, 248, 230, 255}));
+    countdown_ = Handle<Text>(
+        label(HouseArt::place(screen, "Countdown", {0.05f, 0.02f}, {0.55f, 0.13f}), 30, {196, 220, 186, 255}));
     SceneObject& cta = HouseArt::callToAction(screen, "PlayNow", {0.6f, 0.025f}, {0.94f, 0.135f}, localized("playNow"));
     cta.getComponent<Button>()->addListener([this] { this->close(); });
     cta.setActive(false);
     callToAction_ = Handle<SceneObject>(cta);
-    SceneObject& close = element(screen, "Close", {1, 1}, {1, 1}, {88, 88}, {-64, -64});
+    SceneObject& close = HouseArt::place(screen, "Close", {1, 1}, {1, 1}, {88, 88}, {-64, -64});
     Image& closeImage = close.addComponent<Image>();
     closeImage.shape = ImageShape::Circle;
     closeImage.color = {0, 0, 0, 200};
     Button& closeButton = close.addComponent<Button>();
     closeButton.addListener([this] { this->close(); });
-    label(element(close, "X", {0, 0}, {1, 1}), 48, {255, 255, 255, 255}, "X");
+    label(HouseArt::place(close, "X", {0, 0}, {1, 1}), 48, {255, 255, 255, 255}, "X");
     screen.setActive(false);
     screen_ = Handle<SceneObject>(screen);
     closeControl_ = Handle<SceneObject>(close);
 
-    SceneObject& banner = element(gameObject(), "HouseAdBanner", {0, 0}, {1, 0}, {0, 90}, {0, 45});
+    SceneObject& banner = HouseArt::place(gameObject(), "HouseAdBanner", {0, 0}, {1, 0}, {0, 90}, {0, 45});
     banner.addComponent<Image>().color = {40, 92, 48, 240};
-    HouseArt::fill(element(banner, "Grass", {0, 0.86f}, {1, 1}), {128, 200, 92, 255});
-    HouseArt::fill(element(banner, "Ball", {0, 0.45f}, {0, 0.45f}, {56, 56}, {60, 0}), {240, 138, 36, 255},
+    HouseArt::fill(HouseArt::place(banner, "Grass", {0, 0.86f}, {1, 1}), {128, 200, 92, 255});
+    HouseArt::fill(HouseArt::place(banner, "Ball", {0, 0.45f}, {0, 0.45f}, {56, 56}, {60, 0}), {240, 138, 36, 255},
                    static_cast<int>(ImageShape::Circle));
-    HouseArt::fill(element(banner, "Bird", {1, 0.45f}, {1, 0.45f}, {50, 50}, {-60, 0}), {79, 179, 255, 255},
+    HouseArt::fill(HouseArt::place(banner, "Bird", {1, 0.45f}, {1, 0.45f}, {50, 50}, {-60, 0}), {79, 179, 255, 255},
                    static_cast<int>(ImageShape::Circle));
-    bannerText_ = Handle<Text>(label(element(banner, "Text", {0, 0}, {1, 1}, {-280, 0}), 34, {255, 255, 255, 255}));
+    bannerText_ =
+        Handle<Text>(label(HouseArt::place(banner, "Text", {0, 0}, {1, 1}, {-280, 0}), 34, {255, 255, 255, 255}));
     banner.setActive(false);
     banner_ = Handle<SceneObject>(banner);
 }
