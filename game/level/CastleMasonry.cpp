@@ -59,27 +59,7 @@ const char* CastleMasonry::kindFor(Vec2 size, bool wall) {
 void CastleMasonry::start() { bake(); }
 
 /// Triangles as they are laid out, before they are sorted into cells.
-struct CastleMasonry::Sketch {
-    struct Triangle {
-        Vec2 a, b, c;
-        Color color;
-    };
-    std::vector<Triangle> triangles;
-    void triangle(Vec2 a, Vec2 b, Vec2 c, Color color) { triangles.push_back({a, b, c, color}); }
-    void quad(Vec2 a, Vec2 b, Vec2 c, Vec2 d, Color color) {
-        triangle(a, b, c, color);
-        triangle(a, c, d, color);
-    }
-    void blob(Vec2 centre, Vec2 radius, Color color, int sides) {
-        Vec2 prev{centre.x + radius.x, centre.y};
-        for (int i = 1; i <= sides; ++i) {
-            const float t = 6.2831853f * static_cast<float>(i) / static_cast<float>(sides);
-            const Vec2 p{centre.x + radius.x * std::cos(t), centre.y + radius.y * std::sin(t)};
-            triangle(centre, prev, p, color);
-            prev = p;
-        }
-    }
-};
+struct CastleMasonry::Sketch : TrianglePicture {};
 
 void CastleMasonry::bake() {
     cells_.clear();
@@ -107,7 +87,7 @@ void CastleMasonry::bake() {
         for (int c = 0; c < columns; ++c)
             cells_[static_cast<std::size_t>(r * columns + c)].centre = {
                 left + (static_cast<float>(c) + 0.5f) * kCell, top + 1 - (static_cast<float>(r) + 0.5f) * kCell};
-    for (const Sketch::Triangle& t : sk.triangles) {
+    for (const TrianglePicture::Triangle& t : sk.triangles()) {
         const Vec2 mid{(t.a.x + t.b.x + t.c.x) / 3, (t.a.y + t.b.y + t.c.y) / 3};
         const int c = std::clamp(static_cast<int>((mid.x - left) / kCell), 0, columns - 1);
         const int r = std::clamp(static_cast<int>((top + 1 - mid.y) / kCell), 0, rows - 1);

@@ -13,6 +13,11 @@ struct Affine2;
 /// as it is every frame: the pebbles and tufts of a ground piece, a bush, a sign.
 class TrianglePicture {
 public:
+    struct Triangle {
+        Vec2 a, b, c;
+        Color color;
+    };
+
     void clear() { triangles_.clear(); }
     [[nodiscard]] bool empty() const { return triangles_.empty(); }
 
@@ -28,11 +33,10 @@ public:
     /// triangles out of view are left out one by one (worth it for a large piece).
     void draw(DrawList& list, const Affine2& local, bool each) const;
 
+    /// In laying order, for a caller that sorts them further (into cells, say).
+    [[nodiscard]] const std::vector<Triangle>& triangles() const { return triangles_; }
+
 private:
-    struct Triangle {
-        Vec2 a, b, c;
-        Color color;
-    };
     std::vector<Triangle> triangles_;
 };
 
