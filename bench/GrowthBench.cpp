@@ -81,10 +81,7 @@ double restFrameUs(bq::Engine& engine, const std::filesystem::path& file, std::s
 
 void BM_CostGrowthWithLevelLength(benchmark::State& state) {
     bq::Log::setEchoToStderr(false);
-    bq::EngineConfig config;
-    config.allSystems = false;
-    config.systems = {"InputSystem", "PhysicsSystem", "AnimSystem",  "AudioSystem",
-                      "UiSystem",    "LocaleSystem",  "RenderSystem"};
+    bq::EngineConfig config = bq::bench::levelEngine();
     bq::Engine engine(config);
     const auto map = bq::bench::largestLevel(engine);
     double worstFrame = 0, worstLoad = 0;

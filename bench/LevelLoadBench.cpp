@@ -39,10 +39,7 @@ BENCHMARK(BM_LoadLargestLevel)->Unit(benchmark::kMillisecond);
 
 void BM_SimulatedFrameOfLargestLevel(benchmark::State& state) {
     bq::Log::setEchoToStderr(false);
-    bq::EngineConfig config;
-    config.allSystems = false;
-    config.systems = {"InputSystem", "PhysicsSystem", "AnimSystem",  "AudioSystem",
-                      "UiSystem",    "LocaleSystem",  "RenderSystem"};
+    bq::EngineConfig config = bq::bench::levelEngine();
     bq::Engine engine(config);
     const auto map = bq::bench::largestLevel(engine);
     engine.loadSceneNow(map.file);

@@ -2,9 +2,7 @@
 #include <cstddef>
 #include <filesystem>
 
-namespace bq {
-class Engine;
-}
+#include "platform/core/Engine.hpp"
 
 namespace bq::bench {
 
@@ -14,6 +12,15 @@ struct LevelMap {
     int level = 0;
     std::size_t objects = 0;
 };
+
+/// An engine with the systems a level plays and draws with, and nothing else.
+inline bq::EngineConfig levelEngine() {
+    bq::EngineConfig config;
+    config.allSystems = false;
+    config.systems = {"InputSystem", "PhysicsSystem", "AnimSystem",  "AudioSystem",
+                      "UiSystem",    "LocaleSystem",  "RenderSystem"};
+    return config;
+}
 
 /// The level with the most objects among all the maps the build list names that exist.
 LevelMap largestLevel(bq::Engine& engine);

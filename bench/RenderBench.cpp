@@ -2,6 +2,8 @@
 // frame of level 3 as headless screenshots and clips draw it.
 #include <benchmark/benchmark.h>
 
+#include "Levels.hpp"
+
 #include "AllocationCounter.hpp"
 #include "Goal.hpp"
 #include "platform/core/Engine.hpp"
@@ -66,10 +68,7 @@ BENCHMARK(BM_HeadlessFrameOf500Sprites)->Unit(benchmark::kMillisecond);
 
 void BM_DrawnFrameOfLevel3(benchmark::State& state) {
     bq::Log::setEchoToStderr(false);
-    bq::EngineConfig config;
-    config.systems = {"InputSystem", "PhysicsSystem", "AnimSystem",  "AudioSystem",
-                      "UiSystem",    "LocaleSystem",  "RenderSystem"};
-    config.allSystems = false;
+    bq::EngineConfig config = bq::bench::levelEngine();
     bq::Engine engine(config);
     engine.loadSceneNow(4); // level n is build index n + 1
     for (int i = 0; i < 60; ++i)
@@ -93,10 +92,7 @@ BENCHMARK(BM_DrawnFrameOfLevel3)->Unit(benchmark::kMillisecond);
 void BM_MallocsPerDrawnFrame(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     bq::Log::setEchoToStderr(false);
-    bq::EngineConfig config;
-    config.systems = {"InputSystem", "PhysicsSystem", "AnimSystem",  "AudioSystem",
-                      "UiSystem",    "LocaleSystem",  "RenderSystem"};
-    config.allSystems = false;
+    bq::EngineConfig config = bq::bench::levelEngine();
     bq::Engine engine(config);
     engine.loadSceneNow(level + 1);
     for (int i = 0; i < 120; ++i) {
